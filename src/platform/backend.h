@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+// What a window system (or the test script runner) provides to the platform
+// layer. The program never sees it: it polls the mouse and keyboard through
+// the DOS-style services, which pump the backend.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Whether a mouse is attached: initmouse reports it.
+  virtual bool hasmouse() = 0;
+
+  // Gathers pending window or script events into the input queues (input.h).
+  // `wantkey` tells whether the caller is after a key (kbhit, getch) or the
+  // mouse (mouse_status); `idle` is true when the caller found nothing new the
+  // last time, so the backend may wait briefly (about 1 ms) for an event.
+  virtual void pump(bool wantkey, bool idle) = 0;
+
+  // Milliseconds on a monotonic clock (simulated by the headless backend).
+  virtual uint64_t nowms() = 0;
+
+  // Sleeps for `ms` milliseconds while staying alive.
+  virtual void sleepms(int ms) = 0;
+
+  // Shows one composited frame: 640 x 480 pixels, 0xRRGGBB each.
+  virtual void present(const uint32_t* rgb) = 0;
+};
+
+// The backend in use. Set once by the program's entry or by a test.
+void setbackend(Backend* backend);
+Backend& backend();
+bool hasbackend();

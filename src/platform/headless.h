@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "backend.h"
+
+// Raised when a script cannot go on: it ran out while the program waits for
+// input, or the program polled a very large number of times without the
+// script advancing. Tests see it as a failure with its message.
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A backend without a window, driven by a script of input steps. Each poll
+// that finds its queue empty (the key queue for key reads, the mouse queue
+// for mouse polls) advances the script by one step; checks run as soon as
+// they are reached. Time is simulated: it advances only by sleeps.
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(bool mouse = true);
+
+  // Script steps, in order. Positions are screen pixels.
+  HeadlessBackend& move(int x, int y);           // pointer moves, buttons kept
+  HeadlessBackend& press(int buttons = 1);       // buttons go down where the pointer is
+  HeadlessBackend& release();                    // all buttons go up
+  HeadlessBackend& click(int x, int y, int buttons = 1);  // move, press, release
+  HeadlessBackend& key(int code);                // one key code
+  HeadlessBackend& extkey(int scan);             // 0 then the scan code
+  HeadlessBackend& type(const char* text);       // one key per character
+  HeadlessBackend& idle(int polls);              // lets polls pass with no input
+  HeadlessBackend& check(std::function<void()> fn);  // runs when the program gets here
+  HeadlessBackend& closewindow();                // the window's close button
+
+  // Whether every step has been used.
+  bool finished() const;
+  size_t remaining() const;
+
+  // Counters for tests.
+  uint64_t polls() const { return polls_; }
+  uint64_t presents() const { return presents_; }
+  // Polls allowed without the script advancing before a ScriptError.
+  void setpolllimit(uint64_t limit) { polllimit_ = limit; }
+
+  bool hasmouse() override;
+  void pump(bool wantkey, bool idle) override;
+  uint64_t nowms() override;
+  void sleepms(int ms) override;
+  void present(const uint32_t* rgb) override;
+
+ private:
+  struct Step {
+    enum Kind { Move, Buttons, Key, Idle, Check, Close } kind;
+    int a = 0;
+    int b = 0;
+    std::function<void()> fn;
+  };
+  void advance();
+
+  bool mouse_;
+  std::deque<Step> steps_;
+  int x_ = 320;
+  int y_ = 240;
+  int buttons_ = 0;
+  int idleleft_ = 0;
+  uint64_t now_ = 0;
+  uint64_t polls_ = 0;
+  uint64_t presents_ = 0;
+  uint64_t sinceadvance_ = 0;
+  uint64_t polllimit_ = 5'000'000;
+};
+
+// Puts every run-wide state of the platform and device layers back to its
+// start (screen, input queues, pointer, random generator, pacing) and installs
+// `backend`. Tests call it first so that they never depend on order.
+void startplatform(Backend* backend);

@@ -1,0 +1,30 @@
+#pragma once
+
+// Input queues filled by the backend and drained by the mouse and keyboard
+// services. Button changes are kept in order, so a press and a release that
+// both happen between two polls are still seen.
+
+// A mouse event: a move (same buttons) or a button change at a position.
+// Positions are clamped to the screen.
+void queuemouse(int x, int y, int buttons);
+
+// A DOS key code (a character, or 0 followed by a scan code for extended keys).
+// A full queue drops its oldest code.
+void queuekey(int code);
+
+// Whether events are waiting in each queue.
+bool mousequeued();
+bool keyqueued();
+
+// Takes the mouse events up to and including the next button change and
+// returns the resulting state. Returns false when nothing was queued.
+bool takemouse(int& x, int& y, int& buttons);
+
+// The latest mouse state taken by takemouse.
+void currentmouse(int& x, int& y, int& buttons);
+
+// Takes the oldest key code; false when none is waiting.
+bool takekey(int& code);
+
+// Empties both queues and puts the mouse back at the screen centre, no buttons.
+void resetinput();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+class DiskBuffer;
+
+// The store of one picture: width x height bytes, pixel (x, y) at index
+// y * width + x, white when new.
+class Buffer {
+ public:
+  uint16_t width;
+  uint16_t height;
+  uint16_t ptrw = 0;
+  uint16_t ptrh = 0;
+  int DISKBUF = 1;
+  DiskBuffer* diskbuffer;
+
+  Buffer(unsigned long w, unsigned long h);
+  ~Buffer();
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+
+  char get(unsigned long index);
+  void set(unsigned long index, char data);
+  char getnext();
+
+  // The bytes, width * height of them, for row loops over raw memory.
+  uint8_t* data();
+};

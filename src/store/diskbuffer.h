@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+// A fixed-size array of bytes kept in a swap file of its own in the current
+// directory ("Pixra00.swp" ... "Pixra99.swp"), reached through a memory
+// mapping. When no swap file can be made the bytes are kept in memory.
+class DiskBuffer {
+ public:
+  explicit DiskBuffer(unsigned long size);
+  ~DiskBuffer();
+  DiskBuffer(const DiskBuffer&) = delete;
+  DiskBuffer& operator=(const DiskBuffer&) = delete;
+
+  char get(unsigned long index);
+  void set(unsigned long index, char data);
+  char getnext();
+
+  // The bytes themselves, for row loops over raw memory; size() of them.
+  uint8_t* data() { return bytes_; }
+  uint32_t size() const { return size_; }
+  uint32_t pointer = 0;  // one past the byte last read or written
+  char diskbuf[13] = {};  // the swap file's name; empty in the in-memory mode
+
+  // Removes every live swap file (for the ways out that skip destructors).
+  static void removeall();
+  // Starts the run-wide name counters afresh (tests).
+  static void resetcounters();
+
+ private:
+  uint8_t* bytes_ = nullptr;
+  uint32_t size_ = 0;
+  int fd_ = -1;
+  bool mapped_ = false;
+};

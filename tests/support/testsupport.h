@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+
+// A fresh temporary directory that is the current directory for the life of
+// the object; removed with everything in it afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// Writes the screen array as a 4-bit BMP of the sixteen colours.
+void writescreenbmp(const std::string& path);
+
+// Compares the screen with the committed reference tests/data/<name>.bmp.
+// On a mismatch it writes the screen to <name>.actual.bmp in the current
+// directory and reports the number of differing pixels and the first one.
+::testing::AssertionResult screenmatches(const std::string& name);
+
+// Names of the swap files ("Pixra*.swp") in the current directory.
+std::vector<std::string> swapfiles();

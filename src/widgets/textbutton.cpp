@@ -1,0 +1,33 @@
+#include "widgets/textbutton.h"
+
+#include <cstring>
+
+#include "platform/graphics.h"
+#include "widgets/bevel.h"
+
+TextButton::TextButton(const char* tx, int l, int t, int r, int b) {
+  set(tx, l, t, r, b);
+}
+
+TextButton::~TextButton() {
+  delete[] text;
+}
+
+void TextButton::set(const char* tx, int l, int t, int r, int b) {
+  const size_t length = std::strlen(tx);
+  char* copy = new char[length + 1];
+  std::memcpy(copy, tx, length + 1);
+  delete[] text;
+  text = copy;
+  move(l, t, r, b);
+}
+
+void TextButton::display(int pressed) {
+  drawtextbutton(text, left, top, right, bottom, pressed);
+}
+
+void TextButton::highlight() {
+  drawtextbutton(text, left, top, right, bottom, 2);
+  setcolor(14);
+  rectangle(left + 1, top + 1, right - 1, bottom - 1);
+}

@@ -1,0 +1,37 @@
+#include "dialogs/helpbox.h"
+
+#include "device/mouse.h"
+#include "platform/graphics.h"
+#include "widgets/savearea.h"
+
+void showhelp(int x, int y, const char* msg) {
+  const int tw = textwidth(msg);
+  const int th = textheight(msg);
+
+  hidemouse();
+  // A box that would run off the right or bottom edge is moved back so that
+  // it ends 2 pixels inside the screen.
+  if (x + tw + 5 > 639) x = 634 - tw;
+  if (y + th + 5 > 479) y = 474 - th;
+
+  SaveArea area(imagesize(x, y, x + tw + 4, y + th + 4));
+  getimage(x, y, x + tw + 3, y + th + 3, area.data());
+  setcolor(14);
+  setfillstyle(1, 1);
+  bar(x, y, x + tw + 3, y + th + 3);
+  outtextxy(x + 1, y + 1, msg);
+
+  int mx = 0;
+  int my = 0;
+  int mb = 0;
+  mouse_status(&mx, &my, &mb);
+  showmouse();
+  int nx = mx;
+  int ny = my;
+  int nb = mb;
+  while (nx == mx && ny == my && nb == mb) mouse_status(&nx, &ny, &nb);
+
+  hidemouse();
+  putimage(x, y, area.data(), COPY_PUT);
+  showmouse();
+}

@@ -1,0 +1,67 @@
+#include "dialogs/messagebox.h"
+
+#include "device/mouse.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "widgets/bevel.h"
+#include "widgets/savearea.h"
+#include "widgets/textbutton.h"
+
+namespace {
+
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESCAPE = 27;
+
+}  // namespace
+
+void showmessage(int left, int top, const char* msg) {
+  const int w = textwidth(msg) + 100;
+  const int h = 60;
+
+  hidemouse();
+  SaveArea area(imagesize(left, top, left + w + 1, top + 101));
+  getimage(left, top, left + w, top + h, area.data());
+  drawbutton(left, top + 21, left + w, top + h, 0);
+  drawtextbutton(msg, left, top, left + w, top + 20, 3);
+  TextButton ok("OK", left + w / 2 - 40, top + 30, left + w / 2 + 40, top + 50);
+  ok.display(0);
+  showmouse();
+
+  bool running = true;
+  bool highlighted = false;
+  while (running) {
+    const int key = kbhit() != 0 ? getch() : 0;
+    if (key == KEY_ENTER || key == KEY_ESCAPE) {
+      running = false;
+    } else if (key != 0) {
+      // Any other key takes the next one with it.
+      getch();
+    } else {
+      int x = 0;
+      int y = 0;
+      int b = 0;
+      mouse_status(&x, &y, &b);
+      const bool over = ok.iswithin(x, y) != 0;
+      if (b != 0 && over) {
+        hidemouse();
+        ok.press(200);
+        showmouse();
+        running = false;
+      } else if (over && !highlighted) {
+        hidemouse();
+        ok.highlight();
+        showmouse();
+        highlighted = true;
+      } else if (!over && highlighted) {
+        hidemouse();
+        ok.display(0);
+        showmouse();
+        highlighted = false;
+      }
+    }
+  }
+
+  hidemouse();
+  putimage(left, top, area.data(), COPY_PUT);
+  showmouse();
+}

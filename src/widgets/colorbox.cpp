@@ -1,0 +1,35 @@
+#include "widgets/colorbox.h"
+
+#include "platform/graphics.h"
+#include "widgets/bevel.h"
+
+ColorBox::ColorBox(int l, int t, int c1, int c2)
+    : Button(l, t, l + 41, t + 183), col1(c1), col2(c2) {}
+
+void ColorBox::display() {
+  drawcolorbox(left, top);
+  drawbutton(left, bottom - 21, right, bottom, 1);
+  showcolor();
+  setcolor(0);
+  outtextxy(left + 1, bottom - 10, "Pixra");
+  setcolor(7);
+  rectangle(left - 1, top - 1, right + 1, bottom + 1);
+}
+
+void ColorBox::highlight() {
+  setcolor(14);
+  rectangle(left - 1, top - 1, right + 1, bottom + 1);
+  outtextxy(left + 1, bottom - 10, "Pixra");
+}
+
+int ColorBox::iswithin(int x, int y) {
+  if (left < x && x < right && top < y && y < bottom - 22) return getpixel(x, y) + 1;
+  return 0;
+}
+
+void ColorBox::showcolor() {
+  setcolor(col1);
+  outtextxy(left + 7, bottom - 19, "1");
+  setcolor(col2);
+  outtextxy(left + 27, bottom - 19, "2");
+}

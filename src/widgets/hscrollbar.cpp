@@ -1,0 +1,34 @@
+#include "widgets/hscrollbar.h"
+
+#include "widgets/scrolltrack.h"
+#include "widgets/textbutton.h"
+
+HScrollBar::HScrollBar(int l, int t, int r, int b, int rr, int cc)
+    : Button(l, t, r, b),
+      current(cc),
+      range(rr),
+      lb(new TextButton("<", l, t, l + 9, b)),
+      rb(new TextButton(">", r - 9, t, r, b)) {
+  thumblayout(r - l - 20, range, bwidth, phrange);
+  if (bwidth != 0) bb = new Button(l + 10, t, l + 9 + bwidth, b);
+}
+
+HScrollBar::~HScrollBar() {
+  delete lb;
+  delete rb;
+  delete bb;
+}
+
+void HScrollBar::display() {
+  drawscrollbar(*this, *lb, *rb, bb);
+}
+
+int HScrollBar::iswithin(int x, int y) {
+  if (lb->iswithin(x, y) != 0 || rb->iswithin(x, y) != 0) return 1;
+  return bb != nullptr && bb->iswithin(x, y) != 0 ? 1 : 0;
+}
+
+void HScrollBar::move() {
+  if (bb == nullptr) return;
+  scrollloop(*this, *lb, *rb, *bb, false, range, phrange, bwidth, current);
+}

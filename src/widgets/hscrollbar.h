@@ -1,0 +1,34 @@
+#pragma once
+
+#include "widgets/button.h"
+
+class TextButton;
+
+// A horizontal scroll bar: a dark grey track between the arrows "<" and ">"
+// and, when there is something to scroll, a thumb sized to the visible
+// share. `current` runs from 0 to `range`; the owner reads it after move().
+class HScrollBar : public Button {
+ public:
+  int current;
+  int range;
+  int phrange;
+  int bwidth;
+  TextButton* lb;
+  TextButton* rb;
+  Button* bb = nullptr;
+
+  HScrollBar(int l, int t, int r, int b, int rr, int cc);
+  ~HScrollBar() override;
+  HScrollBar(const HScrollBar&) = delete;
+  HScrollBar& operator=(const HScrollBar&) = delete;
+
+  using Button::display;
+  using Button::move;
+  // The track, the arrows and the thumb.
+  void display();
+  // 1 on an arrow or on the thumb, 0 elsewhere (the bare track included).
+  int iswithin(int x, int y) override;
+  // The scrolling loop for a button that went down on the bar; returns when
+  // the buttons are up. A bar without a thumb does nothing.
+  void move();
+};

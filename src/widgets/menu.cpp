@@ -1,0 +1,177 @@
+#include "widgets/menu.h"
+
+#include "device/mouse.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/pacing.h"
+#include "platform/random.h"
+#include "widgets/bevel.h"
+#include "widgets/savearea.h"
+
+namespace {
+
+constexpr int WIDTH = 100;
+constexpr int ITEM = 20;
+
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESCAPE = 27;
+
+}  // namespace
+
+Menu::Menu(int xx, int yy, int n, const char* const* arr) : num(n), x(xx), y(yy), text(arr) {}
+
+void Menu::display() {
+  drawlist(-1);
+}
+
+void Menu::highlight(int, int yy, int sel) {
+  drawlist(sel != 0 ? sel - 1 : (yy - y) / ITEM);
+}
+
+void Menu::drawlist(int h) {
+  drawbutton(x, y, x + WIDTH, y + ITEM * num, 1);
+  for (int i = 0; i < num; ++i) {
+    const int top = y + ITEM * i;
+    if (i == h) {
+      drawbutton(x + 1, top + 2, x + WIDTH - 1, top + 19, 0);
+      setcolor(8);
+      outtextxy(x + 13, top + 9, text[i]);
+      setcolor(14);
+      outtextxy(x + 11, top + 7, text[i]);
+    } else {
+      setcolor(8);
+      outtextxy(x + 10, top + 6, text[i]);
+      setcolor(15);
+      outtextxy(x + 9, top + 5, text[i]);
+    }
+  }
+}
+
+int Menu::iswithin(int xx, int yy) {
+  if (x < xx && xx < x + WIDTH && y < yy && yy < y + ITEM * num) return (yy - y) / ITEM + 1;
+  return 0;
+}
+
+void Menu::animate(int t) {
+  const int height = ITEM * num;
+  for (int i = 1; i <= num; ++i) {
+    switch (t) {
+      case 0:
+        for (int n = 0; n < 1000; ++n) {
+          const int dy = random(height);
+          const int dx = random(WIDTH);
+          putpixel(x + dx, y + dy, 7);
+        }
+        delay(10);
+        break;
+      case 1:
+        drawbutton(x, y, x + WIDTH + 1 - WIDTH / i, y + ITEM * i, 1);
+        delay(20);
+        break;
+      case 2:
+        drawbutton(x, y, x + WIDTH, y + ITEM * i, 1);
+        delay(20);
+        break;
+      case 3:
+        setcolor(7);
+        for (int n = 0; n < 1000; ++n) {
+          const int b = random(height);
+          const int r = random(WIDTH);
+          const int tp = random(height);
+          const int l = random(WIDTH);
+          rectangle(x + l, y + tp, x + r, y + b);
+        }
+        break;
+      default:
+        delay(20);
+        break;
+    }
+  }
+}
+
+int Menu::domodal(int opt, int dx, int dy) {
+  const int oldx = x;
+  const int oldy = y;
+  if (dx >= 0 && dy >= 0) {
+    x = dx;
+    y = dy;
+  }
+  if (x < 0) x = 0;
+  if (x + WIDTH + 1 > 639) x = 537;
+  if (y < 0) y = 0;
+  if (y + ITEM * num + 1 > 479) y = 477 - ITEM * num;
+
+  SaveArea area(imagesize(x, y, x + WIDTH + 1, y + ITEM * num + 1));
+  hidemouse();
+  getimage(x, y, x + WIDTH, y + ITEM * num, area.data());
+  animate(opt);
+  display();
+  showmouse();
+
+  auto close = [&](int result) {
+    hidemouse();
+    putimage(x, y, area.data(), COPY_PUT);
+    showmouse();
+    x = oldx;
+    y = oldy;
+    return result;
+  };
+
+  // Until the first poll the pointer counts as outside the box with no button
+  // down, which is what every later pass sees after a release.
+  int m = 0;
+  int mx = -1;
+  int my = -1;
+  int mb = 0;
+  for (;;) {
+    if (kbhit() == 0) {
+      mouse_status(&mx, &my, &mb);
+    } else {
+      int k = getch();
+      if (k == 0) k = getch();
+      switch (k) {
+        case KEY_ENTER:
+          return close(m);
+        case KEY_ESCAPE:
+          return close(0);
+        case KEY_UP:
+          m = m - 1 <= 0 ? num : m - 1;
+          hidemouse();
+          highlight(0, 0, m);
+          showmouse();
+          break;
+        case KEY_DOWN:
+          m = m + 1 > num ? 1 : m + 1;
+          hidemouse();
+          highlight(0, 0, m);
+          showmouse();
+          break;
+        case KEY_LEFT:
+          return close(-1);
+        case KEY_RIGHT:
+          return close(-2);
+        default:
+          // The first letter of an item is its hot key in either case.
+          for (int i = 0; i < num; ++i) {
+            const int first = static_cast<unsigned char>(text[i][0]);
+            if (first == k || first == k - 32 || first == k + 32) return close(i + 1);
+          }
+          break;
+      }
+    }
+
+    const int h = iswithin(mx, my);
+    if (h != 0 && h != m) {
+      hidemouse();
+      highlight(mx, my, 0);
+      showmouse();
+      m = h;
+    }
+
+    if (mb != 0) {
+      while (mb != 0) mouse_status(&mx, &my, &mb);
+      const int released = iswithin(mx, my);
+      if (released == m || released == 0) return close(released);
+    }
+  }
+}

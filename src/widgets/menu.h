@@ -1,0 +1,33 @@
+#pragma once
+
+// A drop-down list of text items in a sunken box 100 pixels wide, 20 pixels
+// per item. It opens over the screen, runs its own modal loop and puts back
+// what it covered. It does not own its item texts; they must outlive it.
+class Menu {
+ public:
+  int num;
+  int type = 0;
+  int x;
+  int y;
+  const char* const* text;
+
+  Menu(int xx, int yy, int n, const char* const* arr);
+
+  // The list with no item marked.
+  void display();
+  // The list with item `sel` (1-based) marked, or with the item under `yy`
+  // when `sel` is 0.
+  void highlight(int xx, int yy, int sel);
+  // The 1-based item under the point, 0 outside the box.
+  int iswithin(int xx, int yy);
+  // The opening animation of style `t`, one step per item.
+  void animate(int t);
+  // Opens the menu with animation `opt`, at (dx, dy) when both are 0 or
+  // more, and runs it. Returns the item chosen (1..num), 0 when cancelled,
+  // -1 or -2 when the left or right arrow asks for the neighbouring menu.
+  int domodal(int opt, int dx, int dy);
+
+ private:
+  // The frame and every item, item `h` (0-based) marked; -1 marks none.
+  void drawlist(int h);
+};

@@ -1,0 +1,59 @@
+#include "widgets/statusbar.h"
+
+#include "device/mouse.h"
+#include "widgets/bevel.h"
+
+StatusBar::StatusBar(int l, int t, int r, int b) : Button(l, t, r, b) {}
+
+void StatusBar::settext(const char* msg, int index) {
+  if (message1 == msg) return;
+  if (index == 0) {
+    message1 = msg;
+    change |= 1;
+  } else if (message2 != msg) {
+    message2 = msg;
+    change |= 2;
+  }
+}
+
+void StatusBar::display(int opt) {
+  switch (opt) {
+    case 0:
+      hidemouse();
+      drawbutton(left, top, right, bottom, 0);
+      drawfirst();
+      drawsecond();
+      change = 0;
+      showmouse();
+      break;
+    case 1:
+      if (change & 1) {
+        hidemouse();
+        drawfirst();
+        change = 0;
+        showmouse();
+      }
+      break;
+    case 2:
+      if (change & 2) {
+        drawsecond();
+        change = 0;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// The first field ends a quarter of the width from the right.
+int StatusBar::split() const {
+  return right - (right - left) / 4;
+}
+
+void StatusBar::drawfirst() {
+  drawtextbutton(message1.c_str(), left + 1, top + 1, split(), bottom - 1, 1);
+}
+
+void StatusBar::drawsecond() {
+  drawtextbutton(message2.c_str(), split() + 1, top + 1, right - 1, bottom - 1, 1);
+}

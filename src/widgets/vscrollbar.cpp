@@ -1,0 +1,34 @@
+#include "widgets/vscrollbar.h"
+
+#include "widgets/scrolltrack.h"
+#include "widgets/textbutton.h"
+
+VScrollBar::VScrollBar(int l, int t, int r, int b, int rr, int cc)
+    : Button(l, t, r, b),
+      current(cc),
+      range(rr),
+      lb(new TextButton("\xEF", l, t, r, t + 9)),
+      rb(new TextButton("U", l, b - 9, r, b)) {
+  thumblayout(b - t - 20, range, bheight, phrange);
+  if (bheight != 0) bb = new Button(l, t + 10, r, t + 9 + bheight);
+}
+
+VScrollBar::~VScrollBar() {
+  delete lb;
+  delete rb;
+  delete bb;
+}
+
+void VScrollBar::display() {
+  drawscrollbar(*this, *lb, *rb, bb);
+}
+
+int VScrollBar::iswithin(int x, int y) {
+  if (lb->iswithin(x, y) != 0 || rb->iswithin(x, y) != 0) return 1;
+  return bb != nullptr && bb->iswithin(x, y) != 0 ? 1 : 0;
+}
+
+void VScrollBar::move() {
+  if (bb == nullptr) return;
+  scrollloop(*this, *lb, *rb, *bb, true, range, phrange, bheight, current);
+}

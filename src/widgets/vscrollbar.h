@@ -1,0 +1,35 @@
+#pragma once
+
+#include "widgets/button.h"
+
+class TextButton;
+
+// A vertical scroll bar: a dark grey track between an upward arch (code page
+// 437 character 239) at the top and "U" at the bottom and, when there is
+// something to scroll, a thumb sized to the visible share. `current` runs from 0 to `range`; the
+// owner reads it after move().
+class VScrollBar : public Button {
+ public:
+  int current;
+  int range;
+  int phrange;
+  int bheight;
+  TextButton* lb;
+  TextButton* rb;
+  Button* bb = nullptr;
+
+  VScrollBar(int l, int t, int r, int b, int rr, int cc);
+  ~VScrollBar() override;
+  VScrollBar(const VScrollBar&) = delete;
+  VScrollBar& operator=(const VScrollBar&) = delete;
+
+  using Button::display;
+  using Button::move;
+  // The track, the arrows and the thumb.
+  void display();
+  // 1 on an arrow or on the thumb, 0 elsewhere (the bare track included).
+  int iswithin(int x, int y) override;
+  // The scrolling loop for a button that went down on the bar; returns when
+  // the buttons are up. A bar without a thumb does nothing.
+  void move();
+};

@@ -18,6 +18,11 @@ class Backend {
   // last time, so the backend may wait briefly (about 1 ms) for an event.
   virtual void pump(bool wantkey, bool idle) = 0;
 
+  // Keeps the window answering during long drawing and delays: handles
+  // pending window events without waiting. Unlike pump it is not a poll of
+  // the program, so the test script runner does not advance on it.
+  virtual void keepalive() { pump(false, false); }
+
   // Milliseconds on a monotonic clock (simulated by the headless backend).
   virtual uint64_t nowms() = 0;
 

@@ -25,16 +25,16 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(bool mouse = true);
 
   // Script steps, in order. Positions are screen pixels.
-  HeadlessBackend& move(int x, int y);           // pointer moves, buttons kept
-  HeadlessBackend& press(int buttons = 1);       // buttons go down where the pointer is
-  HeadlessBackend& release();                    // all buttons go up
+  HeadlessBackend& move(int x, int y);                    // pointer moves, buttons kept
+  HeadlessBackend& press(int buttons = 1);                // buttons go down where the pointer is
+  HeadlessBackend& release();                             // all buttons go up
   HeadlessBackend& click(int x, int y, int buttons = 1);  // move, press, release
-  HeadlessBackend& key(int code);                // one key code
-  HeadlessBackend& extkey(int scan);             // 0 then the scan code
-  HeadlessBackend& type(const char* text);       // one key per character
-  HeadlessBackend& idle(int polls);              // lets polls pass with no input
-  HeadlessBackend& check(std::function<void()> fn);  // runs when the program gets here
-  HeadlessBackend& closewindow();                // the window's close button
+  HeadlessBackend& key(int code);                         // one key code
+  HeadlessBackend& extkey(int scan);                      // 0 then the scan code
+  HeadlessBackend& type(const char* text);                // one key per character
+  HeadlessBackend& idle(int polls);                       // lets polls pass with no input
+  HeadlessBackend& check(std::function<void()> fn);       // runs when the program gets here
+  HeadlessBackend& closewindow();                         // the window's close button
 
   // Whether every step has been used.
   bool finished() const;
@@ -48,6 +48,7 @@ class HeadlessBackend : public Backend {
 
   bool hasmouse() override;
   void pump(bool wantkey, bool idle) override;
+  void keepalive() override {}
   uint64_t nowms() override;
   void sleepms(int ms) override;
   void present(const uint32_t* rgb) override;
@@ -59,7 +60,7 @@ class HeadlessBackend : public Backend {
     int b = 0;
     std::function<void()> fn;
   };
-  void advance();
+  void advance(bool wantkey);
 
   bool mouse_;
   std::deque<Step> steps_;

@@ -23,8 +23,18 @@ bool takemouse(int& x, int& y, int& buttons);
 // The latest mouse state taken by takemouse.
 void currentmouse(int& x, int& y, int& buttons);
 
+// Where the pointer is now: the newest queued position, else the current one.
+void latestmouse(int& x, int& y);
+
+// Moves the current mouse position (clamped), keeping the buttons.
+void setmouse(int x, int y);
+
 // Takes the oldest key code; false when none is waiting.
 bool takekey(int& code);
+
+// How many events have been queued so far, so a poll can tell whether it
+// brought anything new.
+unsigned long long inputarrivals();
 
 // Empties both queues and puts the mouse back at the screen centre, no buttons.
 void resetinput();

@@ -8,7 +8,7 @@ struct Pointer {
   const uint16_t* shape = nullptr;  // 16 screen-mask words, then 16 cursor-mask words
   int hotx = 0;
   int hoty = 0;
-  int hidecount = -1;  // shown exactly when 0
+  int hidecount = -1;    // shown exactly when 0
   bool present = false;  // a mouse was found by initmouse
   uint64_t version = 0;  // grows on every change of shape or visibility
 };

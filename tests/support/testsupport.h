@@ -26,8 +26,9 @@ class TempDir {
 void writescreenbmp(const std::string& path);
 
 // Compares the screen with the committed reference tests/data/<name>.bmp.
-// On a mismatch it writes the screen to <name>.actual.bmp in the current
-// directory and reports the number of differing pixels and the first one.
+// On a mismatch (or a missing reference) it writes the screen to
+// <name>.actual.bmp beside the test program and reports the number of differing pixels and the
+// first one.
 ::testing::AssertionResult screenmatches(const std::string& name);
 
 // Names of the swap files ("Pixra*.swp") in the current directory.

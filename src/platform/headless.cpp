@@ -1,0 +1,138 @@
+#include "headless.h"
+
+#include <string>
+
+#include "input.h"
+#include "shutdown.h"
+
+// Time is simulated: sleeps advance the clock by their length, and a poll
+// that found nothing new the last time advances it by 1 ms, as the short wait
+// of a real backend does, so that frame pacing works during polling loops.
+
+HeadlessBackend::HeadlessBackend(bool mouse) : mouse_(mouse) {}
+
+HeadlessBackend& HeadlessBackend::move(int x, int y) {
+  steps_.push_back({Step::Move, x, y, {}});
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::press(int buttons) {
+  steps_.push_back({Step::Buttons, buttons, 0, {}});
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::release() {
+  steps_.push_back({Step::Buttons, 0, 0, {}});
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::click(int x, int y, int buttons) {
+  return move(x, y).press(buttons).release();
+}
+
+HeadlessBackend& HeadlessBackend::key(int code) {
+  steps_.push_back({Step::Key, code, 0, {}});
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::extkey(int scan) {
+  return key(0).key(scan);
+}
+
+HeadlessBackend& HeadlessBackend::type(const char* text) {
+  for (const char* c = text; *c != '\0'; ++c) key(static_cast<unsigned char>(*c));
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::idle(int polls) {
+  steps_.push_back({Step::Idle, polls, 0, {}});
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::check(std::function<void()> fn) {
+  steps_.push_back({Step::Check, 0, 0, std::move(fn)});
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::closewindow() {
+  steps_.push_back({Step::Close, 0, 0, {}});
+  return *this;
+}
+
+bool HeadlessBackend::finished() const {
+  return steps_.empty();
+}
+
+size_t HeadlessBackend::remaining() const {
+  return steps_.size();
+}
+
+bool HeadlessBackend::hasmouse() {
+  return mouse_;
+}
+
+void HeadlessBackend::pump(bool wantkey, bool idle) {
+  ++polls_;
+  if (idle) ++now_;
+  if (idleleft_ > 0) {
+    --idleleft_;
+    sinceadvance_ = 0;
+    return;
+  }
+  if (!(wantkey ? keyqueued() : mousequeued())) {
+    advance(wantkey);
+    sinceadvance_ = 0;
+    return;
+  }
+  if (++sinceadvance_ >= polllimit_) {
+    throw ScriptError("headless script has not advanced for " + std::to_string(sinceadvance_) +
+                      " polls: the program loops without taking the input it was given");
+  }
+}
+
+void HeadlessBackend::advance(bool wantkey) {
+  for (;;) {
+    if (steps_.empty()) {
+      throw ScriptError(std::string("headless script ran out while the program waits for input (") +
+                        (wantkey ? "a key" : "the mouse") + ", after " + std::to_string(polls_) +
+                        " polls)");
+    }
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    switch (step.kind) {
+      case Step::Move:
+        x_ = step.a;
+        y_ = step.b;
+        queuemouse(x_, y_, buttons_);
+        return;
+      case Step::Buttons:
+        buttons_ = step.a;
+        queuemouse(x_, y_, buttons_);
+        return;
+      case Step::Key:
+        queuekey(step.a);
+        return;
+      case Step::Idle:
+        idleleft_ = step.a;
+        return;
+      case Step::Check:
+        step.fn();
+        if (steps_.empty()) return;
+        break;
+      case Step::Close:
+        quitprogram(0);
+    }
+  }
+}
+
+uint64_t HeadlessBackend::nowms() {
+  return now_;
+}
+
+void HeadlessBackend::sleepms(int ms) {
+  if (ms > 0) now_ += static_cast<uint64_t>(ms);
+}
+
+void HeadlessBackend::present(const uint32_t*) {
+  ++presents_;
+}

@@ -1,0 +1,132 @@
+#include "input.h"
+
+#include <algorithm>
+
+#include "graphics.h"
+
+// Both queues are fixed rings. A move queued right after another move only
+// updates its position, so a mouse that moves while the program waits for a
+// key cannot fill the queue; button changes are always kept in order.
+
+namespace {
+
+struct MouseEvent {
+  int x;
+  int y;
+  int buttons;
+  bool change;  // the buttons differ from the event before
+};
+
+constexpr int MOUSE_CAPACITY = 256;
+constexpr int KEY_CAPACITY = 256;
+
+struct Input {
+  MouseEvent mouse[MOUSE_CAPACITY];
+  int mousefirst = 0;
+  int mousecount = 0;
+  int keys[KEY_CAPACITY];
+  int keyfirst = 0;
+  int keycount = 0;
+  int x = SCREEN_WIDTH / 2;
+  int y = SCREEN_HEIGHT / 2;
+  int buttons = 0;
+  unsigned long long arrivals = 0;
+};
+
+Input input;
+
+MouseEvent& mouseat(int index) {
+  return input.mouse[(input.mousefirst + index) % MOUSE_CAPACITY];
+}
+
+}  // namespace
+
+void queuemouse(int x, int y, int buttons) {
+  x = std::clamp(x, 0, SCREEN_WIDTH - 1);
+  y = std::clamp(y, 0, SCREEN_HEIGHT - 1);
+  ++input.arrivals;
+  const int previous = input.mousecount > 0 ? mouseat(input.mousecount - 1).buttons : input.buttons;
+  const bool change = buttons != previous;
+  if (!change && input.mousecount > 0 && !mouseat(input.mousecount - 1).change) {
+    MouseEvent& last = mouseat(input.mousecount - 1);
+    last.x = x;
+    last.y = y;
+    return;
+  }
+  if (input.mousecount == MOUSE_CAPACITY) {
+    input.mousefirst = (input.mousefirst + 1) % MOUSE_CAPACITY;
+    --input.mousecount;
+  }
+  mouseat(input.mousecount++) = {x, y, buttons, change};
+}
+
+void queuekey(int code) {
+  ++input.arrivals;
+  if (input.keycount == KEY_CAPACITY) {
+    input.keyfirst = (input.keyfirst + 1) % KEY_CAPACITY;
+    --input.keycount;
+  }
+  input.keys[(input.keyfirst + input.keycount++) % KEY_CAPACITY] = code;
+}
+
+bool mousequeued() {
+  return input.mousecount > 0;
+}
+
+bool keyqueued() {
+  return input.keycount > 0;
+}
+
+bool takemouse(int& x, int& y, int& buttons) {
+  if (input.mousecount == 0) return false;
+  bool change = false;
+  while (input.mousecount > 0 && !change) {
+    const MouseEvent& event = mouseat(0);
+    input.x = event.x;
+    input.y = event.y;
+    input.buttons = event.buttons;
+    change = event.change;
+    input.mousefirst = (input.mousefirst + 1) % MOUSE_CAPACITY;
+    --input.mousecount;
+  }
+  currentmouse(x, y, buttons);
+  return true;
+}
+
+void currentmouse(int& x, int& y, int& buttons) {
+  x = input.x;
+  y = input.y;
+  buttons = input.buttons;
+}
+
+void latestmouse(int& x, int& y) {
+  if (input.mousecount > 0) {
+    const MouseEvent& last = mouseat(input.mousecount - 1);
+    x = last.x;
+    y = last.y;
+    return;
+  }
+  x = input.x;
+  y = input.y;
+}
+
+void setmouse(int x, int y) {
+  input.x = std::clamp(x, 0, SCREEN_WIDTH - 1);
+  input.y = std::clamp(y, 0, SCREEN_HEIGHT - 1);
+}
+
+bool takekey(int& code) {
+  if (input.keycount == 0) return false;
+  code = input.keys[input.keyfirst];
+  input.keyfirst = (input.keyfirst + 1) % KEY_CAPACITY;
+  --input.keycount;
+  return true;
+}
+
+unsigned long long inputarrivals() {
+  return input.arrivals;
+}
+
+void resetinput() {
+  input = Input{};
+}

@@ -1,0 +1,88 @@
+#include "pacing.h"
+
+#include <algorithm>
+
+#include "backend.h"
+#include "input.h"
+#include "pointer.h"
+#include "screen.h"
+
+namespace {
+
+// The shortest time between two presents: about 60 frames a second.
+constexpr uint64_t FRAME_MS = 16;
+// Pixel writes between two keep-alive checks during long drawing.
+constexpr int TICKS_PER_CHECK = 4096;
+// The longest single sleep of a delay, so the window keeps answering.
+constexpr int DELAY_SLICE_MS = 10;
+
+struct Pacing {
+  bool presented = false;
+  uint64_t lastpresent = 0;
+  uint64_t screenversion = 0;
+  uint64_t pointerversion = 0;
+  int mousex = -1;
+  int mousey = -1;
+  int ticks = 0;
+  bool idle = false;
+};
+
+Pacing pacing;
+uint32_t frame[SCREEN_WIDTH * SCREEN_HEIGHT];
+
+}  // namespace
+
+void pollinput(bool wantkey) {
+  const unsigned long long before = inputarrivals();
+  backend().pump(wantkey, pacing.idle);
+  pacing.idle = inputarrivals() == before;
+  refreshdisplay();
+}
+
+void refreshdisplay() {
+  if (!hasbackend()) return;
+  int x = 0, y = 0;
+  latestmouse(x, y);
+  const bool changed = !pacing.presented || screen().version != pacing.screenversion ||
+                       pointer().version != pacing.pointerversion || x != pacing.mousex ||
+                       y != pacing.mousey;
+  if (!changed) return;
+  const uint64_t now = backend().nowms();
+  if (pacing.presented && now - pacing.lastpresent < FRAME_MS) return;
+  composeframe(frame);
+  backend().present(frame);
+  pacing.presented = true;
+  pacing.lastpresent = now;
+  pacing.screenversion = screen().version;
+  pacing.pointerversion = pointer().version;
+  pacing.mousex = x;
+  pacing.mousey = y;
+}
+
+void drawtick(int pixels) {
+  pacing.ticks += std::max(pixels, 0);
+  if (pacing.ticks < TICKS_PER_CHECK) return;
+  pacing.ticks = 0;
+  if (!hasbackend()) return;
+  backend().keepalive();
+  refreshdisplay();
+}
+
+void delay(int ms) {
+  const uint64_t end = backend().nowms() + static_cast<uint64_t>(std::max(ms, 0));
+  for (;;) {
+    backend().keepalive();
+    refreshdisplay();
+    const uint64_t now = backend().nowms();
+    if (now >= end) return;
+    backend().sleepms(static_cast<int>(std::min<uint64_t>(end - now, DELAY_SLICE_MS)));
+  }
+}
+
+void resetpacing() {
+  pacing = Pacing{};
+}
+
+unsigned long long clockms() {
+  return backend().nowms();
+}

@@ -1,0 +1,15 @@
+#include "headless.h"
+#include "input.h"
+#include "pacing.h"
+#include "pointer.h"
+#include "random.h"
+#include "screen.h"
+
+void startplatform(Backend* backend) {
+  resetscreen();
+  resetinput();
+  resetpointer();
+  resetrandom();
+  resetpacing();
+  setbackend(backend);
+}

@@ -1,0 +1,173 @@
+#include "testsupport.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/pointer.h"
+#include "platform/screen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The layout of the 4-bit BMP files written here: file header, information
+// header, sixteen palette entries, then rows of two pixels a byte, bottom up.
+constexpr int BMP_HEADER_BYTES = 14 + 40 + 16 * 4;
+constexpr int BMP_ROW_BYTES = SCREEN_WIDTH / 2;
+
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(v & 0xFF);
+  out.push_back((v >> 8) & 0xFF);
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+
+uint32_t get32(const std::vector<uint8_t>& in, size_t at) {
+  return in[at] | in[at + 1] << 8 | in[at + 2] << 16 | static_cast<uint32_t>(in[at + 3]) << 24;
+}
+
+// The directory of the running test program, where differing screens are
+// left for inspection (the current directory is often a TempDir).
+fs::path programdir() {
+  return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+// Reads a 640 x 480 4-bit BMP into colour indexes by matching its palette
+// with the VGA colours; false with a reason when it is not such a file.
+bool readscreenbmp(const fs::path& path, std::vector<uint8_t>& pixels, std::string& why) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = "cannot open " + path.string();
+    return false;
+  }
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  if (bytes.size() < BMP_HEADER_BYTES || bytes[0] != 'B' || bytes[1] != 'M' ||
+      get32(bytes, 18) != SCREEN_WIDTH || get32(bytes, 22) != SCREEN_HEIGHT ||
+      (bytes[28] | bytes[29] << 8) != 4) {
+    why = path.string() + " is not a 640 x 480 4-bit BMP";
+    return false;
+  }
+  const uint32_t offset = get32(bytes, 10);
+  if (offset < BMP_HEADER_BYTES ||
+      bytes.size() < offset + static_cast<size_t>(BMP_ROW_BYTES) * SCREEN_HEIGHT) {
+    why = path.string() + " is truncated";
+    return false;
+  }
+  uint8_t map[16];
+  for (int i = 0; i < 16; ++i) {
+    const size_t at = 14 + 40 + 4 * i;
+    const uint32_t rgb = bytes[at + 2] << 16 | bytes[at + 1] << 8 | bytes[at];
+    const auto found = std::find(std::begin(VGA_PALETTE), std::end(VGA_PALETTE), rgb);
+    map[i] = static_cast<uint8_t>(found - std::begin(VGA_PALETTE)) & 15;
+  }
+  pixels.assign(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    const size_t row = offset + static_cast<size_t>(SCREEN_HEIGHT - 1 - y) * BMP_ROW_BYTES;
+    for (int x = 0; x < SCREEN_WIDTH; ++x) {
+      const uint8_t two = bytes[row + x / 2];
+      pixels[y * SCREEN_WIDTH + x] = map[x % 2 == 0 ? two >> 4 : two & 15];
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  char name[] = "/tmp/pixra-test-XXXXXX";
+  if (mkdtemp(name) == nullptr) {
+    ADD_FAILURE() << "cannot create a temporary directory";
+    return;
+  }
+  path_ = name;
+  previous_ = fs::current_path().string();
+  fs::current_path(path_);
+}
+
+TempDir::~TempDir() {
+  if (path_.empty()) return;
+  std::error_code error;
+  fs::current_path(previous_, error);
+  fs::remove_all(path_, error);
+}
+
+void writescreenbmp(const std::string& path) {
+  std::vector<uint8_t> out;
+  const uint32_t size = BMP_HEADER_BYTES + BMP_ROW_BYTES * SCREEN_HEIGHT;
+  out.push_back('B');
+  out.push_back('M');
+  put32(out, size);
+  put32(out, 0);
+  put32(out, BMP_HEADER_BYTES);
+  put32(out, 40);
+  put32(out, SCREEN_WIDTH);
+  put32(out, SCREEN_HEIGHT);
+  put16(out, 1);
+  put16(out, 4);
+  put32(out, 0);
+  put32(out, BMP_ROW_BYTES * SCREEN_HEIGHT);
+  put32(out, 2835);
+  put32(out, 2835);
+  put32(out, 16);
+  put32(out, 16);
+  for (const uint32_t rgb : VGA_PALETTE) put32(out, rgb);
+  const Screen& s = screen();
+  for (int y = SCREEN_HEIGHT - 1; y >= 0; --y) {
+    for (int x = 0; x < SCREEN_WIDTH; x += 2) {
+      out.push_back(static_cast<uint8_t>((s.pixels[y][x] & 15) << 4 | (s.pixels[y][x + 1] & 15)));
+    }
+  }
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+}
+
+::testing::AssertionResult screenmatches(const std::string& name) {
+  const fs::path actual = programdir() / (name + ".actual.bmp");
+  std::vector<uint8_t> expected;
+  std::string why;
+  if (!readscreenbmp(fs::path(PIXRA_TEST_DATA) / (name + ".bmp"), expected, why)) {
+    writescreenbmp(actual.string());
+    return ::testing::AssertionFailure() << why << "; the screen is in " << actual.string();
+  }
+  const Screen& s = screen();
+  long differing = 0;
+  int firstx = -1, firsty = -1;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x) {
+      if ((s.pixels[y][x] & 15) == expected[y * SCREEN_WIDTH + x]) continue;
+      if (differing++ == 0) {
+        firstx = x;
+        firsty = y;
+      }
+    }
+  }
+  if (differing == 0) return ::testing::AssertionSuccess();
+  writescreenbmp(actual.string());
+  return ::testing::AssertionFailure()
+         << differing << " pixels differ from " << name << ".bmp, the first at (" << firstx << ", "
+         << firsty << "): screen " << int{s.pixels[firsty][firstx]} << ", reference "
+         << int{expected[firsty * SCREEN_WIDTH + firstx]} << "; the screen is in "
+         << actual.string();
+}
+
+std::vector<std::string> swapfiles() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(".", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() >= 9 && name.starts_with("Pixra") && name.ends_with(".swp")) {
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}

@@ -5,6 +5,10 @@
 // A fixed-size array of bytes kept in a swap file of its own in the current
 // directory ("Pixra00.swp" ... "Pixra99.swp"), reached through a memory
 // mapping. When no swap file can be made the bytes are kept in memory.
+//
+// Each swap file is held with an advisory lock for the life of its store, so
+// a second copy of the program in the same directory skips the names in use
+// and reuses only files that no running program holds.
 class DiskBuffer {
  public:
   explicit DiskBuffer(unsigned long size);
@@ -19,17 +23,22 @@ class DiskBuffer {
   // The bytes themselves, for row loops over raw memory; size() of them.
   uint8_t* data() { return bytes_; }
   uint32_t size() const { return size_; }
-  uint32_t pointer = 0;  // one past the byte last read or written
+  uint32_t pointer = 0;   // one past the byte last read or written
   char diskbuf[13] = {};  // the swap file's name; empty in the in-memory mode
 
   // Removes every live swap file (for the ways out that skip destructors).
+  // Uses only a static table and unlink, so a signal handler may call it.
   static void removeall();
   // Starts the run-wide name counters afresh (tests).
   static void resetcounters();
 
  private:
+  bool openswapfile(uint32_t size);
+  void keepinmemory(uint32_t size);
+
   uint8_t* bytes_ = nullptr;
   uint32_t size_ = 0;
   int fd_ = -1;
+  int slot_ = -1;  // the name's entry in the table of live swap files
   bool mapped_ = false;
 };

@@ -1,0 +1,162 @@
+#include "store/diskbuffer.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int NAMES = 100;
+
+// The run-wide name counters: the first store of a run is "Pixra00.swp".
+int id1 = 0;
+int id2 = -1;
+
+// Which names belong to a live store of this process. removeall reads it and
+// may run inside a signal handler, hence the plain fixed table.
+volatile sig_atomic_t live[NAMES];
+
+void makename(int slot, char* name) {
+  memcpy(name, "Pixra00.swp", 12);
+  name[5] = static_cast<char>('0' + slot / 10);
+  name[6] = static_cast<char>('0' + slot % 10);
+}
+
+// Advances the counters to the next name and returns its number 0-99.
+int nextslot() {
+  id2 = id2 + 1;
+  if (id2 == 10) {
+    id2 = 0;
+    id1 = id1 + 1;
+  }
+  if (id1 == 10) {
+    id1 = 0;
+    id2 = 0;
+  }
+  return id1 * 10 + id2;
+}
+
+// Opens the swap file of one name and takes its lock; -1 when another
+// program holds it or it cannot be opened. The file is not touched before the
+// lock is ours, so a file in use elsewhere is never truncated.
+int lockname(const char* name) {
+  const int fd = open(name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return -1;
+  // Between our open and our lock the last holder may have removed the file
+  // and another program made a new one under the name: a lock on the removed
+  // file would protect nothing, so the name must still lead to our file.
+  struct stat held;
+  struct stat named;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &held) != 0 || lstat(name, &named) != 0 ||
+      held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+DiskBuffer::DiskBuffer(unsigned long size) {
+  const uint32_t bytes = static_cast<uint32_t>(size);
+  if (!openswapfile(bytes)) keepinmemory(bytes);
+}
+
+bool DiskBuffer::openswapfile(uint32_t size) {
+  for (int tries = 0; tries < NAMES; tries++) {
+    const int slot = nextslot();
+    if (live[slot]) continue;
+    char name[13];
+    makename(slot, name);
+    const int fd = lockname(name);
+    if (fd < 0) continue;
+    // The space is reserved at once, so that a full disk shows here and not
+    // as a fault on the first touch of the mapping.
+    void* map = nullptr;
+    bool ready = ftruncate(fd, 0) == 0;
+    if (ready && size > 0) {
+      ready = posix_fallocate(fd, 0, size) == 0;
+      if (ready) {
+        map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        ready = map != MAP_FAILED;
+      }
+    }
+    if (!ready) {
+      unlink(name);
+      close(fd);
+      return false;
+    }
+    if (size > 0) memset(map, 15, size);
+    bytes_ = static_cast<uint8_t*>(map);
+    size_ = size;
+    fd_ = fd;
+    slot_ = slot;
+    mapped_ = size > 0;
+    memcpy(diskbuf, name, sizeof name);
+    live[slot] = 1;
+    return true;
+  }
+  return false;
+}
+
+// Without a swap file the bytes live in memory; if even that fails the store
+// stays empty, reading 255 and dropping writes, and the program goes on.
+void DiskBuffer::keepinmemory(uint32_t size) {
+  bytes_ = new (std::nothrow) uint8_t[size];
+  if (bytes_ == nullptr) return;
+  memset(bytes_, 15, size);
+  size_ = size;
+}
+
+DiskBuffer::~DiskBuffer() {
+  if (mapped_) {
+    munmap(bytes_, size_);
+  } else {
+    delete[] bytes_;
+  }
+  if (fd_ < 0) return;
+  // The file is removed while still locked, so that no other program takes
+  // the name over in between.
+  if (live[slot_]) unlink(diskbuf);
+  live[slot_] = 0;
+  close(fd_);
+}
+
+char DiskBuffer::get(unsigned long index) {
+  const uint32_t at = static_cast<uint32_t>(index);
+  pointer = at + 1;
+  return at < size_ ? static_cast<char>(bytes_[at]) : static_cast<char>(-1);
+}
+
+void DiskBuffer::set(unsigned long index, char data) {
+  const uint32_t at = static_cast<uint32_t>(index);
+  if (at < size_) bytes_[at] = static_cast<uint8_t>(data);
+  pointer = at + 1;
+}
+
+char DiskBuffer::getnext() {
+  const uint32_t at = pointer;
+  pointer = at + 1;
+  return at < size_ ? static_cast<char>(bytes_[at]) : static_cast<char>(-1);
+}
+
+void DiskBuffer::removeall() {
+  char name[13];
+  for (int slot = 0; slot < NAMES; slot++) {
+    if (!live[slot]) continue;
+    makename(slot, name);
+    unlink(name);
+    live[slot] = 0;
+  }
+}
+
+void DiskBuffer::resetcounters() {
+  id1 = 0;
+  id2 = -1;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <SDL.h>
+
+// Turns the window's key and text events into DOS key codes on the key queue.
+// Characters come from text input, so every keyboard layout types what its
+// keys show; the keys without a character come from key events: Enter, Esc,
+// Backspace and Tab as their control codes, the extended keys as 0 and a PC
+// scan code, the left Alt key with a letter as 0 and that letter's scan code,
+// and Ctrl with a letter as 1-26. The right Alt key is left to the layout,
+// which often uses it (AltGr) to type characters.
+class KeyTranslator {
+ public:
+  void keydown(const SDL_Keysym& key);
+  void keyup();
+  void text(const char* utf8);
+
+ private:
+  // Set by an Alt or Ctrl letter, whose key press may also bring a text event
+  // of its letter that must not be typed as well.
+  bool swallowtext_ = false;
+};
+
+// The PC scan code of an extended key (F1-F10, the cursor and editing keys,
+// and the keypad's when Num Lock is off), or 0 for any other key.
+int extendedscancode(SDL_Keycode key, Uint16 mod);
+
+// The PC scan code of the key of a letter 'a'-'z', or 0 for anything else.
+int letterscancode(SDL_Keycode key);

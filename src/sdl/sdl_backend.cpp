@@ -1,0 +1,199 @@
+#include "sdl/sdl_backend.h"
+
+#include <algorithm>
+
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/shutdown.h"
+
+namespace {
+
+constexpr int FRAME_PITCH = SCREEN_WIDTH * static_cast<int>(sizeof(uint32_t));
+
+// The largest whole multiple of the screen that fits the desktop's usable
+// area, at least 1.
+int initialscale() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return std::max(1, std::min(usable.w / SCREEN_WIDTH, usable.h / SCREEN_HEIGHT));
+}
+
+// The mouse button bits of the program: 1 left, 2 right, 4 middle.
+int buttonbit(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() : mousex_(SCREEN_WIDTH / 2), mousey_(SCREEN_HEIGHT / 2) {
+  started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (started_) open();
+}
+
+SdlBackend::~SdlBackend() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (started_) SDL_Quit();
+}
+
+// Creates the window, its renderer and the frame texture; what was created
+// before a failure is released by the destructor.
+void SdlBackend::open() {
+  const int scale = initialscale();
+  window_ = SDL_CreateWindow("Pixra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) return;
+  SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) return;
+  // Whole-number scaling with nearest-pixel sampling keeps every screen pixel
+  // a sharp square; the logical size letterboxes the screen and maps mouse
+  // positions back to screen pixels.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                               SCREEN_WIDTH, SCREEN_HEIGHT);
+  if (texture_ == nullptr) return;
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+}
+
+const char* SdlBackend::error() const {
+  return SDL_GetError();
+}
+
+bool SdlBackend::hasmouse() {
+  return true;
+}
+
+// Keys and mouse arrive in one stream of window events, so a poll for either
+// gathers everything that is waiting.
+void SdlBackend::pump(bool, bool idle) {
+  SDL_Event event;
+  bool any = false;
+  while (SDL_PollEvent(&event)) {
+    handle(event);
+    any = true;
+  }
+  if (idle && !any && SDL_WaitEventTimeout(&event, 1)) {
+    handle(event);
+    while (SDL_PollEvent(&event)) handle(event);
+  }
+}
+
+uint64_t SdlBackend::nowms() {
+  return SDL_GetTicks64();
+}
+
+// Sleeps by waiting for window events, handling each one that arrives, so
+// the window answers throughout.
+void SdlBackend::sleepms(int ms) {
+  const uint64_t end = nowms() + static_cast<uint64_t>(std::max(ms, 0));
+  for (uint64_t now = nowms(); now < end; now = nowms()) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now))) handle(event);
+  }
+}
+
+void SdlBackend::present(const uint32_t* rgb) {
+  SDL_UpdateTexture(texture_, nullptr, rgb, FRAME_PITCH);
+  presented_ = true;
+  render();
+}
+
+void SdlBackend::render() {
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quitprogram(0);
+    case SDL_KEYDOWN:
+      handlekeydown(event.key);
+      break;
+    case SDL_KEYUP:
+      keys_.keyup();
+      break;
+    case SDL_TEXTINPUT:
+      keys_.text(event.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      movemouse(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      setbutton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
+                event.button.y);
+      break;
+    case SDL_WINDOWEVENT:
+      handlewindow(event.window);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::handlekeydown(const SDL_KeyboardEvent& event) {
+  if (event.keysym.sym == SDLK_F11) {
+    if (event.repeat == 0) togglefullscreen();
+    return;
+  }
+  keys_.keydown(event.keysym);
+}
+
+void SdlBackend::handlewindow(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (presented_) render();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // A button released while another window has the focus is never
+      // reported; let go of all of them rather than leave one held.
+      if (buttons_ != 0) {
+        buttons_ = 0;
+        queuemouse(mousex_, mousey_, buttons_);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Event positions are already in screen pixels (the renderer's logical size
+// maps them through the letterbox); points on the bars clamp to the edge.
+void SdlBackend::movemouse(int x, int y) {
+  mousex_ = std::clamp(x, 0, SCREEN_WIDTH - 1);
+  mousey_ = std::clamp(y, 0, SCREEN_HEIGHT - 1);
+  queuemouse(mousex_, mousey_, buttons_);
+}
+
+void SdlBackend::setbutton(Uint8 button, bool down, int x, int y) {
+  const int bit = buttonbit(button);
+  if (bit == 0) return;
+  buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
+  movemouse(x, y);
+}
+
+void SdlBackend::togglefullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}

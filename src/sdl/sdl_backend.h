@@ -1,0 +1,53 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/backend.h"
+#include "sdl/keymap.h"
+
+// The program's window: the 640 x 480 screen shown at an integer scale with
+// crisp pixels, letterboxed in a resizable window, with the system cursor
+// hidden (the program draws its own pointer into the frame). Window events
+// become mouse and key events on the input queues; closing the window ends
+// the program as EXIT does.
+class SdlBackend : public Backend {
+ public:
+  SdlBackend();
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Whether the window is up; false when SDL could not open it, and then
+  // error() tells why.
+  bool isopen() const { return texture_ != nullptr; }
+  const char* error() const;
+  SDL_Window* window() const { return window_; }
+
+  bool hasmouse() override;
+  void pump(bool wantkey, bool idle) override;
+  uint64_t nowms() override;
+  void sleepms(int ms) override;
+  void present(const uint32_t* rgb) override;
+
+ private:
+  void open();
+  void handle(const SDL_Event& event);
+  void handlekeydown(const SDL_KeyboardEvent& event);
+  void handlewindow(const SDL_WindowEvent& event);
+  void setbutton(Uint8 button, bool down, int x, int y);
+  void movemouse(int x, int y);
+  void togglefullscreen();
+  void render();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool started_ = false;
+  bool presented_ = false;
+  KeyTranslator keys_;
+  int mousex_;
+  int mousey_;
+  int buttons_ = 0;
+};

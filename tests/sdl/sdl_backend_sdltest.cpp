@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/shutdown.h"
+#include "sdl/sdl_backend.h"
+
+namespace {
+
+// Every test opens the window on SDL's dummy video driver, which needs no
+// display, and feeds it events as the window system would.
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+  void SetUp() override {
+    backend = std::make_unique<SdlBackend>();
+    ASSERT_TRUE(backend->isopen()) << backend->error();
+    startplatform(backend.get());
+  }
+  void TearDown() override { setbackend(nullptr); }
+
+  std::vector<int> pumpkeys() {
+    backend->pump(true, false);
+    std::vector<int> codes;
+    int code = 0;
+    while (takekey(code)) codes.push_back(code);
+    return codes;
+  }
+
+  void pushkey(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(backend->window());
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = sym;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+  }
+
+  void pushtext(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = SDL_GetWindowID(backend->window());
+    std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
+    SDL_PushEvent(&event);
+  }
+
+  void pushmotion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+  }
+
+  void pushbutton(Uint8 button, bool down, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+  }
+
+  std::unique_ptr<SdlBackend> backend;
+};
+
+TEST_F(SdlBackendTest, OpensAResizableWindowNamedPixraWithoutTheSystemCursor) {
+  SDL_Window* window = backend->window();
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Pixra");
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_GE(w, 640);
+  EXPECT_EQ(w % 640, 0);
+  EXPECT_EQ(w / 640, h / 480);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  EXPECT_TRUE(backend->hasmouse());
+}
+
+TEST_F(SdlBackendTest, PresentsAFrame) {
+  std::vector<uint32_t> frame(640 * 480, 0x0000AA);
+  frame[0] = 0xFFFF55;
+  frame[640 * 480 - 1] = 0xAA5500;
+  backend->present(frame.data());
+  SDL_Renderer* renderer = SDL_GetRenderer(backend->window());
+  ASSERT_NE(renderer, nullptr);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  const int scale = w / 640;
+  uint32_t pixel = 0;
+  const SDL_Rect corner{0, 0, 1, 1};
+  ASSERT_EQ(SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_RGB888, &pixel, 4), 0);
+  EXPECT_EQ(pixel & 0xFFFFFF, 0xFFFF55u);
+  const SDL_Rect last{w - 1, h - 1, 1, 1};
+  ASSERT_EQ(SDL_RenderReadPixels(renderer, &last, SDL_PIXELFORMAT_RGB888, &pixel, 4), 0);
+  EXPECT_EQ(pixel & 0xFFFFFF, 0xAA5500u);
+  const SDL_Rect middle{320 * scale, 240 * scale, 1, 1};
+  ASSERT_EQ(SDL_RenderReadPixels(renderer, &middle, SDL_PIXELFORMAT_RGB888, &pixel, 4), 0);
+  EXPECT_EQ(pixel & 0xFFFFFF, 0x0000AAu);
+}
+
+TEST_F(SdlBackendTest, MapsKeysToDosCodes) {
+  pushkey(SDLK_F1);
+  EXPECT_EQ(pumpkeys(), (std::vector<int>{0, 59}));
+  pushkey(SDLK_f, KMOD_LALT);
+  pushtext("f");
+  EXPECT_EQ(pumpkeys(), (std::vector<int>{0, 33}));
+  pushkey(SDLK_r, KMOD_LCTRL);
+  EXPECT_EQ(pumpkeys(), (std::vector<int>{18}));
+  pushkey(SDLK_a);
+  pushtext("a");
+  EXPECT_EQ(pumpkeys(), (std::vector<int>{97}));
+  pushkey(SDLK_RETURN);
+  EXPECT_EQ(pumpkeys(), (std::vector<int>{13}));
+}
+
+TEST_F(SdlBackendTest, F11TogglesFullScreenAndIsNotAKey) {
+  const auto fullscreen = [this] {
+    return (SDL_GetWindowFlags(backend->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+  };
+  pushkey(SDLK_F11);
+  EXPECT_TRUE(pumpkeys().empty());
+  EXPECT_TRUE(fullscreen());
+  pushkey(SDLK_F11);
+  EXPECT_TRUE(pumpkeys().empty());
+  EXPECT_FALSE(fullscreen());
+}
+
+TEST_F(SdlBackendTest, QueuesMousePositionsAndButtonChangesInOrder) {
+  pushmotion(100, 50);
+  pushbutton(SDL_BUTTON_LEFT, true, 101, 51);
+  pushbutton(SDL_BUTTON_RIGHT, true, 101, 51);
+  pushbutton(SDL_BUTTON_LEFT, false, 101, 51);
+  pushbutton(SDL_BUTTON_RIGHT, false, 102, 52);
+  pushbutton(SDL_BUTTON_MIDDLE, true, 102, 52);
+  backend->pump(false, false);
+  int x = 0, y = 0, b = 0;
+  const int expected[] = {1, 3, 2, 0, 4};
+  for (const int buttons : expected) {
+    ASSERT_TRUE(takemouse(x, y, b));
+    EXPECT_EQ(b, buttons);
+  }
+  EXPECT_EQ(x, 102);
+  EXPECT_EQ(y, 52);
+  EXPECT_FALSE(takemouse(x, y, b));
+}
+
+TEST_F(SdlBackendTest, ClampsPositionsToTheScreen) {
+  pushmotion(-5, 900);
+  backend->pump(false, false);
+  int x = 0, y = 0, b = 0;
+  ASSERT_TRUE(takemouse(x, y, b));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 479);
+  pushmotion(2000, -1);
+  backend->pump(false, false);
+  ASSERT_TRUE(takemouse(x, y, b));
+  EXPECT_EQ(x, 639);
+  EXPECT_EQ(y, 0);
+}
+
+void announcecleanup() {
+  std::fprintf(stderr, "cleanup ran\n");
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowRunsTheCleanupsAndEndsWithStatusZero) {
+  addcleanup(announcecleanup);
+  EXPECT_EXIT(
+      {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        SDL_PushEvent(&event);
+        backend->pump(false, true);
+      },
+      ::testing::ExitedWithCode(0), "cleanup ran");
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "support/testsupport.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/graphics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One picture of every drawing operation, compared with its committed reference.
+void drawprimitives() {
+  setfillstyle(1, 1);
+  bar(10, 10, 200, 120);
+  setcolor(14);
+  rectangle(20, 20, 190, 110);
+  setcolor(12);
+  line(0, 479, 639, 0);
+  line(320, 0, 330, 479);
+  setcolor(15);
+  setfillstyle(1, 2);
+  fillellipse(400, 300, 120, 60);
+  fillellipse(600, 50, 80, 80);
+  for (int i = 0; i < 16; ++i) putpixel(300 + i, 200, i);
+}
+
+TEST(TestSupport, ScreenMatchesItsReference) {
+  HeadlessBackend backend;
+  startplatform(&backend);
+  drawprimitives();
+  EXPECT_TRUE(screenmatches("graphics_primitives"));
+}
+
+TEST(TestSupport, MismatchNamesThePixelAndLeavesThePicture) {
+  HeadlessBackend backend;
+  startplatform(&backend);
+  drawprimitives();
+  putpixel(5, 7, 9);
+  const ::testing::AssertionResult result = screenmatches("graphics_primitives");
+  ASSERT_FALSE(result);
+  EXPECT_NE(std::string(result.message()).find("1 pixels differ"), std::string::npos);
+  EXPECT_NE(std::string(result.message()).find("(5, 7)"), std::string::npos);
+  const fs::path actual =
+      fs::read_symlink("/proc/self/exe").parent_path() / "graphics_primitives.actual.bmp";
+  EXPECT_TRUE(fs::exists(actual));
+  fs::remove(actual);
+}
+
+TEST(TestSupport, TempDirIsTheCurrentDirectoryUntilRemoved) {
+  HeadlessBackend backend;
+  startplatform(&backend);
+  const fs::path before = fs::current_path();
+  std::string path;
+  {
+    TempDir dir;
+    path = dir.path();
+    EXPECT_EQ(fs::current_path(), fs::path(path));
+    mkdir("sub", 0755);
+    std::ofstream("sub/file") << "x";
+  }
+  EXPECT_EQ(fs::current_path(), before);
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(TestSupport, SwapFilesAreListedByName) {
+  HeadlessBackend backend;
+  startplatform(&backend);
+  TempDir dir;
+  for (const char* name : {"Pixra01.swp", "Pixra00.swp", "pixra02.swp", "Pixra03.txt", "x.swp"}) {
+    std::ofstream(name) << "x";
+  }
+  EXPECT_EQ(swapfiles(), (std::vector<std::string>{"Pixra00.swp", "Pixra01.swp"}));
+}
+
+}  // namespace

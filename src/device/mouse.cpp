@@ -1,7 +1,5 @@
 #include "mouse.h"
 
-#include <algorithm>
-
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

@@ -1,7 +1,6 @@
 #include "graphics.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "pacing.h"

@@ -1,0 +1,302 @@
+#include "dialogs/filechooser.h"
+
+#include <vector>
+
+#include "device/mouse.h"
+#include "dialogs/filepaths.h"
+#include "platform/dirsearch.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "widgets/bevel.h"
+#include "widgets/textbutton.h"
+
+std::string CURDIR;
+
+namespace {
+
+constexpr int ROWS = 10;
+// Paths can be long and deep, so the field takes texts of this length.
+constexpr size_t MAXTYPED = 255;
+// The caret is the half block of code page 437.
+constexpr char CARET[] = "\xDD";
+
+// Shows a click on `button` with the pointer hidden.
+void click(TextButton& button, int ms) {
+  hidemouse();
+  button.press(ms);
+  showmouse();
+}
+
+// Hover states: which element is drawn highlighted.
+enum Hover { NONE = 0, OK = 1, CANCEL = 2, UPLEVEL = 3, UP = 4, DOWN = 5, ROW0 = 6 };
+
+// One run of the dialog: its geometry, the field text, the listed entries and
+// the controls.
+class FileChooser {
+ public:
+  FileChooser(int left, int top, const char* msg);
+  std::string run();
+
+ private:
+  void list();
+  void showlist(bool first);
+  void drawfield();
+  void showinfo(const DirEntry& entry);
+  void accept();
+  void onkey(int code);
+  void onpress(int mx, int my, int mb);
+  void onhover(int mx, int my);
+  void unhover();
+  Button* element(int which);
+  void scroll(TextButton& button, bool downward);
+  void openentry(size_t n);
+  bool rowshown(int n) const { return start + n < filenames.size(); }
+  bool canup() const { return start > 0; }
+  bool candown() const { return start + ROWS < filenames.size(); }
+
+  const int L, T, R, B, w, h;
+  std::string str;
+  std::vector<DirEntry> filenames;
+  size_t start = 0;
+  TextButton filebutts[ROWS];
+  TextButton uplevel, ok, cancel, up, down;
+  int checkbutton = NONE;
+  int ch = 1;
+  bool con = true;
+};
+
+FileChooser::FileChooser(int left, int top, const char* msg)
+    : L(left),
+      T(top),
+      R(left + 300),
+      B(top + 250),
+      w(textwidth("A")),
+      h(textheight("A")),
+      str(listpattern(CURDIR)),
+      uplevel("UP LEVEL", R - 90, T + 40, R - 10, T + 60),
+      ok("OK", R - 90, T + 110, R - 10, T + 130),
+      cancel("CANCEL", R - 90, T + 140, R - 10, T + 160),
+      up("<", R - 160, T + 32, R - 140, T + 52),
+      down(">", R - 160, T + 150, R - 140, T + 170) {
+  list();
+  hidemouse();
+  drawbutton(L, T + 21, R, B, 0);
+  drawtextbutton(msg, L, T, R, T + 20, 3);
+  ok.display(0);
+  cancel.display(0);
+  uplevel.display(0);
+  drawinputbox(L + 10, B - 60, R - 10, B - 40);
+  showmouse();
+  showlist(true);
+}
+
+std::string FileChooser::run() {
+  while (con) {
+    if (ch != 0) drawfield();
+    ch = kbhit() ? getch() : 0;
+    if (ch != 0) {
+      onkey(ch);
+    } else {
+      int mx = 0, my = 0, mb = 0;
+      mouse_status(&mx, &my, &mb);
+      if (mb != 0) {
+        onpress(mx, my, mb);
+      } else {
+        onhover(mx, my);
+      }
+    }
+  }
+  return str;
+}
+
+void FileChooser::list() {
+  filenames = dirsearch(str);
+  start = 0;
+}
+
+// Puts the visible part of the list in the rows, with "<" only while the list
+// is scrolled down and ">" only while entries follow below the last row.
+void FileChooser::showlist(bool first) {
+  if (!first) {
+    hidemouse();
+    setfillstyle(1, 7);
+    bar(L + 2, T + 32, R - 140, T + 172);
+    showmouse();
+  }
+  const int rowright = L + 15 * w;
+  for (int n = 0; n < ROWS && rowshown(n); ++n) {
+    const int rowtop = T + 32 + n * (h + 6);
+    const std::string shown = shortenname(filenames[start + n].name, rowright - (L + 2));
+    filebutts[n].set(shown.c_str(), L + 2, rowtop, rowright, rowtop + h + 5);
+  }
+  hidemouse();
+  for (int n = 0; n < ROWS && rowshown(n); ++n) filebutts[n].display(0);
+  if (canup()) up.display(0);
+  if (candown()) down.display(0);
+  showmouse();
+  // The rows now hold other entries, so no element counts as highlighted.
+  checkbutton = NONE;
+}
+
+// The field shows the end of its text so the caret always stays inside it.
+void FileChooser::drawfield() {
+  const std::string shown = visibletail(str, R - L - 23 - textwidth(CARET));
+  const int x = L + textwidth(shown.c_str()) + 13;
+  hidemouse();
+  drawinputbox(L + 10, B - 60, R - 10, B - 40);
+  setcolor(0);
+  outtextxy(L + 13, B - 55, shown.c_str());
+  outtextxy(x, B - 55, CARET);
+  showmouse();
+}
+
+void FileChooser::showinfo(const DirEntry& entry) {
+  setfillstyle(1, 7);
+  bar(L + 10, B - 30, R - 10, B - 10);
+  DirEntry found;
+  if (!findentry(CURDIR + "/" + entry.name, found)) return;
+  const std::string text =
+      found.isdir ? "DIRECTORY"
+                  : "FILE [Size:" + stringfromlong(static_cast<long>(found.size)) + " bytes.]";
+  setcolor(0);
+  outtextxy(L + 10, B - 30, text.c_str());
+  setcolor(15);
+  outtextxy(L + 11, B - 29, text.c_str());
+}
+
+// A text without a star is the result; a pattern is listed and its directory
+// becomes the current one.
+void FileChooser::accept() {
+  if (checkvalid(str)) {
+    con = false;
+    return;
+  }
+  CURDIR = getclean(str);
+  list();
+  showlist(false);
+}
+
+void FileChooser::onkey(int code) {
+  if (code == 8) {
+    if (!str.empty()) str.pop_back();
+  } else if (code == 13) {
+    click(ok, 200);
+    accept();
+  } else if (code == 27) {
+    click(cancel, 200);
+    str.clear();
+    con = false;
+  } else if (code > ' ' && code < 127) {
+    if (str.size() < MAXTYPED) str.push_back(static_cast<char>(code));
+  }
+}
+
+// A press acts where the button is released, except on the scroll buttons,
+// which act at once so that holding them scrolls one row per pass.
+void FileChooser::onpress(int mx, int my, int mb) {
+  unhover();
+  if (!up.iswithin(mx, my) && !down.iswithin(mx, my)) {
+    while (mb != 0) mouse_status(&mx, &my, &mb);
+  }
+  if (ok.iswithin(mx, my)) {
+    click(ok, 200);
+    accept();
+  } else if (cancel.iswithin(mx, my)) {
+    str.clear();
+    con = false;
+  } else if (uplevel.iswithin(mx, my)) {
+    uponelevel();
+    str = listpattern(CURDIR);
+    ch = 1;
+    click(uplevel, 200);
+    list();
+    showlist(false);
+  } else if (up.iswithin(mx, my)) {
+    if (canup()) scroll(up, false);
+  } else if (down.iswithin(mx, my)) {
+    if (candown()) scroll(down, true);
+  } else {
+    for (int n = 0; n < ROWS && rowshown(n); ++n) {
+      if (filebutts[n].iswithin(mx, my)) {
+        openentry(start + n);
+        return;
+      }
+    }
+  }
+}
+
+void FileChooser::scroll(TextButton& button, bool downward) {
+  start = downward ? start + 1 : start - 1;
+  click(button, 10);
+  showlist(false);
+}
+
+// A directory is entered and listed; a file ends the dialog with its path.
+// The entry's own directory flag decides, since names here say nothing.
+void FileChooser::openentry(size_t n) {
+  const std::string path = entrydir(str) + filenames[n].name;
+  if (filenames[n].isdir) {
+    CURDIR = path;
+    str = listpattern(path);
+    ch = 1;
+    list();
+    showlist(false);
+  } else {
+    str = path;
+    con = false;
+  }
+}
+
+void FileChooser::onhover(int mx, int my) {
+  if (checkbutton != NONE) {
+    Button* const shown = element(checkbutton);
+    if (shown == nullptr || !shown->iswithin(mx, my)) unhover();
+    return;
+  }
+  for (int which = OK; which <= DOWN; ++which) {
+    Button* const candidate = element(which);
+    if (candidate != nullptr && candidate->iswithin(mx, my)) {
+      checkbutton = which;
+      hidemouse();
+      candidate->highlight();
+      showmouse();
+      return;
+    }
+  }
+  for (int n = 0; n < ROWS && rowshown(n); ++n) {
+    if (filebutts[n].iswithin(mx, my)) {
+      hidemouse();
+      filebutts[n].display(3);
+      showinfo(filenames[start + n]);
+      showmouse();
+      checkbutton = ROW0 + n;
+      return;
+    }
+  }
+}
+
+// The element of hover state `which` while it is shown, else null.
+Button* FileChooser::element(int which) {
+  if (which >= ROW0) return rowshown(which - ROW0) ? &filebutts[which - ROW0] : nullptr;
+  if ((which == UP && !canup()) || (which == DOWN && !candown())) return nullptr;
+  Button* const fixed[] = {nullptr, &ok, &cancel, &uplevel, &up, &down};
+  return fixed[which];
+}
+
+// Draws the highlighted element in its normal look again.
+void FileChooser::unhover() {
+  Button* const shown = element(checkbutton);
+  if (shown != nullptr) {
+    hidemouse();
+    shown->display(0);
+    showmouse();
+  }
+  checkbutton = NONE;
+}
+
+}  // namespace
+
+std::string getfilename(int left, int top, const char* msg) {
+  FileChooser chooser(left, top, msg);
+  return chooser.run();
+}

@@ -29,6 +29,14 @@ constexpr uint8_t VISITED = 17;
 constexpr uint32_t MAX_ROWS = 65536;  // a Buffer's height is a 16-bit number
 constexpr uint32_t NO_ROW = UINT32_MAX;
 
+// The first byte of `value` in [at, end), or nullptr. Marks often follow one
+// another, so the byte at hand is looked at before a search.
+uint8_t* findmark(uint8_t* at, const uint8_t* end, uint8_t value) {
+  if (at == end) return nullptr;
+  if (*at == value) return at;
+  return static_cast<uint8_t*>(std::memchr(at, value, end - at));
+}
+
 // Marks and visits the 4-connected region of `old`-coloured pixels reached
 // from index `k`; `visit(row, column)` replaces each marker it is given.
 template <typename Visit>
@@ -57,8 +65,7 @@ void flood(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t k, uint8_t 
       uint8_t* row = bytes + static_cast<size_t>(r) * width;
       const uint8_t* const rowend = row + width;
       int visits = 0;
-      for (uint8_t* at = row;
-           (at = static_cast<uint8_t*>(std::memchr(at, TO_VISIT, rowend - at))) != nullptr; at++) {
+      for (uint8_t* at = row; (at = findmark(at, rowend, TO_VISIT)) != nullptr; at++) {
         const uint32_t c = static_cast<uint32_t>(at - row);
         visit(r, c);
         visits++;
@@ -139,8 +146,7 @@ void Canvas::patternfill(unsigned long x, unsigned long y, int) {
     uint8_t* row = bytes + static_cast<size_t>(r) * width;
     const uint8_t* const rowend = row + width;
     const uint8_t* tilerow = tile + static_cast<size_t>(r % sh) * sw;
-    for (uint8_t* at = row;
-         (at = static_cast<uint8_t*>(std::memchr(at, VISITED, rowend - at))) != nullptr; at++) {
+    for (uint8_t* at = row; (at = findmark(at, rowend, VISITED)) != nullptr; at++) {
       const uint32_t c = static_cast<uint32_t>(at - row);
       *at = tilerow[c % sw];
       if (view.shows(c, r)) putpixel(view.screenx(c), view.screeny(r), *at);

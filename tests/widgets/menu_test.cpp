@@ -45,7 +45,8 @@ class MenuTest : public WidgetTest {
   std::vector<uint8_t> before;
 };
 
-// Item i (1-based) of the menu at (200, 50) is the band from y 30 + 20 i.
+// Item i (1-based) of the menu at (200, 50) is the band from y 30 + 20 i;
+// itemy gives its middle row.
 constexpr int itemy(int i) {
   return 40 + 20 * i;
 }

@@ -1,0 +1,156 @@
+#include <cstdint>
+
+#include "canvas/canvas.h"
+#include "device/mouse.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "store/buffer.h"
+
+// The text tool: one line of text typed at the pressed point. While it is
+// typed the text lives on the screen only; Enter copies its area from the
+// screen into the picture, Esc drops it.
+
+namespace {
+
+constexpr int KEY_EXTENDED = 0;
+constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESCAPE = 27;
+
+constexpr int TEXT_CAPACITY = 255;
+constexpr int MAX_SIZE = 10;
+constexpr int MAX_FONT = 10;
+constexpr int HORIZONTAL = 0;
+// The text's box reaches this many rows below its nominal height, so that
+// the parts of stroked fonts below it are restored and committed too.
+constexpr int BOX_EXTRA_ROWS = 20;
+// Room below the text that a new style needs, and that drawing needs.
+constexpr int STYLE_ROOM = 20;
+constexpr int DRAW_ROOM = 10;
+
+class TextEntry {
+ public:
+  TextEntry(Canvas& canvas, int x, int y) : canvas_(canvas), x_(x), y_(y) {}
+
+  void append(int code) {
+    if (current_ == TEXT_CAPACITY) return;
+    text_[current_++] = static_cast<char>(code);
+    text_[current_] = '\0';
+  }
+
+  void backspace() {
+    restorebox();
+    if (current_ > 0) text_[--current_] = '\0';
+  }
+
+  // F1 and F2 step the size, F3 and F4 the font; other keys change nothing.
+  void extended(int scan) {
+    if (scan == KEY_F1 && fontsize_ < MAX_SIZE) {
+      trystyle(fontstyle_, fontsize_ + 1);
+    } else if (scan == KEY_F2 && fontsize_ > 0) {
+      trystyle(fontstyle_, fontsize_ - 1);
+    } else if (scan == KEY_F3 && fontstyle_ < MAX_FONT) {
+      trystyle(fontstyle_ + 1, fontsize_);
+    } else if (scan == KEY_F4 && fontstyle_ > 0) {
+      trystyle(fontstyle_ - 1, fontsize_);
+    }
+  }
+
+  // Cuts the text until its right end lies over the picture, then draws it
+  // if its box fits.
+  void refresh() {
+    while (canvas_.iswithin(x_ + textwidth(text_), y_) == 0 && current_ > 0) {
+      text_[--current_] = '\0';
+    }
+    if (!fits(DRAW_ROOM)) return;
+    restorebox();
+    outtextxy(x_, y_, text_);
+  }
+
+  // The text's area on the screen, text and background alike, and one
+  // column more, becomes picture pixels where it shows the picture.
+  void commit() {
+    const int right = x_ + textwidth(text_);
+    const int bottom = boxbottom();
+    for (int i = y_; i <= bottom; i++) {
+      for (int j = x_; j <= right; j++) {
+        if (canvas_.iswithin(j, i) == 1) {
+          canvas_.setpixel(j - canvas_.left, i - canvas_.top, getpixel(j, i));
+        }
+      }
+    }
+  }
+
+  void usestyle() const { settextstyle(fontstyle_, HORIZONTAL, fontsize_); }
+
+ private:
+  bool fits(int room) const {
+    return canvas_.iswithin(x_ + textwidth(text_), y_ + textheight(text_) + room) == 1;
+  }
+
+  int boxbottom() const { return y_ + textheight(text_) + BOX_EXTRA_ROWS - 1; }
+
+  // A new style is taken only if the text's box still fits in it; the box of
+  // the text in the old style is restored first.
+  void trystyle(int font, int size) {
+    settextstyle(font, HORIZONTAL, size);
+    const bool room = fits(STYLE_ROOM);
+    usestyle();
+    if (!room) return;
+    restorebox();
+    fontstyle_ = font;
+    fontsize_ = size;
+    usestyle();
+  }
+
+  // Puts back the picture under the text's box where the view shows it.
+  void restorebox() const {
+    const int right = x_ + textwidth(text_) - 1;
+    const int bottom = boxbottom();
+    const uint8_t* bytes = canvas_.buffer->data();
+    for (int i = y_; i <= bottom; i++) {
+      for (int j = x_; j <= right; j++) {
+        if (canvas_.iswithin(j, i) == 0) continue;
+        const uint32_t row = static_cast<uint32_t>(i - canvas_.top) + canvas_.ybegin;
+        const uint32_t column = static_cast<uint32_t>(j - canvas_.left) + canvas_.xbegin;
+        putpixel(j, i, bytes[row * canvas_.width + column]);
+      }
+    }
+  }
+
+  Canvas& canvas_;
+  const int x_;
+  const int y_;
+  char text_[TEXT_CAPACITY + 1] = {};
+  int current_ = 0;
+  int fontsize_ = 1;
+  int fontstyle_ = 0;
+};
+
+}  // namespace
+
+void Canvas::writetext(int x, int y, int color) {
+  TextEntry entry(*this, x, y);
+  setcolor(color);
+  entry.usestyle();
+  hidemouse();
+  for (;;) {
+    const int k = getch();
+    if (k == KEY_ESCAPE) break;
+    if (k == KEY_ENTER) {
+      entry.commit();
+      break;
+    }
+    if (k == KEY_BACKSPACE) {
+      entry.backspace();
+    } else if (k == KEY_EXTENDED) {
+      entry.extended(getch());
+    } else {
+      entry.append(k);
+    }
+    entry.refresh();
+  }
+  display();
+  showmouse();
+  settextstyle(0, HORIZONTAL, 1);
+}

@@ -1,0 +1,155 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "canvas/canvas.h"
+#include "canvas/viewwindow.h"
+#include "dialogs/messagebox.h"
+#include "platform/graphics.h"
+#include "store/buffer.h"
+
+// The menu commands that change or describe the main picture as a whole.
+// Those that build a picture of a new layout fill a new Buffer row by row
+// over the raw bytes of both stores and then put it in place of the old one.
+// None of them repaints the view except merge; the callers repaint.
+
+namespace {
+
+// The largest side a Buffer can hold: its width and height are 16-bit.
+constexpr uint32_t MAX_SIDE = 65535;
+constexpr int WHITE = 15;
+constexpr int INFO_SIZE = 256;
+
+}  // namespace
+
+void Canvas::swap() {
+  if (selection == nullptr) return;
+  std::swap(buffer, selection);
+  width = buffer->width;
+  height = buffer->height;
+}
+
+// The selection, repeated over the picture from its top-left corner, is laid
+// over every pixel whose view offsets add up to an odd number, as setpixel
+// with the pattern colour would do for every view offset of the picture's
+// size: picture positions from the scroll position on, painted on the screen
+// where the view shows them. A selection without pixels has no pattern.
+void Canvas::merge() {
+  if (selection == nullptr || selection->width == 0 || selection->height == 0) return;
+  const ViewWindow view(*this);
+  const uint32_t sw = selection->width;
+  const uint32_t sh = selection->height;
+  const uint8_t* tile = selection->data();
+  uint8_t* bytes = buffer->data();
+  for (uint32_t r = ybegin; r < height; r++) {
+    uint8_t* row = bytes + static_cast<size_t>(r) * width;
+    const uint8_t* tilerow = tile + static_cast<size_t>(r % sh) * sw;
+    const bool onscreen = view.showsrow(r);
+    // The first column from the scroll position whose offsets add up to odd.
+    const uint32_t start = xbegin + ((r - ybegin + 1) & 1);
+    uint32_t t = start % sw;
+    for (uint32_t c = start; c < width; c += 2) {
+      row[c] = tilerow[t];
+      if (onscreen && view.shows(c, r)) putpixel(view.screenx(c), view.screeny(r), row[c]);
+      t += 2;
+      while (t >= sw) t -= sw;
+    }
+  }
+}
+
+// Each old pixel becomes a 2 x 2 block. A picture whose doubled side would
+// not fit in a Buffer is left as it is, with a message.
+void Canvas::stretch() {
+  if (2 * static_cast<uint64_t>(width) > MAX_SIDE || 2 * static_cast<uint64_t>(height) > MAX_SIDE) {
+    showmessage(240, 200, "!!IMAGE TOO LARGE!!");
+    return;
+  }
+  Buffer* stretched = new Buffer(2 * width, 2 * height);
+  const uint32_t w = width;
+  const size_t neww = 2 * static_cast<size_t>(w);
+  const uint8_t* from = buffer->data();
+  uint8_t* to = stretched->data();
+  for (uint32_t y = 0; y < height; y++) {
+    const uint8_t* row = from + static_cast<size_t>(y) * w;
+    uint8_t* upper = to + 2 * static_cast<size_t>(y) * neww;
+    for (uint32_t x = 0; x < w; x++) {
+      upper[2 * x] = row[x];
+      upper[2 * x + 1] = row[x];
+    }
+    std::copy_n(upper, neww, upper + neww);
+  }
+  delete buffer;
+  buffer = stretched;
+  width = buffer->width;
+  height = buffer->height;
+}
+
+// Keeps the pixels with an even column and an even row.
+void Canvas::shrink() {
+  Buffer* shrunk = new Buffer(width / 2, height / 2);
+  const uint32_t neww = shrunk->width;
+  const uint32_t newh = shrunk->height;
+  const uint8_t* from = buffer->data();
+  uint8_t* to = shrunk->data();
+  for (uint32_t y = 0; y < newh; y++) {
+    const uint8_t* row = from + 2 * static_cast<size_t>(y) * width;
+    uint8_t* out = to + static_cast<size_t>(y) * neww;
+    for (uint32_t x = 0; x < neww; x++) out[x] = row[2 * x];
+  }
+  delete buffer;
+  buffer = shrunk;
+  width = buffer->width;
+  height = buffer->height;
+}
+
+void Canvas::clear() {
+  Buffer* white = new Buffer(buffer->width, buffer->height);
+  delete buffer;
+  buffer = white;
+}
+
+void Canvas::inverthoriz() {
+  const uint32_t w = buffer->width;
+  const uint32_t h = buffer->height;
+  Buffer* mirrored = new Buffer(w, h);
+  const uint8_t* from = buffer->data();
+  uint8_t* to = mirrored->data();
+  for (uint32_t y = 0; y < h; y++) {
+    const uint8_t* row = from + static_cast<size_t>(y) * w;
+    std::reverse_copy(row, row + w, to + static_cast<size_t>(y) * w);
+  }
+  delete buffer;
+  buffer = mirrored;
+}
+
+void Canvas::invertvert() {
+  const uint32_t w = buffer->width;
+  const uint32_t h = buffer->height;
+  Buffer* flipped = new Buffer(w, h);
+  const uint8_t* from = buffer->data();
+  uint8_t* to = flipped->data();
+  for (uint32_t y = 0; y < h; y++) {
+    std::copy_n(from + static_cast<size_t>(h - 1 - y) * w, w, to + static_cast<size_t>(y) * w);
+  }
+  delete buffer;
+  buffer = flipped;
+}
+
+void Canvas::invertcolors() {
+  const size_t total = static_cast<size_t>(buffer->width) * buffer->height;
+  uint8_t* bytes = buffer->data();
+  for (size_t i = 0; i < total; i++) bytes[i] = static_cast<uint8_t>(WHITE - bytes[i]);
+}
+
+void Canvas::showinfo() {
+  char text[INFO_SIZE];
+  if (selection == nullptr) {
+    std::snprintf(text, sizeof text, "Main Image (%ld*%ld*16) Selection(None)",
+                  static_cast<long>(width), static_cast<long>(height));
+  } else {
+    std::snprintf(text, sizeof text, "Main Image (%ld*%ld*16) Selection(%d*%d*16)",
+                  static_cast<long>(width), static_cast<long>(height),
+                  static_cast<int>(selection->width), static_cast<int>(selection->height));
+  }
+  showmessage(100, 100, text);
+}

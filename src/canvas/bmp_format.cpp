@@ -1,0 +1,75 @@
+#include "canvas/bmp_format.h"
+
+#include <cstring>
+
+#include "canvas/canvas.h"
+
+const uint8_t BMP_PALETTE[16][3] = {
+    {0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0}, {128, 0, 128},
+    {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255},     {0, 255, 0}, {0, 255, 255},
+    {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255},
+};
+
+uint32_t bmprowlength(uint32_t width) {
+  uint32_t length = (width + 1) / 2;
+  if (length % 4 != 0) length += 4 - length % 4;
+  return length;
+}
+
+void putle32(uint8_t* at, uint32_t value) {
+  for (int i = 0; i < 4; i++) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint32_t getle32(const uint8_t* at) {
+  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+
+uint16_t getle16(const uint8_t* at) {
+  return static_cast<uint16_t>(at[0] | at[1] << 8);
+}
+
+void writebmpheader(uint8_t (&header)[BMP_HEADER_SIZE], uint32_t width, uint32_t height) {
+  const uint32_t pixelbytes = bmprowlength(width) * height;
+  memset(header, 0, sizeof header);
+  header[0] = 'B';
+  header[1] = 'M';
+  putle32(header + 2, pixelbytes + BMP_HEADER_SIZE);
+  putle32(header + 10, BMP_HEADER_SIZE);
+  putle32(header + 14, 40);
+  putle32(header + 18, width);
+  putle32(header + 22, height);
+  header[26] = 1;
+  header[28] = 4;
+  putle32(header + 34, pixelbytes);
+  putle32(header + 38, 3780);
+  putle32(header + 42, 3780);
+  for (int i = 0; i < 16; i++) memcpy(header + 54 + 4 * i, BMP_PALETTE[i], 3);
+}
+
+ColorMatcher::ColorMatcher() {
+  memset(keys_, 0, sizeof keys_);
+  memset(colors_, 0, sizeof colors_);
+}
+
+int ColorMatcher::nearest(uint8_t red, uint8_t green, uint8_t blue) {
+  // Keys carry a bit above the 24 colour bits, so an empty slot never matches.
+  const uint32_t key = 0x1000000u | red << 16 | green << 8 | blue;
+  const uint32_t slot = (key * 2654435761u) >> 20;
+  if (keys_[slot] == key) return colors_[slot];
+  int best = 0;
+  int bestdistance = 1 << 30;
+  for (int color = 0; color < 16; color++) {
+    const uint8_t* entry = BMP_PALETTE[Canvas::getcol(color)];
+    const int db = blue - entry[0];
+    const int dg = green - entry[1];
+    const int dr = red - entry[2];
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < bestdistance) {
+      bestdistance = distance;
+      best = color;
+    }
+  }
+  keys_[slot] = key;
+  colors_[slot] = static_cast<uint8_t>(best);
+  return best;
+}

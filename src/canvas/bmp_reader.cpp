@@ -1,0 +1,157 @@
+#include "canvas/bmp_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "canvas/bmp_format.h"
+
+namespace {
+
+constexpr uint32_t FILE_HEADER = 14;
+constexpr int64_t MAX_SIDE = 65535;
+// The file header, the largest information header and the bit fields that
+// may follow a 40-byte one.
+constexpr size_t HEADERS = FILE_HEADER + 124 + 16;
+
+enum Compression : uint32_t {
+  BI_RGB = 0,
+  BI_RLE8 = 1,
+  BI_RLE4 = 2,
+  BI_BITFIELDS = 3,
+  BI_ALPHA = 6
+};
+
+// Information headers: 12 bytes for OS/2 1.x; 40, 52 and 56 for Windows,
+// 108 and 124 for its V4 and V5; any other of 16 to 64 bytes for OS/2 2.x.
+bool knownheader(uint32_t size) {
+  return size == 12 || (size >= 16 && size <= 64) || size == 108 || size == 124;
+}
+
+bool os2header(uint32_t size) {
+  return size != 12 && size != 40 && size != 52 && size != 56 && size < 108;
+}
+
+bool plaindepth(int bits) {
+  return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+// Chooses the decoder for a depth and compression; false for a pairing the
+// reader does not know.
+bool choosecoding(uint32_t compression, int bits, bool topdown, bool os2, BmpInfo& info) {
+  switch (compression) {
+    case BI_RGB:
+      info.coding = BmpInfo::Plain;
+      return plaindepth(bits);
+    case BI_RLE8:
+      info.coding = BmpInfo::Rle8;
+      return bits == 8 && !topdown;
+    case BI_RLE4:
+      info.coding = BmpInfo::Rle4;
+      return bits == 4 && !topdown;
+    case BI_BITFIELDS:
+    case BI_ALPHA:
+      // OS/2 uses 3 for its Huffman coding.
+      info.coding = BmpInfo::Fields;
+      return !os2 && (bits == 16 || bits == 32);
+    default:
+      return false;
+  }
+}
+
+void defaultmasks(BmpInfo& info) {
+  const bool sixteen = info.bits == 16;
+  info.masks[0] = sixteen ? 0x7C00 : 0xFF0000;
+  info.masks[1] = sixteen ? 0x03E0 : 0x00FF00;
+  info.masks[2] = sixteen ? 0x001F : 0x0000FF;
+}
+
+// Maps the file's palette to display colours; indexes without an entry are
+// black.
+bool readpalette(const BmpFile& file, uint64_t at, uint32_t declared, int entry, BmpInfo& info) {
+  const uint32_t usable = 1u << info.bits;
+  const uint64_t count = declared != 0 ? declared : usable;
+  if (at + count * entry > file.size()) return false;
+  uint8_t bytes[256 * 4];
+  const uint32_t read = count < usable ? static_cast<uint32_t>(count) : usable;
+  file.readat(at, bytes, read * entry);
+  ColorMatcher matcher;
+  for (uint32_t i = 0; i < read; i++) {
+    const uint8_t* bgr = bytes + i * entry;
+    info.palette[i] = static_cast<uint8_t>(matcher.nearest(bgr[2], bgr[1], bgr[0]));
+  }
+  return true;
+}
+
+}  // namespace
+
+BmpFile::~BmpFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool BmpFile::open(const char* filename) {
+  fd_ = ::open(filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) return false;
+  struct stat status;
+  if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  size_ = static_cast<uint64_t>(status.st_size);
+  return true;
+}
+
+size_t BmpFile::readat(uint64_t offset, uint8_t* to, size_t length) const {
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t got = pread(fd_, to + done, length - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+bool readbmpinfo(const BmpFile& file, BmpInfo& info) {
+  uint8_t h[HEADERS] = {};
+  const size_t got = file.readat(0, h, sizeof h);
+  if (got < FILE_HEADER + 4 || h[0] != 'B' || h[1] != 'M') return false;
+  const uint32_t headersize = getle32(h + 14);
+  if (!knownheader(headersize) || file.size() < FILE_HEADER + headersize) return false;
+  const uint8_t* ih = h + FILE_HEADER;
+  const bool core = headersize == 12;
+  const bool os2 = os2header(headersize);
+  int64_t width = core ? getle16(ih + 4) : static_cast<int32_t>(getle32(ih + 4));
+  int64_t height = core ? getle16(ih + 6) : static_cast<int32_t>(getle32(ih + 8));
+  info.bits = core ? getle16(ih + 10) : getle16(ih + 14);
+  const uint32_t compression = headersize >= 20 ? getle32(ih + 16) : BI_RGB;
+  const uint32_t colors = headersize >= 36 ? getle32(ih + 32) : 0;
+
+  info.topdown = height < 0;
+  if (info.topdown) height = -height;
+  if (width < 0 || width > MAX_SIDE || height > MAX_SIDE) return false;
+  if (static_cast<uint64_t>(width * height) > BMP_MAX_PIXELS) return false;
+  info.width = static_cast<uint32_t>(width);
+  info.height = static_cast<uint32_t>(height);
+  if (!choosecoding(compression, info.bits, info.topdown, os2, info)) return false;
+
+  uint64_t paletteat = FILE_HEADER + headersize;
+  if (info.coding == BmpInfo::Fields) {
+    // A 40-byte header is followed by the masks; larger ones hold them.
+    const uint8_t* masks = ih + 40;
+    if (headersize == 40) {
+      paletteat += compression == BI_ALPHA ? 16 : 12;
+      if (file.size() < paletteat) return false;
+    }
+    for (int i = 0; i < 3; i++) info.masks[i] = getle32(masks + 4 * i);
+  } else if (info.bits == 16 || info.bits == 32) {
+    defaultmasks(info);
+  }
+  if (info.bits <= 8 && !readpalette(file, paletteat, colors, core ? 3 : 4, info)) return false;
+
+  info.pixels = getle32(h + 10);
+  return info.pixels <= file.size();
+}

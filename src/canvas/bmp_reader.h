@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A picture file opened for reading in blocks.
+class BmpFile {
+ public:
+  BmpFile() = default;
+  ~BmpFile();
+  BmpFile(const BmpFile&) = delete;
+  BmpFile& operator=(const BmpFile&) = delete;
+
+  // Opens a regular file; false when it cannot be opened (or is a directory,
+  // a device or a pipe).
+  bool open(const char* filename);
+  uint64_t size() const { return size_; }
+  // Reads up to `length` bytes at `offset`; returns how many were there.
+  size_t readat(uint64_t offset, uint8_t* to, size_t length) const;
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
+};
+
+// What a file's headers say, checked: a picture the reader can decode.
+struct BmpInfo {
+  enum Coding { Plain, Rle8, Rle4, Fields };
+  uint32_t width = 0;
+  uint32_t height = 0;
+  bool topdown = false;
+  int bits = 0;  // bits per pixel: 1, 2, 4, 8, 16, 24 or 32
+  Coding coding = Plain;
+  uint32_t masks[3] = {};     // red, green, blue of 16- and 32-bit pixels
+  uint8_t palette[256] = {};  // display colour of each palette index
+  uint64_t pixels = 0;        // file offset of the pixel data
+};
+
+// The largest picture the reader accepts, in pixels (a 256 MiB store).
+constexpr uint64_t BMP_MAX_PIXELS = 1ull << 28;
+
+// Reads and checks the headers and the palette. False refuses the file: not
+// "BM", too short for its headers, a side above 65,535 or more pixels than
+// BMP_MAX_PIXELS, an unknown depth or compression, a palette or pixel offset
+// outside the file.
+bool readbmpinfo(const BmpFile& file, BmpInfo& info);

@@ -1,0 +1,113 @@
+#include "canvas/bmp_replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Keeps the temporary name within the length a directory entry may have.
+constexpr size_t NAME_KEPT = 200;
+
+// A save through a symbolic link writes the file it leads to.
+std::string resolvedtarget(const char* target) {
+  struct stat status;
+  if (lstat(target, &status) == 0 && S_ISLNK(status.st_mode)) {
+    char* real = realpath(target, nullptr);
+    if (real != nullptr) {
+      std::string resolved(real);
+      free(real);
+      return resolved;
+    }
+  }
+  return target;
+}
+
+}  // namespace
+
+ReplacingFile::~ReplacingFile() {
+  if (fd_ >= 0) abandon();
+  delete[] block_;
+}
+
+bool ReplacingFile::open(const char* target) {
+  target_ = resolvedtarget(target);
+  // The new file keeps the old one's permissions; a new name gets the usual
+  // ones for a file the user makes.
+  mode_t mode;
+  struct stat status;
+  if (stat(target_.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return false;
+    mode = status.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const size_t slash = target_.rfind('/');
+  const size_t namestart = slash == std::string::npos ? 0 : slash + 1;
+  if (namestart == target_.size()) return false;
+  temporary_ =
+      target_.substr(0, namestart) + "." + target_.substr(namestart, NAME_KEPT) + ".XXXXXX";
+  block_ = new (std::nothrow) uint8_t[BLOCK];
+  if (block_ == nullptr) return false;
+  fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
+  if (fd_ < 0) return false;
+  if (fchmod(fd_, mode) != 0) {
+    abandon();
+    return false;
+  }
+  return true;
+}
+
+bool ReplacingFile::write(const uint8_t* bytes, size_t length) {
+  while (length > 0 && !failed_) {
+    if (used_ == BLOCK && !flush()) break;
+    const size_t take = length < BLOCK - used_ ? length : BLOCK - used_;
+    memcpy(block_ + used_, bytes, take);
+    used_ += take;
+    bytes += take;
+    length -= take;
+  }
+  return !failed_;
+}
+
+bool ReplacingFile::flush() {
+  size_t done = 0;
+  while (done < used_) {
+    const ssize_t wrote = ::write(fd_, block_ + done, used_ - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      failed_ = true;
+      return false;
+    }
+    done += static_cast<size_t>(wrote);
+  }
+  used_ = 0;
+  return true;
+}
+
+bool ReplacingFile::commit() {
+  if (fd_ < 0 || failed_ || !flush() || fsync(fd_) != 0) {
+    abandon();
+    return false;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0 || rename(temporary_.c_str(), target_.c_str()) != 0) {
+    unlink(temporary_.c_str());
+    return false;
+  }
+  return true;
+}
+
+void ReplacingFile::abandon() {
+  close(fd_);
+  fd_ = -1;
+  unlink(temporary_.c_str());
+}

@@ -1,0 +1,77 @@
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "canvas/bmp_decode.h"
+#include "canvas/bmp_format.h"
+#include "canvas/bmp_reader.h"
+#include "canvas/bmp_replace.h"
+#include "canvas/canvas.h"
+#include "platform/graphics.h"
+#include "store/buffer.h"
+#include "store/diskbuffer.h"
+
+namespace {
+
+// The progress bar over the right part of the status bar, blue from x 482 to
+// 482 + 155 x the fraction done.
+void drawprogress(double fraction) {
+  setfillstyle(1, 1);
+  bar(482, 464, static_cast<int>(fraction * 155.0 + 482.0), 477);
+}
+
+void readprogress(uint32_t row, uint32_t rows) {
+  drawprogress(static_cast<double>(row) / rows);
+}
+
+}  // namespace
+
+// Writes the picture as a 4-bit file of the sixteen colours, bottom row
+// first, two pixels a byte. The file replaces an existing one only once it
+// is complete, so a failed save leaves the old file as it was.
+int Canvas::savebitmap(const char* filename) {
+  ReplacingFile file;
+  if (!file.open(filename)) return 0;
+  const uint32_t rowlength = bmprowlength(width);
+  std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[rowlength + 1]);
+  if (row == nullptr) return 0;
+  uint8_t header[BMP_HEADER_SIZE];
+  writebmpheader(header, width, height);
+  if (!file.write(header, sizeof header)) return 0;
+  for (uint32_t i = height; i-- > 0;) {
+    memset(row.get(), 0, rowlength);
+    for (uint32_t k = 0; k < width; k++) {
+      const uint8_t pixel =
+          static_cast<uint8_t>(k == 0 ? buffer->get(i * width) : buffer->getnext());
+      const int index = getcol(pixel) & 15;
+      row[k / 2] |= static_cast<uint8_t>(k % 2 == 0 ? index << 4 : index);
+    }
+    if (i % 10 == 0) drawprogress(static_cast<double>(height - i) / height);
+    if (!file.write(row.get(), rowlength)) return 0;
+  }
+  return file.commit() ? 1 : 0;
+}
+
+// Replaces the picture by a file's: 1 when read, 0 when the file cannot be
+// opened, 2 when it is no picture the reader accepts. On 0 and 2 the picture,
+// its size and the scroll position stay as they were.
+int Canvas::loadbitmap(const char* filename) {
+  BmpFile file;
+  if (!file.open(filename)) return 0;
+  BmpInfo info;
+  if (!readbmpinfo(file, info)) return 2;
+  Buffer* loaded = new Buffer(info.width, info.height);
+  if (loaded->diskbuffer->size() != info.width * info.height) {
+    delete loaded;
+    return 2;
+  }
+  decodebmp(file, info, loaded->data(), readprogress);
+  drawprogress(1.0);
+  delete buffer;
+  buffer = loaded;
+  width = info.width;
+  height = info.height;
+  xbegin = 0;
+  ybegin = 0;
+  return 1;
+}

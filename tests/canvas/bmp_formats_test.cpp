@@ -1,0 +1,146 @@
+#include <string>
+#include <vector>
+
+#include "canvas/bmptest.h"
+
+namespace {
+
+using Pixels = std::vector<uint8_t>;
+
+// A file of one kind and the display colours it must load as, top row first.
+struct FormatCase {
+  const char* name;
+  BmpSpec spec;
+  Pixels expected;
+};
+
+std::vector<uint32_t> palette256(std::vector<uint32_t> first) {
+  first.resize(256, 0);
+  return first;
+}
+
+const std::vector<FormatCase> FORMATS = {
+    {"1-bit",
+     {.width = 10,
+      .height = 2,
+      .bits = 1,
+      .palette = {0x000000, 0xFFFFFF},
+      .pixels = std::string("\x07\xC0\0\0\xAA\x80\0\0", 8)},
+     {15, 0, 15, 0, 15, 0, 15, 0, 15, 0, 0, 0, 0, 0, 0, 15, 15, 15, 15, 15}},
+    {"2-bit",
+     {.width = 5,
+      .height = 1,
+      .bits = 2,
+      .palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF},
+      .pixels = std::string("\x1B\x40\0\0", 4)},
+     {0, 12, 10, 9, 12}},
+    {"4-bit with colours between the sixteen",
+     {.width = 4,
+      .height = 1,
+      .palette = {0xFA0505, 0x00005A, 0x646464, 0xC8C8BE},
+      .colorsused = 4,
+      .pixels = std::string("\x01\x23\0\0", 4)},
+     {12, 1, 8, 7}},
+    {"8-bit with a short palette",
+     {.width = 4,
+      .height = 1,
+      .bits = 8,
+      .palette = {0xFFFF00, 0x008000, 0x808080},
+      .colorsused = 3,
+      .pixels = std::string("\x00\x01\x02\xC8", 4)},
+     {14, 2, 8, 0}},
+    {"24-bit",
+     {.width = 2,
+      .height = 2,
+      .bits = 24,
+      .pixels = std::string("\xC0\xC0\xC0\x0A\xFA\x0A\0\0"
+                            "\0\0\xFF\x80\0\0\0\0",
+                            16)},
+     {12, 1, 7, 10}},
+    {"16-bit, five bits a channel",
+     {.width = 2, .height = 1, .bits = 16, .pixels = std::string("\x00\x7C\x1F\x00", 4)},
+     {12, 9}},
+    {"16-bit bit fields after the header",
+     {.width = 2,
+      .height = 1,
+      .bits = 16,
+      .compression = 3,
+      .masks = {0xF800, 0x07E0, 0x001F},
+      .pixels = std::string("\xE0\x07\x10\x84", 4)},
+     {10, 8}},
+    {"32-bit",
+     {.width = 2, .height = 1, .bits = 32, .pixels = std::string("\0\0\xFF\0\x80\0\x80\0", 8)},
+     {12, 5}},
+    {"32-bit bit fields in a V5 header",
+     {.width = 1,
+      .height = 1,
+      .bits = 32,
+      .compression = 3,
+      .headersize = 124,
+      .masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0},
+      .pixels = std::string("\xFF\0\0\0", 4)},
+     {12}},
+    {"top-down rows",
+     {.width = 2, .height = -2, .pixels = std::string("\x99\0\0\0\x11\0\0\0", 8)},
+     {12, 12, 4, 4}},
+    {"OS/2 1.x header",
+     {.width = 3,
+      .height = 1,
+      .bits = 8,
+      .headersize = 12,
+      .palette = palette256({0xFF00FF, 0x00FFFF, 0x800000}),
+      .pixels = std::string("\0\x01\x02\0", 4)},
+     {13, 11, 4}},
+    {"V4 header", {.width = 2, .height = 1, .headersize = 108, .pixels = "\x9C\0\0\0"}, {12, 9}},
+    {"pixels after a gap",
+     {.width = 2, .height = 1, .gap = 7, .pixels = std::string("\x9C\0\0\0", 4)},
+     {12, 9}},
+    {"RLE8 runs, literals, jumps and row ends",
+     {.width = 6,
+      .height = 3,
+      .bits = 8,
+      .compression = 1,
+      .palette = palette256({FILE_RGB, FILE_RGB + 16}),
+      .pixels = std::string("\x03\x01\x00\x00"
+                            "\x00\x03\x02\x03\x09\x00\x00\x02\x01\x00\x02\x0C\x00\x00"
+                            "\x08\x0E\x00\x01",
+                            22)},
+     {11, 11, 11, 11, 11, 11, 2, 6, 12, 15, 9, 9, 4, 4, 4, 15, 15, 15}},
+    {"RLE4 runs and an odd literal",
+     {.width = 5,
+      .height = 2,
+      .compression = 2,
+      .pixels = std::string("\x05\x9C\x00\x00"
+                            "\x00\x03\x12\x30\x02\xEE\x00\x01",
+                            12)},
+     {4, 2, 6, 11, 11, 12, 9, 12, 9, 12}},
+    {"RLE jump below the last row",
+     {.width = 2,
+      .height = 2,
+      .bits = 8,
+      .compression = 1,
+      .palette = palette256({FILE_RGB, FILE_RGB + 16}),
+      .pixels = std::string("\x02\x01\x00\x02\x00\x05\x02\x02", 8)},
+     {15, 15, 4, 4}},
+    {"RLE literal cut short",
+     {.width = 4,
+      .height = 1,
+      .bits = 8,
+      .compression = 1,
+      .palette = palette256({FILE_RGB, FILE_RGB + 16}),
+      .pixels = std::string("\x00\x04\x01\x01", 4)},
+     {4, 4, 15, 15}},
+};
+
+TEST_F(BmpTest, EveryKindLoadsWithItsColours) {
+  for (const FormatCase& c : FORMATS) {
+    writefile("kind.bmp", makebmp(c.spec));
+    Canvas canvas(0, 0, 20, 20, 7, 7);
+    ASSERT_EQ(canvas.loadbitmap("kind.bmp"), 1) << c.name;
+    EXPECT_EQ(canvas.width, static_cast<uint32_t>(c.spec.width)) << c.name;
+    EXPECT_EQ(canvas.height, static_cast<uint32_t>(std::abs(c.spec.height))) << c.name;
+    EXPECT_EQ(picture(canvas), c.expected) << c.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "canvas/bmptest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* CONVERT = "/usr/bin/convert";
+constexpr const char* PYTHON = "/usr/bin/python3";
+
+// The standard output of a command; empty when it failed.
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char block[65536];
+  size_t got;
+  while ((got = fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
+  return pclose(pipe) == 0 ? out : std::string();
+}
+
+bool haveimagemagick() {
+  return fs::exists(CONVERT);
+}
+
+bool havepil() {
+  return fs::exists(PYTHON) && !run(std::string(PYTHON) + " -c 'import PIL; print(1)'").empty();
+}
+
+// Another program's decoding of a picture file as RGB triples.
+std::string imagemagickrgb(const std::string& path) {
+  return run(std::string(CONVERT) + " '" + path + "' -depth 8 rgb:-");
+}
+
+std::string pilrgb(const std::string& path) {
+  return run(std::string(PYTHON) +
+             " -c 'import sys; from PIL import Image; "
+             "sys.stdout.buffer.write(Image.open(sys.argv[1]).convert(\"RGB\").tobytes())' '" +
+             path + "'");
+}
+
+uint32_t rgbat(const std::string& rgb, size_t pixel) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(rgb[3 * pixel + i]); };
+  return byte(0) << 16 | byte(1) << 8 | byte(2);
+}
+
+// The display colours nearest to each pixel of an RGB decoding.
+std::vector<uint8_t> nearestpicture(const std::string& rgb) {
+  std::vector<uint8_t> colors;
+  for (size_t i = 0; i < rgb.size() / 3; i++) colors.push_back(nearestcolor(rgbat(rgb, i)));
+  return colors;
+}
+
+// Sixteen colours, most of the sixteen and some between them (so that
+// other programs write them at 4 bits), and the display colour each loads as.
+const struct {
+  uint32_t rgb;
+  uint8_t color;
+} SAMPLES[] = {
+    {0x000000, 0},  {0x000080, 1},  {0x008000, 2},  {0x800000, 4},  {0xC0C0C0, 7},  {0x808080, 8},
+    {0x0000FF, 9},  {0x00FF00, 10}, {0x00FFFF, 11}, {0xFF0000, 12}, {0xFFFF00, 14}, {0xFFFFFF, 15},
+    {0xFA0505, 12}, {0x646464, 8},  {0x00005A, 1},  {0xC8C8BE, 7},
+};
+constexpr int SAMPLE_COUNT = sizeof SAMPLES / sizeof SAMPLES[0];
+
+// The samples as a one-row PPM file for the other programs to convert.
+void writesamples(const std::string& path) {
+  std::string ppm = "P6 " + std::to_string(SAMPLE_COUNT) + " 1 255\n";
+  for (const auto& s : SAMPLES) {
+    ppm += static_cast<char>(s.rgb >> 16);
+    ppm += static_cast<char>(s.rgb >> 8);
+    ppm += static_cast<char>(s.rgb);
+  }
+  writefile(path, ppm);
+}
+
+std::vector<uint8_t> samplecolors() {
+  std::vector<uint8_t> colors;
+  for (const auto& s : SAMPLES) colors.push_back(s.color);
+  return colors;
+}
+
+uint16_t bitsof(const std::string& file) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(file[28]) | static_cast<uint8_t>(file[29])
+                                                                    << 8);
+}
+
+class BmpInterop : public BmpTest {
+ protected:
+  // A saved picture of every colour with an odd width.
+  std::vector<uint8_t> saverandom(const char* path) {
+    Canvas canvas(0, 0, 20, 20, 37, 23);
+    std::mt19937 random(7);
+    for (size_t i = 0; i < 37 * 23; i++) canvas.buffer->data()[i] = random() % 16;
+    EXPECT_EQ(canvas.savebitmap(path), 1);
+    return picture(canvas);
+  }
+
+  void expectrgb(const std::string& rgb, const std::vector<uint8_t>& colors, const char* who) {
+    ASSERT_EQ(rgb.size(), colors.size() * 3) << who;
+    int wrong = 0;
+    for (size_t i = 0; i < colors.size(); i++) wrong += rgbat(rgb, i) != displayrgb(colors[i]);
+    EXPECT_EQ(wrong, 0) << who;
+  }
+
+  std::vector<uint8_t> load(const std::string& path, int expected = 1) {
+    Canvas canvas(0, 0, 20, 20, 3, 3);
+    EXPECT_EQ(canvas.loadbitmap(path.c_str()), expected) << path;
+    return picture(canvas);
+  }
+};
+
+TEST_F(BmpInterop, ImageMagickReadsSavedPictures) {
+  if (!haveimagemagick()) GTEST_SKIP() << "ImageMagick is not installed";
+  const std::vector<uint8_t> colors = saverandom("saved.bmp");
+  expectrgb(imagemagickrgb("saved.bmp"), colors, "ImageMagick");
+}
+
+TEST_F(BmpInterop, PilReadsSavedPictures) {
+  if (!havepil()) GTEST_SKIP() << "Python's PIL is not installed";
+  const std::vector<uint8_t> colors = saverandom("saved.bmp");
+  expectrgb(pilrgb("saved.bmp"), colors, "PIL");
+}
+
+TEST_F(BmpInterop, PicturesWrittenByImageMagickLoad) {
+  if (!haveimagemagick()) GTEST_SKIP() << "ImageMagick is not installed";
+  writesamples("samples.ppm");
+  const struct {
+    const char* options;
+    uint16_t bits;
+  } kinds[] = {{"-type Palette BMP3:", 4},
+               {"-type Palette BMP:", 4},
+               {"-type Palette -compress RLE BMP3:", 8},
+               {"BMP3:", 24},
+               {"BMP:", 24}};
+  for (const auto& kind : kinds) {
+    ASSERT_FALSE(
+        run(std::string(CONVERT) + " samples.ppm " + kind.options + "made.bmp && echo ok").empty());
+    ASSERT_EQ(bitsof(readfile("made.bmp")), kind.bits) << kind.options;
+    EXPECT_EQ(load("made.bmp"), samplecolors()) << kind.options;
+  }
+  writefile("bw.pbm", "P1 5 1 1 0 1 1 0");
+  ASSERT_FALSE(run(std::string(CONVERT) + " bw.pbm -type bilevel BMP3:bw.bmp && echo ok").empty());
+  ASSERT_EQ(bitsof(readfile("bw.bmp")), 1);
+  EXPECT_EQ(load("bw.bmp"), (std::vector<uint8_t>{0, 15, 0, 0, 15}));
+}
+
+TEST_F(BmpInterop, PicturesWrittenByPilLoad) {
+  if (!havepil()) GTEST_SKIP() << "Python's PIL is not installed";
+  writesamples("samples.ppm");
+  const struct {
+    const char* mode;
+    uint16_t bits;
+  } kinds[] = {{"RGB", 24}, {"P", 8}};
+  for (const auto& kind : kinds) {
+    const std::string script = std::string(PYTHON) +
+                               " -c 'import sys; from PIL import Image; "
+                               "Image.open(\"samples.ppm\").convert(sys.argv[1], palette=1)"
+                               ".save(\"made.bmp\")' " +
+                               kind.mode + " && echo ok";
+    ASSERT_FALSE(run(script).empty()) << kind.mode;
+    ASSERT_EQ(bitsof(readfile("made.bmp")), kind.bits) << kind.mode;
+    EXPECT_EQ(load("made.bmp"), samplecolors()) << kind.mode;
+  }
+  ASSERT_FALSE(run(std::string(PYTHON) +
+                   " -c 'from PIL import Image; im = Image.new(\"1\", (5, 1)); "
+                   "im.putdata([0, 255, 255, 0, 255]); im.save(\"bw.bmp\")' && echo ok")
+                   .empty());
+  ASSERT_EQ(bitsof(readfile("bw.bmp")), 1);
+  EXPECT_EQ(load("bw.bmp"), (std::vector<uint8_t>{0, 15, 15, 0, 15}));
+}
+
+std::vector<fs::path> suitefiles(const char* kind) {
+  std::vector<fs::path> files;
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(PIXRA_TEST_DATA) / "bmp/bmpsuite" / kind)) {
+    files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST_F(BmpInterop, GoodSuitePicturesLoadAsImageMagickShowsThem) {
+  if (!haveimagemagick()) GTEST_SKIP() << "ImageMagick is not installed";
+  for (const fs::path& file : suitefiles("g")) {
+    const std::string rgb = imagemagickrgb(file);
+    ASSERT_FALSE(rgb.empty()) << file;
+    const std::vector<uint8_t> loaded = load(file);
+    const std::vector<uint8_t> expected = nearestpicture(rgb);
+    ASSERT_EQ(loaded.size(), expected.size()) << file;
+    int wrong = 0;
+    for (size_t i = 0; i < loaded.size(); i++) wrong += loaded[i] != expected[i];
+    EXPECT_EQ(wrong, 0) << file;
+  }
+}
+
+TEST_F(BmpInterop, DoubtfulAndBadSuiteFilesAreReadOrRefusedCleanly) {
+  const std::vector<std::string> refused = {
+      "badbitcount.bmp", "badheadersize.bmp", "badpalettesize.bmp", "badwidth.bmp",
+      "reallybig.bmp",   "rletopdown.bmp",    "pal1huffmsb.bmp",    "rgb24jpeg.bmp",
+      "rgb24png.bmp",    "rgb24rle24.bmp",    "rgba64.bmp"};
+  for (const char* kind : {"q", "b"}) {
+    for (const fs::path& file : suitefiles(kind)) {
+      const bool refuse =
+          std::find(refused.begin(), refused.end(), file.filename()) != refused.end();
+      Canvas canvas(0, 0, 20, 20, 3, 3);
+      const int result = canvas.loadbitmap(file.c_str());
+      EXPECT_EQ(result, refuse ? 2 : 1) << file;
+      if (result == 1) {
+        EXPECT_GT(canvas.width, 0u) << file;
+        canvas.display();
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -195,6 +195,26 @@ TEST_F(OperationsTest, InfoBoxTellsTheSizes) {
                 "Main Image (30*20*16) Selection(400*400*16)");
 }
 
+// Shrinking a one-pixel picture leaves a picture without pixels, which every
+// operation must take as it is.
+TEST_F(OperationsTest, PictureWithoutPixels) {
+  canvas = makecanvas(1, 1);
+  canvas->shrink();
+  EXPECT_EQ(canvas->width, 0U);
+  for (void (Canvas::*op)() : {&Canvas::stretch, &Canvas::shrink, &Canvas::clear,
+                               &Canvas::inverthoriz, &Canvas::invertvert, &Canvas::invertcolors}) {
+    (canvas.get()->*op)();
+    EXPECT_EQ(canvas->width, 0U);
+    EXPECT_EQ(canvas->height, 0U);
+  }
+  setselection(*canvas, 2, 2, {1, 2, 3, 4});
+  canvas->merge();
+  canvas->swap();
+  EXPECT_EQ(canvas->width, 2U);
+  canvas->merge();
+  EXPECT_EQ(picture(*canvas), (std::vector<uint8_t>{1, 2, 3, 4}));
+}
+
 // A Buffer's sides are 16-bit numbers: a picture whose doubled width or
 // height would not fit is left as it is.
 TEST_F(OperationsTest, StretchRefusesPicturesTooLargeToDouble) {

@@ -1,5 +1,8 @@
 #include "sdl/sdl_backend.h"
 
+#include <SDL_syswm.h>
+#include <poll.h>
+
 #include <algorithm>
 
 #include "platform/graphics.h"
@@ -9,6 +12,19 @@
 namespace {
 
 constexpr int FRAME_PITCH = SCREEN_WIDTH * static_cast<int>(sizeof(uint32_t));
+// Events taken from SDL's queue at a time.
+constexpr int EVENT_BATCH = 32;
+// The longest time between two visits to the window system while idle.
+constexpr uint64_t PUMP_INTERVAL_MS = 16;
+
+// The file descriptor of the X11 display connection, or -1 under any other
+// window system.
+int displayconnection(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  return ConnectionNumber(info.info.x11.display);
+}
 
 // The largest whole multiple of the screen that fits the desktop's usable
 // area, at least 1.
@@ -35,6 +51,8 @@ int buttonbit(Uint8 button) {
 }  // namespace
 
 SdlBackend::SdlBackend() : mousex_(SCREEN_WIDTH / 2), mousey_(SCREEN_HEIGHT / 2) {
+  // A paint program leaves the screen saver to the desktop.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
   if (started_) open();
 }
@@ -66,6 +84,7 @@ void SdlBackend::open() {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                SCREEN_WIDTH, SCREEN_HEIGHT);
   if (texture_ == nullptr) return;
+  displayfd_ = displayconnection(window_);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -84,16 +103,7 @@ bool SdlBackend::hasmouse() {
 // Keys and mouse arrive in one stream of window events, so a poll for either
 // gathers everything that is waiting.
 void SdlBackend::pump(bool, bool idle) {
-  SDL_Event event;
-  bool any = false;
-  while (SDL_PollEvent(&event)) {
-    handle(event);
-    any = true;
-  }
-  if (idle && !any && SDL_WaitEventTimeout(&event, 1)) {
-    handle(event);
-    while (SDL_PollEvent(&event)) handle(event);
-  }
+  if (!idle || waitforevents(1)) handlepending();
 }
 
 uint64_t SdlBackend::nowms() {
@@ -105,8 +115,34 @@ uint64_t SdlBackend::nowms() {
 void SdlBackend::sleepms(int ms) {
   const uint64_t end = nowms() + static_cast<uint64_t>(std::max(ms, 0));
   for (uint64_t now = nowms(); now < end; now = nowms()) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(end - now))) handle(event);
+    if (waitforevents(static_cast<int>(end - now))) handlepending();
+  }
+}
+
+// Waits up to `ms` milliseconds for an event; tells whether one may be
+// waiting. The program polls about a thousand times a second while idle, so
+// on X11 the wait watches the display connection itself and the visit to the
+// window system is left out while nothing arrives. Events that the display
+// library took in on the program's own requests are not seen on the
+// connection: drawing the window and a change of full screen make the next
+// poll visit the window system, and so does the passing of a short interval.
+bool SdlBackend::waitforevents(int ms) {
+  if (pumpdue_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+  if (displayfd_ < 0) return SDL_WaitEventTimeout(nullptr, ms) != 0;
+  pollfd display = {displayfd_, POLLIN, 0};
+  return poll(&display, 1, ms) != 0 || nowms() - lastpump_ >= PUMP_INTERVAL_MS;
+}
+
+void SdlBackend::handlepending() {
+  SDL_PumpEvents();
+  lastpump_ = nowms();
+  pumpdue_ = false;
+  SDL_Event events[EVENT_BATCH];
+  for (;;) {
+    const int count =
+        SDL_PeepEvents(events, EVENT_BATCH, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < count; ++i) handle(events[i]);
+    if (count < EVENT_BATCH) return;
   }
 }
 
@@ -120,6 +156,7 @@ void SdlBackend::render() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+  pumpdue_ = true;
 }
 
 void SdlBackend::handle(const SDL_Event& event) {
@@ -196,4 +233,5 @@ void SdlBackend::setbutton(Uint8 button, bool down, int x, int y) {
 void SdlBackend::togglefullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  pumpdue_ = true;
 }

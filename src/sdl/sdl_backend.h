@@ -33,6 +33,8 @@ class SdlBackend : public Backend {
 
  private:
   void open();
+  bool waitforevents(int ms);
+  void handlepending();
   void handle(const SDL_Event& event);
   void handlekeydown(const SDL_KeyboardEvent& event);
   void handlewindow(const SDL_WindowEvent& event);
@@ -44,6 +46,9 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  int displayfd_ = -1;
+  uint64_t lastpump_ = 0;
+  bool pumpdue_ = true;
   bool started_ = false;
   bool presented_ = false;
   KeyTranslator keys_;

@@ -155,6 +155,22 @@ TEST_F(SdlBackendTest, QueuesMousePositionsAndButtonChangesInOrder) {
   EXPECT_FALSE(takemouse(x, y, b));
 }
 
+TEST_F(SdlBackendTest, LosingTheFocusLetsGoOfHeldButtons) {
+  pushbutton(SDL_BUTTON_LEFT, true, 10, 20);
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&event);
+  backend->pump(false, false);
+  int x = 0, y = 0, b = 0;
+  ASSERT_TRUE(takemouse(x, y, b));
+  EXPECT_EQ(b, 1);
+  ASSERT_TRUE(takemouse(x, y, b));
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
+}
+
 TEST_F(SdlBackendTest, ClampsPositionsToTheScreen) {
   pushmotion(-5, 900);
   backend->pump(false, false);

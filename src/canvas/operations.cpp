@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "canvas/canvas.h"
 #include "canvas/viewwindow.h"
@@ -9,9 +10,9 @@
 #include "store/buffer.h"
 
 // The menu commands that change or describe the main picture as a whole.
-// Those that build a picture of a new layout fill a new Buffer row by row
-// over the raw bytes of both stores and then put it in place of the old one.
-// None of them repaints the view except merge; the callers repaint.
+// Those that change the picture's size fill a new Buffer row by row over the
+// raw bytes of both stores and then put it in place of the old one. None of
+// them repaints the view except merge; the callers repaint.
 
 namespace {
 
@@ -19,6 +20,27 @@ namespace {
 constexpr uint32_t MAX_SIDE = 65535;
 constexpr int WHITE = 15;
 constexpr int INFO_SIZE = 256;
+
+// Reverses a row eight bytes at a time: the words at both ends change places,
+// each with its byte order turned; the few bytes left in the middle are
+// reversed one by one.
+void reverserow(uint8_t* row, size_t w) {
+  size_t i = 0;
+  size_t j = w;
+  while (j - i >= 16) {
+    uint64_t front;
+    uint64_t back;
+    std::memcpy(&front, row + i, sizeof front);
+    std::memcpy(&back, row + j - 8, sizeof back);
+    front = __builtin_bswap64(front);
+    back = __builtin_bswap64(back);
+    std::memcpy(row + i, &back, sizeof back);
+    std::memcpy(row + j - 8, &front, sizeof front);
+    i += 8;
+    j -= 8;
+  }
+  std::reverse(row + i, row + j);
+}
 
 }  // namespace
 
@@ -102,37 +124,30 @@ void Canvas::shrink() {
   height = buffer->height;
 }
 
+// The flips and the clearing give the same picture whether they fill a new
+// store or rework the old one, so they work in place: a memory pass with no
+// second swap file to create.
 void Canvas::clear() {
-  Buffer* white = new Buffer(buffer->width, buffer->height);
-  delete buffer;
-  buffer = white;
+  std::fill_n(buffer->data(), static_cast<size_t>(buffer->width) * buffer->height, WHITE);
 }
 
 void Canvas::inverthoriz() {
   const uint32_t w = buffer->width;
   const uint32_t h = buffer->height;
-  Buffer* mirrored = new Buffer(w, h);
-  const uint8_t* from = buffer->data();
-  uint8_t* to = mirrored->data();
+  uint8_t* bytes = buffer->data();
   for (uint32_t y = 0; y < h; y++) {
-    const uint8_t* row = from + static_cast<size_t>(y) * w;
-    std::reverse_copy(row, row + w, to + static_cast<size_t>(y) * w);
+    reverserow(bytes + static_cast<size_t>(y) * w, w);
   }
-  delete buffer;
-  buffer = mirrored;
 }
 
 void Canvas::invertvert() {
   const uint32_t w = buffer->width;
   const uint32_t h = buffer->height;
-  Buffer* flipped = new Buffer(w, h);
-  const uint8_t* from = buffer->data();
-  uint8_t* to = flipped->data();
-  for (uint32_t y = 0; y < h; y++) {
-    std::copy_n(from + static_cast<size_t>(h - 1 - y) * w, w, to + static_cast<size_t>(y) * w);
+  uint8_t* bytes = buffer->data();
+  for (uint32_t y = 0; y < h / 2; y++) {
+    uint8_t* upper = bytes + static_cast<size_t>(y) * w;
+    std::swap_ranges(upper, upper + w, bytes + static_cast<size_t>(h - 1 - y) * w);
   }
-  delete buffer;
-  buffer = flipped;
 }
 
 void Canvas::invertcolors() {

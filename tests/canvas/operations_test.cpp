@@ -89,24 +89,28 @@ TEST_F(OperationsTest, FlipsAndInversionUndoThemselves) {
       {"invert colours", &Canvas::invertcolors,
        [](uint32_t x, uint32_t y, uint32_t w, uint32_t) { return y * w + x; }, true},
   };
+  // Widths around the eight-byte steps of the row loops, heights odd and even.
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    canvas = makecanvas(41, 17);
-    randompicture(*canvas, 8);
-    canvas->xbegin = 3;
-    const auto start = picture(*canvas);
-    (canvas.get()->*c.op)();
-    const auto once = picture(*canvas);
-    for (uint32_t y = 0; y < 17; y++) {
-      for (uint32_t x = 0; x < 41; x++) {
-        const uint8_t old = start[c.from(x, y, 41, 17)];
-        ASSERT_EQ(once[y * 41 + x], c.inverts ? 15 - old : old) << x << "," << y;
+    for (const auto& [w, h] :
+         {std::pair{1, 1}, {7, 2}, {8, 3}, {15, 4}, {16, 5}, {17, 6}, {41, 17}}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(w) + "x" + std::to_string(h));
+      canvas = makecanvas(w, h);
+      randompicture(*canvas, 8);
+      canvas->xbegin = 3;
+      const auto start = picture(*canvas);
+      (canvas.get()->*c.op)();
+      const auto once = picture(*canvas);
+      for (uint32_t y = 0; y < static_cast<uint32_t>(h); y++) {
+        for (uint32_t x = 0; x < static_cast<uint32_t>(w); x++) {
+          const uint8_t old = start[c.from(x, y, w, h)];
+          ASSERT_EQ(once[y * w + x], c.inverts ? 15 - old : old) << x << "," << y;
+        }
       }
+      (canvas.get()->*c.op)();
+      EXPECT_EQ(picture(*canvas), start);
+      EXPECT_EQ(canvas->xbegin, 3U);
+      EXPECT_EQ(canvas->width, static_cast<uint32_t>(w));
     }
-    (canvas.get()->*c.op)();
-    EXPECT_EQ(picture(*canvas), start);
-    EXPECT_EQ(canvas->xbegin, 3U);
-    EXPECT_EQ(canvas->width, 41U);
   }
 }
 

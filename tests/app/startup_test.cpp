@@ -1,0 +1,142 @@
+#include "app/startup.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "canvas/canvas.h"
+#include "dialogs/filechooser.h"
+#include "platform/dirsearch.h"
+#include "platform/graphics.h"
+#include "platform/resources.h"
+#include "platform/screen.h"
+#include "store/buffer.h"
+#include "store/diskbuffer.h"
+#include "support/testsupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void** const HANDLES[16] = {&Select, &Select2, &Rub,   &Fill,   &Fill2, &Drop, &Mag,     &Pencil,
+                            &Brush,  &Brush2,  &Spray, &Spray2, &Line,  &Rect, &Ellipse, &Spiral};
+const char* const FILES[16] = {"select.bmp", "select2.bmp", "rub.bmp",     "fill.bmp",
+                               "fill2.bmp",  "dropper.bmp", "text.bmp",    "pencil.bmp",
+                               "paint.bmp",  "paint2.bmp",  "spray.bmp",   "spray2.bmp",
+                               "line.bmp",   "rect.bmp",    "ellipse.bmp", "spiral.bmp"};
+
+using Area = std::vector<uint8_t>;
+
+Area region(int left, int top, int right, int bottom) {
+  Area pixels;
+  for (int y = top; y <= bottom; y++) {
+    for (int x = left; x <= right; x++) pixels.push_back(static_cast<uint8_t>(getpixel(x, y)));
+  }
+  return pixels;
+}
+
+// The 20 x 20 screen pixels a tool picture holds.
+Area toolpicture(const void* handle) {
+  cleardevice();
+  putimage(0, 0, handle, COPY_PUT);
+  return region(0, 0, 19, 19);
+}
+
+// A picture file's top-left pixels as the corner view shows them.
+Area filepicture(const std::string& path, int width, int height) {
+  Canvas canvas(0, 0, width, height, 1, 1);
+  EXPECT_EQ(canvas.loadbitmap(path.c_str()), 1) << path;
+  cleardevice();
+  canvas.display();
+  return region(0, 0, width - 1, height - 1);
+}
+
+// A backend whose clock moves on at every look, so that each screen change
+// is presented and the frames of the start-up can be watched.
+class WatchingBackend : public HeadlessBackend {
+ public:
+  uint64_t nowms() override { return now += 20; }
+  void present(const uint32_t* rgb) override {
+    HeadlessBackend::present(rgb);
+    if (!sawloading) sawloading = region(25, 1, 25 + 8 * 11 - 1, 8) == loading;
+    for (int i = 0; i < 16; i++) {
+      if (region(0, 0, 19, 19) == expected[i]) seen[i] = true;
+    }
+  }
+  uint64_t now = 0;
+  Area loading;
+  Area expected[16];
+  bool seen[16] = {};
+  bool sawloading = false;
+};
+
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startplatform(&backend);
+    DiskBuffer::resetcounters();
+  }
+  void TearDown() override { deinitialise(); }
+  WatchingBackend backend;
+  TempDir dir;
+};
+
+TEST_F(Startup, LoadsTheToolPicturesUnderLoadingAndShowsTheLogo) {
+  outtextxy(25, 1, "Loading... ");
+  backend.loading = region(25, 1, 25 + 8 * 11 - 1, 8);
+  for (int i = 0; i < 16; i++) backend.expected[i] = filepicture(resourcepath(FILES[i]), 20, 20);
+  const Area logo = filepicture(resourcepath("logo.bmp"), 222, 110);
+  startplatform(&backend);
+  CURDIR = "elsewhere";
+
+  initialise();
+
+  EXPECT_TRUE(screenmatches("startup_logo"));
+  EXPECT_EQ(region(209, 185, 430, 294), logo);
+  EXPECT_EQ(getcolor(), 15);
+  EXPECT_EQ(CURDIR, currentdir());
+  EXPECT_TRUE(backend.sawloading);
+  for (int i = 0; i < 16; i++) {
+    EXPECT_TRUE(backend.seen[i]) << FILES[i] << " was never shown in the corner";
+    EXPECT_EQ(toolpicture(*HANDLES[i]), backend.expected[i]) << FILES[i];
+  }
+  EXPECT_TRUE(swapfiles().empty());
+}
+
+TEST_F(Startup, PictureThatCannotBeReadRepeatsThePreviousOne) {
+  fs::copy(fs::path(PIXRA_SOURCE_DIR) / "pxrbmp", "pxrbmp");
+  // The lookup falls back to the installed pictures for a file that is not
+  // there, so the picture is made unreadable instead: an empty file.
+  fs::resize_file("pxrbmp/rub.bmp", 0);
+  initialise();
+  EXPECT_EQ(toolpicture(Rub), toolpicture(Select2));
+  EXPECT_NE(toolpicture(Rub), toolpicture(Select));
+  EXPECT_EQ(CURDIR, dir.path());
+}
+
+TEST_F(Startup, DeinitialiseReleasesTheToolPictures) {
+  initialise();
+  for (void** handle : HANDLES) EXPECT_NE(*handle, nullptr);
+  deinitialise();
+  for (void** handle : HANDLES) EXPECT_EQ(*handle, nullptr);
+}
+
+TEST_F(Startup, PicturesAreGeneratedFromTheirSources) {
+  const std::string command =
+      std::string("python3 ") + PIXRA_SOURCE_DIR + "/tools/icongen/icongen.py --check";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  for (const char* file : FILES) {
+    Canvas canvas(0, 0, 20, 20, 1, 1);
+    ASSERT_EQ(canvas.loadbitmap(resourcepath(file).c_str()), 1);
+    EXPECT_EQ(canvas.width, 20u) << file;
+    EXPECT_EQ(canvas.height, 20u) << file;
+  }
+  Canvas logo(0, 0, 20, 20, 1, 1);
+  ASSERT_EQ(logo.loadbitmap(resourcepath("logo.bmp").c_str()), 1);
+  EXPECT_LE(logo.width, 222u);
+  EXPECT_LE(logo.height, 110u);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "canvas/viewwindow.h"
@@ -10,84 +11,126 @@
 #include "store/buffer.h"
 
 // Flood fills without a stack or a queue: the pixels still to visit carry a
-// marker value in the picture's own bytes, and the picture is swept in index
-// order again and again until a sweep finds no marker. Marks set to the right
-// of and below the pixel being visited are reached later in the same sweep;
-// those set by the left and upward runs wait for the next one.
+// marker value in the picture's own bytes, and the picture is swept again and
+// again until no marker is left. Every painted pixel's old-coloured
+// neighbours are marked, so exactly the 4-connected region of the seed's
+// colour is painted, whatever the order of the visits.
 //
-// To keep the sweeps cheap, one flag per row tells whether the row may hold a
-// marker, and each sweep runs only from the first to the last flagged row.
-// Rows without a marker are exactly the ones skipped, and the rest are
-// visited in the same order as a sweep over every index, so the picture ends
-// exactly as after full sweeps. The flags cost one byte per picture row,
-// whatever the size of the region.
+// A visit paints the whole horizontal run of the region through the marker
+// at once and marks the old-coloured pixels above and below the run. The
+// sweeps go down and up in turn: marks ahead of a sweep are reached by that
+// same sweep, those behind it by the next, so a corridor costs a sweep only
+// where it turns back vertically. Each row keeps the span of columns that may
+// hold a marker, and a sweep looks only at rows with markers and only within
+// their spans. The spans cost four bytes per picture row, whatever the size
+// of the region.
 
 namespace {
 
 constexpr uint8_t TO_VISIT = 16;
 constexpr uint8_t VISITED = 17;
-constexpr uint32_t MAX_ROWS = 65536;  // a Buffer's height is a 16-bit number
 constexpr uint32_t NO_ROW = UINT32_MAX;
 
 // The first byte of `value` in [at, end), or nullptr. Marks often follow one
 // another, so the byte at hand is looked at before a search.
 uint8_t* findmark(uint8_t* at, const uint8_t* end, uint8_t value) {
-  if (at == end) return nullptr;
+  if (at >= end) return nullptr;
   if (*at == value) return at;
   return static_cast<uint8_t*>(std::memchr(at, value, end - at));
 }
 
+// The columns lo ... hi of a row that may hold a marker; empty when lo > hi.
+// A Buffer's sides are 16-bit numbers, and so are these.
+struct Span {
+  uint16_t lo = 1;
+  uint16_t hi = 0;
+
+  bool empty() const { return lo > hi; }
+  void add(uint32_t column) {
+    const uint16_t c = static_cast<uint16_t>(column);
+    if (empty()) {
+      lo = hi = c;
+    } else {
+      lo = std::min(lo, c);
+      hi = std::max(hi, c);
+    }
+  }
+};
+
+// Marks the `old`-coloured pixels of row[first ... last]; true if there were any.
+bool markrun(uint8_t* row, uint32_t first, uint32_t last, uint8_t old) {
+  uint8_t any = 0;
+  for (uint32_t c = first; c <= last; c++) {
+    const uint8_t hit = row[c] == old;
+    any |= hit;
+    row[c] = hit ? TO_VISIT : row[c];
+  }
+  return any != 0;
+}
+
 // Marks and visits the 4-connected region of `old`-coloured pixels reached
-// from index `k`; `visit(row, column)` replaces each marker it is given.
+// from index `k`; `visit(row, first, last)` gives the pixels of a run of the
+// region their final values, which are neither `old` nor a marker.
 template <typename Visit>
 void flood(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t k, uint8_t old, Visit visit) {
   // The first mark goes on the top pixel of the seed's vertical run.
   while (k >= width && bytes[k - width] == old) k -= width;
   bytes[k] = TO_VISIT;
 
-  uint8_t pending[MAX_ROWS];
-  std::memset(pending, 0, height);
-  uint32_t first = k / width;
-  uint32_t last = first;
-  pending[first] = 1;
+  std::vector<Span> spans(height);
+  spans[k / width].add(k % width);
+  uint32_t lo = k / width;  // the rows the present sweep runs over
+  uint32_t hi = lo;
+  bool down = true;
 
-  while (first != NO_ROW) {
-    uint32_t nextfirst = NO_ROW;
-    uint32_t nextlast = 0;
-    const auto nextsweep = [&](uint32_t row) {
-      pending[row] = 1;
-      nextfirst = std::min(nextfirst, row);
-      nextlast = std::max(nextlast, row);
+  for (;;) {
+    uint32_t behindlo = NO_ROW;
+    uint32_t behindhi = 0;
+    // Notes marks set in `row` between the columns `from` and `to`.
+    const auto marked = [&](uint32_t row, uint32_t from, uint32_t to, bool ahead) {
+      spans[row].add(from);
+      spans[row].add(to);
+      if (!ahead) {
+        behindlo = std::min(behindlo, row);
+        behindhi = std::max(behindhi, row);
+      } else if (down) {
+        hi = std::max(hi, row);
+      } else {
+        lo = std::min(lo, row);
+      }
     };
-    for (uint32_t r = first; r <= last; r++) {
-      if (pending[r] == 0) continue;
-      pending[r] = 0;
-      uint8_t* row = bytes + static_cast<size_t>(r) * width;
-      const uint8_t* const rowend = row + width;
+    const auto sweeprow = [&](uint32_t r) {
+      if (spans[r].empty()) return;
+      const Span span = spans[r];
+      spans[r] = Span{};
+      uint8_t* const row = bytes + static_cast<size_t>(r) * width;
+      uint8_t* const above = r > 0 ? row - width : nullptr;
+      uint8_t* const below = r + 1 < height ? row + width : nullptr;
+      const uint8_t* const end = row + span.hi + 1;
       int visits = 0;
-      for (uint8_t* at = row; (at = findmark(at, rowend, TO_VISIT)) != nullptr; at++) {
-        const uint32_t c = static_cast<uint32_t>(at - row);
-        visit(r, c);
-        visits++;
-        if (c > 0 && row[c - 1] == old) {
-          for (uint32_t j = c; j > 0 && row[j - 1] == old; j--) row[j - 1] = TO_VISIT;
-          nextsweep(r);
-        }
-        if (c + 1 < width && row[c + 1] == old) row[c + 1] = TO_VISIT;
-        for (uint32_t up = r; up > 0 && bytes[(up - 1) * width + c] == old; up--) {
-          bytes[(up - 1) * width + c] = TO_VISIT;
-          nextsweep(up - 1);
-        }
-        if (r + 1 < height && row[width + c] == old) {
-          row[width + c] = TO_VISIT;
-          pending[r + 1] = 1;
-          last = std::max(last, r + 1);
-        }
+      for (uint8_t* at = row + span.lo; (at = findmark(at, end, TO_VISIT)) != nullptr;) {
+        uint32_t first = static_cast<uint32_t>(at - row);
+        uint32_t last = first;
+        while (first > 0 && (row[first - 1] == old || row[first - 1] == TO_VISIT)) first--;
+        while (last + 1 < width && (row[last + 1] == old || row[last + 1] == TO_VISIT)) last++;
+        visit(r, first, last);
+        if (above != nullptr && markrun(above, first, last, old)) marked(r - 1, first, last, !down);
+        if (below != nullptr && markrun(below, first, last, old)) marked(r + 1, first, last, down);
+        visits += static_cast<int>(last - first + 1);
+        at = row + last + 1;
       }
       drawtick(visits);
+    };
+
+    if (down) {
+      for (uint32_t r = lo; r <= hi; r++) sweeprow(r);
+    } else {
+      for (uint32_t r = hi + 1; r-- > lo;) sweeprow(r);
     }
-    first = nextfirst;
-    last = nextlast;
+    if (behindlo == NO_ROW) return;
+    lo = behindlo;
+    hi = behindhi;
+    down = !down;
   }
 }
 
@@ -111,9 +154,12 @@ void Canvas::fill(unsigned long x, unsigned long y, int color) {
     return;
   }
   const ViewWindow view(*this);
-  flood(bytes, width, height, k, bytes[k], [&](uint32_t r, uint32_t c) {
-    bytes[static_cast<size_t>(r) * width + c] = static_cast<uint8_t>(color);
-    if (view.shows(c, r)) putpixel(view.screenx(c), view.screeny(r), color);
+  flood(bytes, width, height, k, bytes[k], [&](uint32_t r, uint32_t first, uint32_t last) {
+    std::memset(bytes + static_cast<size_t>(r) * width + first, color, last - first + 1);
+    if (!view.showsrow(r)) return;
+    for (uint32_t c = std::max(first, view.col0); c <= last && c < view.col1; c++) {
+      putpixel(view.screenx(c), view.screeny(r), color);
+    }
   });
   showmouse();
 }
@@ -132,8 +178,8 @@ void Canvas::patternfill(unsigned long x, unsigned long y, int) {
   uint8_t* bytes = buffer->data();
   uint32_t firstrow = height;
   uint32_t lastrow = 0;
-  flood(bytes, width, height, k, bytes[k], [&](uint32_t r, uint32_t c) {
-    bytes[static_cast<size_t>(r) * width + c] = VISITED;
+  flood(bytes, width, height, k, bytes[k], [&](uint32_t r, uint32_t first, uint32_t last) {
+    std::memset(bytes + static_cast<size_t>(r) * width + first, VISITED, last - first + 1);
     firstrow = std::min(firstrow, r);
     lastrow = std::max(lastrow, r);
   });

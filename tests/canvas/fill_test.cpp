@@ -99,7 +99,7 @@ TEST_F(FillTest, MatchesAPlainFillOnRandomPictures) {
   const auto upto = [&](uint32_t n) {
     return std::uniform_int_distribution<uint32_t>(0, n - 1)(random);
   };
-  for (int trial = 0; trial < 60; trial++) {
+  for (int trial = 0; trial < 200; trial++) {
     SCOPED_TRACE(trial);
     const bool large = trial % 10 == 0;
     const uint32_t w = large ? 700 : 1 + upto(60);

@@ -8,7 +8,6 @@
 #include "platform/graphics.h"
 #include "platform/resources.h"
 #include "platform/shutdown.h"
-#include "store/diskbuffer.h"
 
 void* Select = nullptr;
 void* Select2 = nullptr;
@@ -47,8 +46,6 @@ constexpr ToolPicture TOOL_PICTURES[] = {
 }  // namespace
 
 void initialise() {
-  // The swap files go with the program on the ways out that skip destructors.
-  addcleanup(DiskBuffer::removeall);
   Canvas pic(0, 0, 20, 20, 100, 100);
   CURDIR = currentdir();
   settextstyle(0, 0, 1);

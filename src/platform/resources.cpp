@@ -30,10 +30,20 @@ std::string programdir() {
 }  // namespace
 
 std::string resourcepath(const char* name) {
+  return resourcepath(name, programdir());
+}
+
+std::string resourcepath(const char* name, const std::string& exedir) {
   const std::string local = std::string("pxrbmp/") + name;
   if (isfile(local)) return local;
-  const std::string dir = programdir();
-  if (!dir.empty() && isfile(dir + "/" + local)) return dir + "/" + local;
+  if (!exedir.empty()) {
+    const std::string beside = exedir + "/" + local;
+    if (isfile(beside)) return beside;
+    // An installed program, wherever its prefix was moved: <prefix>/bin/pixra
+    // and <prefix>/share/pixra/pxrbmp.
+    const std::string relocated = exedir + "/../share/pixra/" + local;
+    if (isfile(relocated)) return relocated;
+  }
 #ifdef PIXRA_DATADIR
   const std::string installed = std::string(PIXRA_DATADIR) + "/" + local;
   if (isfile(installed)) return installed;

@@ -28,6 +28,31 @@ TEST(Resources, ThenTheDirectoryOfTheProgram) {
   EXPECT_EQ(resourcepath("font1.pxf"), besideprogram.string());
 }
 
+// An installed layout whose prefix is not the one the program was built for:
+// <prefix>/bin holds the program, <prefix>/share/pixra/pxrbmp the resources.
+TEST(Resources, ThenTheDataDirectoryBesideTheProgramsBinDirectory) {
+  HeadlessBackend backend;
+  startplatform(&backend);
+  TempDir dir;
+  std::filesystem::create_directories("prefix/bin");
+  std::filesystem::create_directories("prefix/share/pixra/pxrbmp");
+  std::ofstream("prefix/share/pixra/pxrbmp/logo.bmp") << "x";
+  const std::string bin = dir.path() + "/prefix/bin";
+  EXPECT_EQ(resourcepath("logo.bmp", bin), bin + "/../share/pixra/pxrbmp/logo.bmp");
+}
+
+TEST(Resources, BesideTheProgramComesBeforeTheDataDirectory) {
+  HeadlessBackend backend;
+  startplatform(&backend);
+  TempDir dir;
+  std::filesystem::create_directories("prefix/bin/pxrbmp");
+  std::filesystem::create_directories("prefix/share/pixra/pxrbmp");
+  std::ofstream("prefix/bin/pxrbmp/logo.bmp") << "x";
+  std::ofstream("prefix/share/pixra/pxrbmp/logo.bmp") << "x";
+  const std::string bin = dir.path() + "/prefix/bin";
+  EXPECT_EQ(resourcepath("logo.bmp", bin), bin + "/pxrbmp/logo.bmp");
+}
+
 TEST(Resources, MissingEverywhereGivesTheLocalPath) {
   HeadlessBackend backend;
   startplatform(&backend);

@@ -192,10 +192,14 @@ void Canvas::patternfill(unsigned long x, unsigned long y, int) {
     uint8_t* row = bytes + static_cast<size_t>(r) * width;
     const uint8_t* const rowend = row + width;
     const uint8_t* tilerow = tile + static_cast<size_t>(r % sh) * sw;
-    for (uint8_t* at = row; (at = findmark(at, rowend, VISITED)) != nullptr; at++) {
-      const uint32_t c = static_cast<uint32_t>(at - row);
-      *at = tilerow[c % sw];
-      if (view.shows(c, r)) putpixel(view.screenx(c), view.screeny(r), *at);
+    const bool onscreen = view.showsrow(r);
+    for (uint8_t* at = row; (at = findmark(at, rowend, VISITED)) != nullptr;) {
+      uint32_t c = static_cast<uint32_t>(at - row);
+      for (uint32_t t = c % sw; at < rowend && *at == VISITED; at++, c++) {
+        *at = tilerow[t];
+        if (onscreen && view.shows(c, r)) putpixel(view.screenx(c), view.screeny(r), *at);
+        if (++t == sw) t = 0;
+      }
     }
   }
   showmouse();

@@ -10,7 +10,7 @@ using Pixels = std::vector<uint8_t>;
 // A file of one kind and the display colours it must load as, top row first.
 struct FormatCase {
   const char* name;
-  BmpSpec spec;
+  BmpFields fields;
   Pixels expected;
 };
 
@@ -134,11 +134,11 @@ const std::vector<FormatCase> FORMATS = {
 
 TEST_F(BmpTest, EveryKindLoadsWithItsColours) {
   for (const FormatCase& c : FORMATS) {
-    writefile("kind.bmp", makebmp(c.spec));
+    writefile("kind.bmp", makebmp(c.fields));
     Canvas canvas(0, 0, 20, 20, 7, 7);
     ASSERT_EQ(canvas.loadbitmap("kind.bmp"), 1) << c.name;
-    EXPECT_EQ(canvas.width, static_cast<uint32_t>(c.spec.width)) << c.name;
-    EXPECT_EQ(canvas.height, static_cast<uint32_t>(std::abs(c.spec.height))) << c.name;
+    EXPECT_EQ(canvas.width, static_cast<uint32_t>(c.fields.width)) << c.name;
+    EXPECT_EQ(canvas.height, static_cast<uint32_t>(std::abs(c.fields.height))) << c.name;
     EXPECT_EQ(picture(canvas), c.expected) << c.name;
   }
 }

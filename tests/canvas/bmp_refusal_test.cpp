@@ -29,8 +29,8 @@ std::function<std::string()> cut(size_t length) {
   return [=] { return goodfile().substr(0, length); };
 }
 
-std::function<std::string()> made(BmpSpec spec) {
-  return [=] { return makebmp(spec); };
+std::function<std::string()> made(BmpFields fields) {
+  return [=] { return makebmp(fields); };
 }
 
 const struct {

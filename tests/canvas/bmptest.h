@@ -72,7 +72,7 @@ inline int nearestcolor(uint32_t rgb) {
 
 // The fields of a BMP file to make. An empty palette of an indexed file is
 // the program's own one.
-struct BmpSpec {
+struct BmpFields {
   int32_t width = 0;
   int32_t height = 0;
   uint16_t bits = 4;
@@ -81,7 +81,7 @@ struct BmpSpec {
   std::vector<uint32_t> palette = {};  // 0xRRGGBB
   uint32_t colorsused = 0;
   std::vector<uint32_t> masks = {};  // red, green, blue (and alpha)
-  uint32_t gap = 0;  // bytes between the palette and the pixels
+  uint32_t gap = 0;                  // bytes between the palette and the pixels
   std::string pixels = {};
 };
 
@@ -89,41 +89,41 @@ inline void putle(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; i++) out += static_cast<char>(value >> (8 * i));
 }
 
-inline std::string makebmp(const BmpSpec& spec) {
-  const bool core = spec.headersize == 12;
-  std::vector<uint32_t> palette = spec.palette;
-  if (palette.empty() && spec.bits <= 8) palette.assign(FILE_RGB, FILE_RGB + 16);
+inline std::string makebmp(const BmpFields& fields) {
+  const bool core = fields.headersize == 12;
+  std::vector<uint32_t> palette = fields.palette;
+  if (palette.empty() && fields.bits <= 8) palette.assign(FILE_RGB, FILE_RGB + 16);
   std::string info;
-  putle(info, spec.headersize, 4);
+  putle(info, fields.headersize, 4);
   if (core) {
-    putle(info, static_cast<uint32_t>(spec.width), 2);
-    putle(info, static_cast<uint32_t>(spec.height), 2);
+    putle(info, static_cast<uint32_t>(fields.width), 2);
+    putle(info, static_cast<uint32_t>(fields.height), 2);
     putle(info, 1, 2);
-    putle(info, spec.bits, 2);
+    putle(info, fields.bits, 2);
   } else {
-    putle(info, static_cast<uint32_t>(spec.width), 4);
-    putle(info, static_cast<uint32_t>(spec.height), 4);
+    putle(info, static_cast<uint32_t>(fields.width), 4);
+    putle(info, static_cast<uint32_t>(fields.height), 4);
     putle(info, 1, 2);
-    putle(info, spec.bits, 2);
-    putle(info, spec.compression, 4);
-    putle(info, static_cast<uint32_t>(spec.pixels.size()), 4);
+    putle(info, fields.bits, 2);
+    putle(info, fields.compression, 4);
+    putle(info, static_cast<uint32_t>(fields.pixels.size()), 4);
     putle(info, 3780, 4);
     putle(info, 3780, 4);
-    putle(info, spec.colorsused, 4);
+    putle(info, fields.colorsused, 4);
     putle(info, 0, 4);
   }
-  for (uint32_t mask : spec.masks) putle(info, mask, 4);
-  if (info.size() < spec.headersize) info.resize(spec.headersize, '\0');
+  for (uint32_t mask : fields.masks) putle(info, mask, 4);
+  if (info.size() < fields.headersize) info.resize(fields.headersize, '\0');
   for (uint32_t rgb : palette) {
     info += static_cast<char>(rgb);
     info += static_cast<char>(rgb >> 8);
     info += static_cast<char>(rgb >> 16);
     if (!core) info += '\0';
   }
-  info.append(spec.gap, '\x55');
+  info.append(fields.gap, '\x55');
   std::string file = "BM";
-  putle(file, static_cast<uint32_t>(14 + info.size() + spec.pixels.size()), 4);
+  putle(file, static_cast<uint32_t>(14 + info.size() + fields.pixels.size()), 4);
   putle(file, 0, 4);
   putle(file, static_cast<uint32_t>(14 + info.size()), 4);
-  return file + info + spec.pixels;
+  return file + info + fields.pixels;
 }

@@ -243,3 +243,15 @@ TEST_F(FillTest, EmptySelectionHasNoPattern) {
   canvas->patternfill(sx(10), sy(10), RED);
   EXPECT_EQ(picture(*canvas), std::vector<uint8_t>(400 * 400, WHITE));
 }
+
+// The tool dispatch hands over presses on picture pixels only; a point beyond
+// the picture has no region and changes nothing.
+TEST_F(FillTest, PointBeyondThePictureFillsNothing) {
+  canvas->display();
+  const auto screen0 = snapshot();
+  setselection(*canvas, 1, 1, {RED});
+  canvas->fill(500, 100, RED);
+  canvas->patternfill(100, 430, RED);
+  EXPECT_EQ(picture(*canvas), std::vector<uint8_t>(400 * 400, WHITE));
+  EXPECT_EQ(snapshot(), screen0);
+}

@@ -1,0 +1,90 @@
+// Feeds arbitrary bytes to the picture reader through Canvas::loadbitmap, the
+// way OPEN reads a file, and checks what a load promises: a picture read whole
+// holds only the sixteen colours at its new size, shown from its top-left
+// corner; a file refused leaves the picture, its size and the scroll position
+// as they were.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "canvas/canvas.h"
+#include "platform/headless.h"
+#include "store/buffer.h"
+
+namespace {
+
+// The input goes to a file in memory, opened again by its /proc name so that
+// the reader opens a path as it does for the user.
+int memoryfile = -1;
+std::string memorypath;
+std::string workdir;
+HeadlessBackend script;
+
+void fail(const char* what) {
+  std::fprintf(stderr, "bmp_fuzzer: %s\n", what);
+  std::abort();
+}
+
+std::vector<uint8_t> picture(Canvas& canvas) {
+  const uint8_t* bytes = canvas.buffer->data();
+  const size_t size = static_cast<size_t>(canvas.width) * canvas.height;
+  return bytes == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(bytes, bytes + size);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The swap files of the pictures go to a directory of their own, in
+  // $TMPDIR when it is set.
+  const char* tmp = std::getenv("TMPDIR");
+  workdir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pixra-fuzz-XXXXXX";
+  if (mkdtemp(workdir.data()) == nullptr || chdir(workdir.c_str()) != 0) {
+    fail("cannot make a working directory");
+  }
+  std::atexit([] { rmdir(workdir.c_str()); });
+  memoryfile = memfd_create("bmp", MFD_CLOEXEC);
+  if (memoryfile < 0) fail("cannot make a file in memory");
+  memorypath = "/proc/self/fd/" + std::to_string(memoryfile);
+  startplatform(&script);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (ftruncate(memoryfile, 0) != 0 ||
+      pwrite(memoryfile, data, size, 0) != static_cast<ssize_t>(size)) {
+    fail("cannot write the input");
+  }
+  // A picture larger than its view, scrolled, so that a refusal that moved
+  // the scroll position would show.
+  Canvas canvas(0, 0, 20, 20, 37, 23);
+  for (size_t i = 0; i < 37 * 23; i++) canvas.buffer->data()[i] = static_cast<uint8_t>(i % 16);
+  canvas.xbegin = 5;
+  canvas.ybegin = 3;
+  const std::vector<uint8_t> before = picture(canvas);
+
+  const int result = canvas.loadbitmap(memorypath.c_str());
+  if (result == 1) {
+    if (canvas.buffer->width != canvas.width || canvas.buffer->height != canvas.height) {
+      fail("the store and the picture disagree on the size");
+    }
+    if (canvas.xbegin != 0 || canvas.ybegin != 0) fail("a loaded picture is not shown from 0, 0");
+    for (const uint8_t pixel : picture(canvas)) {
+      if (pixel > 15) fail("a loaded pixel is not one of the sixteen colours");
+    }
+    canvas.display();
+  } else if (result == 2) {
+    if (canvas.width != 37 || canvas.height != 23 || canvas.xbegin != 5 || canvas.ybegin != 3 ||
+        picture(canvas) != before) {
+      fail("a refused file changed the picture");
+    }
+  } else {
+    fail("a file that is there did not open");
+  }
+  return 0;
+}

@@ -9,7 +9,6 @@
 #include "canvas/canvas.h"
 #include "platform/graphics.h"
 #include "store/buffer.h"
-#include "store/diskbuffer.h"
 
 namespace {
 
@@ -61,10 +60,6 @@ int Canvas::loadbitmap(const char* filename) {
   BmpInfo info;
   if (!readbmpinfo(file, info)) return 2;
   Buffer* loaded = new Buffer(info.width, info.height);
-  if (loaded->diskbuffer->size() != info.width * info.height) {
-    delete loaded;
-    return 2;
-  }
   decodebmp(file, info, loaded->data(), readprogress);
   drawprogress(1.0);
   delete buffer;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -105,11 +107,16 @@ bool DiskBuffer::openswapfile(uint32_t size) {
   return false;
 }
 
-// Without a swap file the bytes live in memory; if even that fails the store
-// stays empty, reading 255 and dropping writes, and the program goes on.
+// Without a swap file the bytes live in memory. A store that fits in neither
+// would leave its users writing past its end, so the program then ends as it
+// does for every allocation that fails: "ERROR:MEMORY" and exit status 1.
 void DiskBuffer::keepinmemory(uint32_t size) {
   bytes_ = new (std::nothrow) uint8_t[size];
-  if (bytes_ == nullptr) return;
+  if (bytes_ == nullptr) {
+    fputs("ERROR:MEMORY\n", stdout);
+    fflush(stdout);
+    _Exit(1);
+  }
   memset(bytes_, 15, size);
   size_ = size;
 }

@@ -4,7 +4,8 @@
 
 // A fixed-size array of bytes kept in a swap file of its own in the current
 // directory ("Pixra00.swp" ... "Pixra99.swp"), reached through a memory
-// mapping. When no swap file can be made the bytes are kept in memory.
+// mapping. When no swap file can be made the bytes are kept in memory; when
+// memory cannot hold them either, the program ends with "ERROR:MEMORY".
 //
 // Each swap file is held with an advisory lock for the life of its store, so
 // a second copy of the program in the same directory skips the names in use

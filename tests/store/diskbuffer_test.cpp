@@ -209,6 +209,35 @@ TEST_F(DiskBufferTest, WhenTheFileCannotGrowTheBytesStayInMemory) {
   });
 }
 
+TEST_F(DiskBufferTest, StoreThatFitsNowhereEndsTheProgramWithAMemoryError) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer does not let an allocation fail";
+#endif
+  for (int i = 0; i < 100; i++) {
+    char name[16];
+    snprintf(name, sizeof name, "Pixra%02d.swp", i);
+    fs::create_directory(name);
+  }
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    const rlimit limit = {512u << 20, 512u << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    DiskBuffer store(1u << 30);
+    _exit(0);
+  }
+  close(out[1]);
+  char said[32] = {};
+  const ssize_t got = read(out[0], said, sizeof said - 1);
+  close(out[0]);
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_EQ(std::string(said, got > 0 ? got : 0), "ERROR:MEMORY\n");
+}
+
 TEST_F(DiskBufferTest, RemoveAllDeletesEveryLiveSwapFile) {
   DiskBuffer a(10);
   DiskBuffer b(20);

@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "platform/graphics.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
-#include "store/buffer.h"
 #include "store/diskbuffer.h"
 #include "support/testsupport.h"
 

@@ -1,0 +1,157 @@
+// Every good file of the BMP Suite loads as the picture another decoder sees
+// in it (Python's PIL, mapped to the nearest of the sixteen colours, kept as
+// fixtures beside the suite); every doubtful or bad one loads or is refused
+// cleanly, and a refused one leaves the picture where it was.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "canvas/canvas.h"
+#include "platform/headless.h"
+#include "store/buffer.h"
+#include "store/diskbuffer.h"
+#include "support/testsupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path SUITE = fs::path(PIXRA_TEST_DATA) / "bmp" / "bmpsuite";
+const fs::path EXPECTED = fs::path(PIXRA_TEST_DATA) / "bmpsuite-expected";
+
+std::vector<fs::path> suitefiles(const char* kind) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(SUITE / kind)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+uint32_t le32(const std::string& bytes, size_t at) {
+  const auto b = [&](size_t i) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i]));
+  };
+  return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
+}
+
+// A picture as display colours, row 0 first.
+struct Picture {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+// Reads an expected picture: the program's own 4-bit form, read here on its
+// own so that the reader is not checked against itself.
+Picture readexpected(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  Picture p;
+  if (bytes.size() < 118) return p;
+  p.width = le32(bytes, 18);
+  p.height = le32(bytes, 22);
+  const size_t row = ((p.width + 1) / 2 + 3) / 4 * 4;
+  if (bytes.size() < 118 + row * p.height) return Picture();
+  for (uint32_t y = 0; y < p.height; y++) {
+    for (uint32_t x = 0; x < p.width; x++) {
+      const uint8_t two = static_cast<uint8_t>(bytes[118 + (p.height - 1 - y) * row + x / 2]);
+      p.pixels.push_back(static_cast<uint8_t>(Canvas::getcol(x % 2 == 0 ? two >> 4 : two & 15)));
+    }
+  }
+  return p;
+}
+
+Picture pictureof(Canvas& canvas) {
+  Picture p;
+  p.width = canvas.width;
+  p.height = canvas.height;
+  const uint8_t* bytes = canvas.buffer->data();
+  p.pixels.assign(bytes, bytes + static_cast<size_t>(p.width) * p.height);
+  return p;
+}
+
+class BmpSuite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DiskBuffer::resetcounters();
+    startplatform(&backend);
+  }
+  HeadlessBackend backend;
+  TempDir dir;
+};
+
+TEST_F(BmpSuite, EveryGoodFileLoadsAsItsExpectedPicture) {
+  const std::vector<fs::path> files = suitefiles("g");
+  ASSERT_EQ(files.size(), 27u);
+  for (const fs::path& file : files) {
+    const Picture expected = readexpected(EXPECTED / file.filename());
+    ASSERT_FALSE(expected.pixels.empty()) << "no expected picture for " << file.filename();
+    Canvas canvas(0, 0, 20, 20, 3, 3);
+    ASSERT_EQ(canvas.loadbitmap(file.c_str()), 1) << file.filename();
+    const Picture loaded = pictureof(canvas);
+    ASSERT_EQ(loaded.width, expected.width) << file.filename();
+    ASSERT_EQ(loaded.height, expected.height) << file.filename();
+    size_t wrong = 0;
+    size_t first = 0;
+    for (size_t i = loaded.pixels.size(); i-- > 0;) {
+      if (loaded.pixels[i] != expected.pixels[i]) {
+        ++wrong;
+        first = i;
+      }
+    }
+    EXPECT_EQ(wrong, 0u) << file.filename() << ": first at (" << first % loaded.width << ", "
+                         << first / loaded.width << ") is " << int(loaded.pixels[first])
+                         << ", expected " << int(expected.pixels[first]);
+  }
+}
+
+// The odd files are read as far as they go or refused; either way the
+// program's state holds together. A refused file changes nothing: not the
+// pixels, not the size, not the scroll position.
+TEST_F(BmpSuite, EveryDoubtfulAndBadFileLoadsOrIsRefusedLeavingThePictureWhole) {
+  int loaded = 0;
+  int refused = 0;
+  for (const char* kind : {"q", "b"}) {
+    for (const fs::path& file : suitefiles(kind)) {
+      Canvas canvas(0, 0, 20, 20, 37, 23);
+      for (size_t i = 0; i < 37 * 23; i++) canvas.buffer->data()[i] = static_cast<uint8_t>(i % 16);
+      canvas.xbegin = 5;
+      canvas.ybegin = 3;
+      const Picture before = pictureof(canvas);
+      const int result = canvas.loadbitmap(file.c_str());
+      ASSERT_TRUE(result == 1 || result == 2) << file << " gave " << result;
+      if (result == 2) {
+        ++refused;
+        const Picture after = pictureof(canvas);
+        EXPECT_EQ(after.width, 37u) << file;
+        EXPECT_EQ(after.height, 23u) << file;
+        EXPECT_EQ(canvas.xbegin, 5u) << file;
+        EXPECT_EQ(canvas.ybegin, 3u) << file;
+        EXPECT_TRUE(after.pixels == before.pixels) << file;
+        continue;
+      }
+      ++loaded;
+      EXPECT_EQ(canvas.buffer->width, canvas.width) << file;
+      EXPECT_EQ(canvas.buffer->height, canvas.height) << file;
+      EXPECT_EQ(canvas.xbegin, 0u) << file;
+      EXPECT_EQ(canvas.ybegin, 0u) << file;
+      // The suite's pictures are of 127 x 64 pixels at most, give or take
+      // a damaged size field: none may grow into a store of its own making.
+      EXPECT_LE(static_cast<uint64_t>(canvas.width) * canvas.height, 1u << 20) << file;
+      const Picture p = pictureof(canvas);
+      EXPECT_TRUE(std::all_of(p.pixels.begin(), p.pixels.end(), [](uint8_t c) { return c < 16; }))
+          << file;
+      canvas.display();
+    }
+  }
+  EXPECT_GT(loaded, 0);
+  EXPECT_GT(refused, 0);
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#pragma once
+
+// The program from start to end: graphics, the tool pictures and the logo,
+// the mouse (or the failure exit without one), the opening wipe, the main
+// screen and its loop, and the shutdown. Returns the exit status: 0 after a
+// normal end, 1 when no mouse was found.
+int pixramain();

@@ -1,0 +1,26 @@
+# Sourced by scripts/run and scripts/test: installs the Debian packages that
+# building and testing Pixra need, asking apt-get only when one is missing and
+# sudo only when not already root.
+
+PIXRA_PACKAGES=(g++ cmake ninja-build libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
+  imagemagick)
+
+pixra_install_missing() {
+  local missing=() package
+  for package in "${PIXRA_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  if [ "${#missing[@]}" -eq 0 ]; then
+    return 0
+  fi
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  echo "Installing ${missing[*]}"
+  "${sudo[@]}" apt-get update
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+    "${missing[@]}"
+}

@@ -1,0 +1,184 @@
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "app/mainloop.h"
+#include "app/mainscreen_layout.h"
+#include "app/texts.h"
+#include "device/mouse.h"
+#include "dialogs/filechooser.h"
+#include "dialogs/messagebox.h"
+
+namespace {
+
+// Every file dialog of the commands opens here.
+constexpr int CHOOSER_LEFT = 150;
+constexpr int CHOOSER_TOP = 100;
+
+// Failure boxes open here.
+constexpr int FAILURE_LEFT = 240;
+constexpr int FAILURE_TOP = 200;
+
+// Reports a failure with the pointer hidden by the caller: the status text,
+// then the box, which waits for the user. The pointer is shown again.
+void report(MainScreen& s, const char* status, const char* box) {
+  s.statusbar.settext(status, 0);
+  s.statusbar.display(0);
+  showmouse();
+  showmessage(FAILURE_LEFT, FAILURE_TOP, box);
+}
+
+// Saves the picture under `name`; a file that cannot be written is reported,
+// so that the work is not thought safe.
+bool savepicture(MainScreen& s, const std::string& name) {
+  if (s.canvas.savebitmap(name.c_str())) return true;
+  hidemouse();
+  report(s, "!!ERROR - FILE NOT SAVED!!", "!!FILE NOT SAVED!!");
+  return false;
+}
+
+// Whether `name` ends in ".bmp", in any case.
+bool isbmpname(const std::string& name) {
+  const std::string extension = ".bmp";
+  if (name.size() < extension.size()) return false;
+  return std::equal(
+      extension.begin(), extension.end(), name.end() - extension.size(),
+      [](char e, char c) { return e == std::tolower(static_cast<unsigned char>(c)); });
+}
+
+// Draws the view again, over the file dialog or after a change of the picture.
+void redrawview(MainScreen& s) {
+  hidemouse();
+  s.canvas.display();
+  showmouse();
+}
+
+// A picture operation followed by a redraw of the view.
+template <void (Canvas::*operation)()>
+void redrawn(MainScreen& s, LoopState&) {
+  hidemouse();
+  (s.canvas.*operation)();
+  s.canvas.display();
+  showmouse();
+}
+
+// Offers to save the picture, then clears it. The name becomes the one saved
+// under, or "noname.bmp" when the user declines. A failed save keeps the
+// picture and the name, so that nothing is lost.
+void newpicture(MainScreen& s, LoopState& st) {
+  const std::string temporary = getfilename(CHOOSER_LEFT, CHOOSER_TOP, "SAVE BITMAP ?");
+  if (temporary.empty()) {
+    s.filename = "noname.bmp";
+  } else if (savepicture(s, temporary)) {
+    s.filename = temporary;
+  } else {
+    redrawview(s);
+    return;
+  }
+  redrawn<&Canvas::clear>(s, st);
+}
+
+// Loads a picture chosen by the user. A name that is not a BMP file's, a file
+// that cannot be opened and a file that is no picture the reader takes are
+// each reported, and keep the picture and the name. In every case the name
+// box, the horizontal scroll bar and the view are drawn anew.
+void openpicture(MainScreen& s, LoopState&) {
+  s.statusbar.settext("", 1);
+  s.statusbar.display(2);
+  const std::string temporary = s.filename;
+  s.filename = getfilename(CHOOSER_LEFT, CHOOSER_TOP, "OPEN");
+  if (s.filename.empty()) {
+    s.filename = temporary;
+  } else if (!isbmpname(s.filename)) {
+    hidemouse();
+    report(s, "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!");
+    s.filename = temporary;
+  } else {
+    hidemouse();
+    s.statusbar.settext("PAUSED. LOADING BITMAP FROM FILE.", 0);
+    s.statusbar.display(0);
+    const int loaded = s.canvas.loadbitmap(s.filename.c_str());
+    if (loaded == 0) {
+      s.filename = temporary;
+      report(s, "!!ERROR - FILE NOT FOUND!!", "!!FILE NOT FOUND!!");
+    } else if (loaded != 1) {
+      s.filename = temporary;
+      report(s, "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!");
+    } else {
+      showmouse();
+    }
+  }
+  hidemouse();
+  drawnamebox(s);
+  s.scrollh.reset();
+  s.scrollh = makescrollh(s.canvas);
+  s.scrollh->display();
+  s.canvas.display();
+  showmouse();
+  s.statusbar.settext("READY", 0);
+}
+
+void savetofile(MainScreen& s, LoopState&) {
+  savepicture(s, s.filename);
+}
+
+// Saves under a name chosen by the user, which becomes the current one.
+void saveas(MainScreen& s, LoopState&) {
+  const std::string temporary = getfilename(CHOOSER_LEFT, CHOOSER_TOP, "SAVE AS");
+  if (!temporary.empty() && savepicture(s, temporary)) s.filename = temporary;
+  redrawview(s);
+}
+
+void exitprogram(MainScreen&, LoopState& st) {
+  st.con = 0;
+}
+
+// OVERLAY paints through the view itself, so nothing is drawn again.
+void overlay(MainScreen& s, LoopState&) {
+  hidemouse();
+  s.canvas.merge();
+  showmouse();
+}
+
+void imageinfo(MainScreen& s, LoopState&) {
+  s.canvas.showinfo();
+}
+
+void about(MainScreen&, LoopState&) {
+  showmessage(100, 200, ABOUT_LINE);
+}
+
+struct Command {
+  int code;
+  void (*run)(MainScreen&, LoopState&);
+};
+
+// The menu base plus the item number, for every item of the four menus.
+constexpr Command COMMANDS[] = {
+    {1001, newpicture},
+    {1002, openpicture},
+    {1003, savetofile},
+    {1004, saveas},
+    {1005, exitprogram},
+    {2001, redrawn<&Canvas::swap>},
+    {2002, overlay},
+    {2003, redrawn<&Canvas::stretch>},
+    {2004, redrawn<&Canvas::shrink>},
+    {3001, redrawn<&Canvas::clear>},
+    {3002, redrawn<&Canvas::inverthoriz>},
+    {3003, redrawn<&Canvas::invertvert>},
+    {3004, redrawn<&Canvas::invertcolors>},
+    {4001, imageinfo},
+    {4002, about},
+};
+
+}  // namespace
+
+void runcommand(MainScreen& s, LoopState& st) {
+  for (const Command& command : COMMANDS) {
+    if (st.ch == command.code) {
+      command.run(s, st);
+      return;
+    }
+  }
+}

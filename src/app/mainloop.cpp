@@ -1,0 +1,149 @@
+#include "app/mainloop.h"
+
+#include "app/mainscreen_layout.h"
+#include "device/mouse.h"
+#include "dialogs/helpbox.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+// Keys that open a menu: Alt+F, Alt+E, Alt+I, Alt+H and F1 by their scan
+// codes. The characters with the same codes ("!", Ctrl+R, Ctrl+W, "#", ";")
+// open the same menus.
+struct MenuKey {
+  int key;
+  int code;
+};
+constexpr MenuKey MENU_KEYS[] = {{33, 1000}, {18, 2000}, {23, 3000}, {35, 4000}, {KEY_F1, 4000}};
+
+// A menu left with the right arrow key gives its base minus 2, one left with
+// the left arrow key its base minus 1.
+constexpr int ASKS_RIGHT = -2;
+constexpr int ASKS_LEFT = -1;
+
+// Passes without movement before a tool's tip comes up, and passes between
+// two frames of the resting pointer.
+constexpr int HELP_PASSES = 100;
+constexpr uint32_t BLINK_PASSES = 10000;
+
+void setpointer(LoopState& st, const uint16_t* shape, int x, int y) {
+  changecursor(shape, x, y);
+  st.MousePtr = shape;
+  st.MouseX = x;
+  st.MouseY = y;
+}
+
+// A waiting key is read instead of polling the mouse, so the pass works on
+// the last pass's pointer state.
+void readinput(LoopState& st) {
+  if (kbhit()) {
+    st.ch = getch();
+    if (st.ch == 0) st.ch = getch();
+    for (const MenuKey& k : MENU_KEYS) {
+      if (st.ch == k.key) st.ch = k.code;
+    }
+  } else {
+    mouse_status(&st.mx, &st.my, &st.mb);
+  }
+}
+
+void hoverhelp(MainScreen& s, LoopState& st) {
+  if (st.mx == st.prevmx && st.my == st.prevmy) {
+    ++st.hlptimer;
+  } else {
+    st.hlptimer = 0;
+  }
+  if (st.hlptimer > HELP_PASSES) {
+    st.hlptimer = 0;
+    for (const int tool : HELP_ORDER) {
+      if (s.arr[tool]->iswithin(st.mx, st.my)) {
+        showhelp(st.mx, st.my, TOOLS[tool].help);
+        break;
+      }
+    }
+  }
+  st.prevmx = st.mx;
+  st.prevmy = st.my;
+}
+
+// The tool's shape over the picture, the dropper over the swatches, else the
+// arrow, whose two frames take turns while it rests.
+void pointershape(MainScreen& s, LoopState& st) {
+  if (s.canvas.iswithin(st.mx, st.my)) {
+    if (st.MousePtr != st.CanvasPtr) setpointer(st, st.CanvasPtr, st.CanvasX, st.CanvasY);
+  } else if (s.colorbox.iswithin(st.mx, st.my)) {
+    if (st.MousePtr != DROPPER) setpointer(st, DROPPER, DROPPER_X, DROPPER_Y);
+  } else if (st.MousePtr != POINT1 && st.MousePtr != POINT2) {
+    setpointer(st, POINT1, POINT1_X, POINT1_Y);
+  } else if (st.counter > BLINK_PASSES) {
+    setpointer(st, st.MousePtr == POINT1 ? POINT2 : POINT1, POINT1_X, POINT1_Y);
+    st.counter = 0;
+    hidemouse();
+    showmouse();
+  }
+}
+
+const MenuTitle* menuopenedby(int code) {
+  for (const MenuTitle& m : MENUS) {
+    if (code == m.base) return &m;
+  }
+  return nullptr;
+}
+
+// Drops the menu of an opening code under its pressed title and makes its
+// outcome the command code.
+void openmenu(MainScreen& s, LoopState& st) {
+  const MenuTitle* m = menuopenedby(st.ch);
+  if (m == nullptr) return;
+  TextButton& title = s.*(m->title);
+  hidemouse();
+  title.press(200);
+  title.display(1);
+  showmouse();
+  st.ch = m->base + (s.*(m->menu)).domodal(2, -1, -1);
+  hidemouse();
+  title.display(0);
+  showmouse();
+}
+
+// A menu left with an arrow key opens its neighbour in the next pass; every
+// other code is used up.
+int nextcode(int ch) {
+  for (int i = 0; i < MENU_COUNT; ++i) {
+    if (ch == MENUS[i].base + ASKS_RIGHT) return MENUS[(i + 1) % MENU_COUNT].base;
+    if (ch == MENUS[i].base + ASKS_LEFT) return MENUS[(i + MENU_COUNT - 1) % MENU_COUNT].base;
+  }
+  return 0;
+}
+
+void pass(MainScreen& s, LoopState& st) {
+  readinput(st);
+  hoverhelp(s, st);
+  pointershape(s, st);
+  if (st.mb == 0 && st.checkbutton == CHECK_NONE) hoverhighlight(s, st);
+  if (st.mb == 0 && st.checkbutton != CHECK_NONE) leavehighlight(s, st);
+  // A press is the picture's or the rest of the screen's by where it began,
+  // even when a press outside is released over the picture.
+  if (st.mb != 0) {
+    if (s.canvas.iswithin(st.mx, st.my)) {
+      pressinside(s, st);
+    } else {
+      pressoutside(s, st);
+    }
+  }
+  openmenu(s, st);
+  runcommand(s, st);
+  showposition(s, st);
+  s.statusbar.display(1);
+  s.statusbar.display(2);
+  st.ch = nextcode(st.ch);
+  checkhandle(s, st);
+  ++st.counter;
+}
+
+}  // namespace
+
+void runmainloop(MainScreen& s) {
+  LoopState st;
+  while (st.con) pass(s, st);
+}

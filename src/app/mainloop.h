@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+
+#include "device/pointers.h"
+
+struct MainScreen;
+
+// Hover states of the main screen: which control the pointer rests on and
+// wears its highlight. The four menu titles use the numbers of their table.
+constexpr int CHECK_NONE = 0;
+constexpr int CHECK_TOOLS = 500;  // plus the 1-based tool button number
+constexpr int CHECK_COLORBOX = 6;
+constexpr int CHECK_EXIT = 7;
+constexpr int CHECK_NAMEEDGE = 8;
+
+// The state the main loop carries from one pass to the next.
+struct LoopState {
+  // 1 while the program runs; the pass that clears it is the last.
+  int con = 1;
+  // The key or command code: a menu to open, a command to run, or the code
+  // of a key without a meaning, cleared at the end of the pass.
+  int ch = 0;
+  // Pointer position and buttons of this pass, and the position of the last.
+  int mx = 0;
+  int my = 0;
+  int mb = 0;
+  int prevmx = 0;
+  int prevmy = 0;
+  // Passes in a row without movement, for the tool tips.
+  int hlptimer = 0;
+  // Passes since the resting pointer last changed frame.
+  uint32_t counter = 0;
+  int checkbutton = CHECK_NONE;
+  // The shape given to the mouse driver, and the one for over the picture,
+  // which follows the current tool.
+  const uint16_t* MousePtr = POINT1;
+  int MouseX = POINT1_X;
+  int MouseY = POINT1_Y;
+  const uint16_t* CanvasPtr = PENCIL2;
+  int CanvasX = PENCIL2_X;
+  int CanvasY = PENCIL2_Y;
+};
+
+// Runs passes of the main loop until a pass clears `con`.
+void runmainloop(MainScreen& s);
+
+// The steps of a pass that live in their own files.
+
+// Highlights the control under a pointer that rests with no button held,
+// and takes the highlight away once the pointer has left it (hover.cpp).
+void hoverhighlight(MainScreen& s, LoopState& st);
+void leavehighlight(MainScreen& s, LoopState& st);
+
+// The top row of the file-name box, where the maker's name and the credits
+// come up, and a line drawn over the box there (hover.cpp).
+bool onnameedge(int x, int y);
+void drawnameedge(const char* line);
+
+// A press outside the picture, acted on where the button is released, or at
+// once on a scroll bar (presses.cpp).
+void pressoutside(MainScreen& s, LoopState& st);
+
+// A press inside the picture, handed to the current tool; the pointer shape
+// for a newly chosen tool; the scrolling by either bar; the pointer position
+// read-out; the picture's resize handle (tooldispatch.cpp).
+void pressinside(MainScreen& s, LoopState& st);
+// The screen colour at (x, y) becomes colour 1 for the left button and colour
+// 2 for the right one, read with the pointer hidden; the colour box shows it.
+// The swatches and the dropper both pick this way.
+void pickcolor(MainScreen& s, int x, int y, int mb);
+void choosetool(LoopState& st, int tool);
+void scrollpicture(MainScreen& s, bool horizontal);
+void showposition(MainScreen& s, const LoopState& st);
+void checkhandle(MainScreen& s, LoopState& st);
+
+// The menu command of code `st.ch`, if it is one (commands.cpp).
+void runcommand(MainScreen& s, LoopState& st);

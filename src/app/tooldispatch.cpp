@@ -1,0 +1,149 @@
+#include "app/mainloop.h"
+#include "app/mainscreen_layout.h"
+#include "device/mouse.h"
+#include "platform/graphics.h"
+
+namespace {
+
+// Colour codes of the pattern tools: the selection repeated over the
+// picture, and the same with inverted colours.
+constexpr int PATTERN = -2;
+constexpr int INVERSE_PATTERN = -3;
+
+// Calls the current tool for a press at (x, y) with buttons `mb`; `col` is
+// the colour of those buttons. Tools that tell the left button from the right
+// one do nothing for other states.
+void applytool(MainScreen& s, int tool, int x, int y, int mb, int col) {
+  Canvas& c = s.canvas;
+  const bool left = mb == 1;
+  const bool right = mb == 2;
+  switch (tool) {
+    case TOOL_SELECT:
+      if (left || right) c.getselection(x, y, right ? 1 : 0);
+      break;
+    case TOOL_PASTE:
+      if (left || right) c.putselection(x, y, right ? 1 : 0);
+      break;
+    case TOOL_FILL:
+      c.fill(static_cast<unsigned long>(x), static_cast<unsigned long>(y), col);
+      break;
+    case TOOL_PATTERNFILL:
+      c.patternfill(static_cast<unsigned long>(x), static_cast<unsigned long>(y), col);
+      break;
+    case TOOL_BRUSH:
+      c.paint(x, y, col);
+      break;
+    case TOOL_PATTERNBRUSH:
+      if (left || right) c.paint(x, y, right ? INVERSE_PATTERN : PATTERN);
+      break;
+    case TOOL_SPRAY:
+      c.spray(x, y, col);
+      break;
+    case TOOL_PATTERNSPRAY:
+      if (left || right) c.spray(x, y, right ? INVERSE_PATTERN : PATTERN);
+      break;
+    case TOOL_PENCIL:
+      c.draw(x, y, col);
+      break;
+    case TOOL_RUBBER:
+      c.rub(x, y);
+      break;
+    case TOOL_DROPPER:
+      pickcolor(s, x, y, mb);
+      break;
+    case TOOL_TEXT:
+      c.writetext(x, y, col);
+      break;
+    case TOOL_LINE:
+      c.drawline(x, y, col);
+      break;
+    case TOOL_RECTANGLE:
+      c.drawrectangle(x, y, col);
+      break;
+    case TOOL_ELLIPSE:
+      c.drawellipse(x, y, col);
+      break;
+    case TOOL_SPIRAL:
+      c.drawspiral(x, y, col);
+      break;
+    default:
+      break;
+  }
+}
+
+// The three digits of 0..999.
+void putdigits(char* at, int n) {
+  at[0] = static_cast<char>('0' + n / 100 % 10);
+  at[1] = static_cast<char>('0' + n / 10 % 10);
+  at[2] = static_cast<char>('0' + n % 10);
+}
+
+}  // namespace
+
+void pickcolor(MainScreen& s, int x, int y, int mb) {
+  hidemouse();
+  if (mb == 1) s.colorbox.setcolor1(getpixel(x, y));
+  if (mb == 2) s.colorbox.setcolor2(getpixel(x, y));
+  s.colorbox.showcolor();
+  showmouse();
+}
+
+void choosetool(LoopState& st, int tool) {
+  st.CanvasPtr = TOOLS[tool].shape;
+  st.CanvasX = TOOLS[tool].hotx;
+  st.CanvasY = TOOLS[tool].hoty;
+}
+
+// The tools hide and show the pointer themselves; "PAUSED" stays in the
+// status bar while one runs.
+void pressinside(MainScreen& s, LoopState& st) {
+  const int col = st.mb == 1 ? s.colorbox.getcolor1() : s.colorbox.getcolor2();
+  s.statusbar.settext("PAUSED", 0);
+  s.statusbar.display(0);
+  applytool(s, s.toolbar.getset(), st.mx, st.my, st.mb, col);
+  s.statusbar.settext("READY", 0);
+}
+
+// The bar follows the mouse until the button is released; the picture is
+// drawn once, at its new scroll position.
+void scrollpicture(MainScreen& s, bool horizontal) {
+  if (horizontal) {
+    s.scrollh->move();
+    s.canvas.xbegin = static_cast<uint32_t>(s.scrollh->current);
+    hidemouse();
+    s.scrollh->display();
+  } else {
+    s.scrollv->move();
+    s.canvas.ybegin = static_cast<uint32_t>(s.scrollv->current);
+    hidemouse();
+    s.scrollv->display();
+  }
+  s.canvas.display();
+  showmouse();
+}
+
+// The pointer's offset in the view, without the scroll position, as
+// "xxx,yyy" in the second field while the pointer is over the picture.
+void showposition(MainScreen& s, const LoopState& st) {
+  if (!s.canvas.iswithin(st.mx, st.my)) return;
+  char str[8];
+  putdigits(str, st.mx - s.canvas.left);
+  str[3] = ',';
+  putdigits(str + 4, st.my - s.canvas.top);
+  str[7] = '\0';
+  s.statusbar.settext(str, 2);
+}
+
+// Resting on the resize handle frames the picture; a press there drags it.
+void checkhandle(MainScreen& s, LoopState& st) {
+  if (st.mb == 0 && s.canvas.isactivepoint(st.mx, st.my)) {
+    s.canvas.showactive();
+    mouse_status(&st.mx, &st.my, &st.mb);
+  }
+  if (st.mb != 0 && s.canvas.isactivepoint(st.mx, st.my)) {
+    s.canvas.activeresize();
+    hidemouse();
+    s.canvas.display();
+    showmouse();
+  }
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "canvas/canvas.h"
+#include "dialogs/filepaths.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/screen.h"
+#include "store/diskbuffer.h"
+#include "support/testsupport.h"
+#include "widgets/bevel.h"
+#include "widgets/menu.h"
+
+// What the scenario tests of the main screen share: the whole program on a
+// scripted backend in a fresh current directory, started past the logo, and
+// ways to ask what the screen shows.
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DiskBuffer::resetcounters();
+    startplatform(&backend);
+    backend.key(' ');
+  }
+
+  // Runs the program with the script given so far. It must end by itself (by
+  // EXIT or the close button) with every step used and no swap file left.
+  void run() {
+    EXPECT_EQ(pixramain(), 0);
+    EXPECT_TRUE(backend.finished()) << backend.remaining() << " steps were not used";
+    EXPECT_TRUE(swapfiles().empty());
+  }
+
+  // Script pieces.
+  HeadlessBackend& quit() { return backend.click(625, 10); }
+  // Lets the program reach its next wait for input, such as the loop of a
+  // menu or box that has just opened.
+  HeadlessBackend& settle() { return backend.idle(10); }
+  // Picks `name` in the current directory of the file chooser: the field
+  // starts as the directory followed by "/*.*", whose pattern is taken off.
+  HeadlessBackend& choose(const std::string& name) {
+    backend.key(8).key(8).key(8).type(name.c_str()).key(13);
+    return backend;
+  }
+  // Picks a menu command: the menu by its key, the item by its first letter.
+  HeadlessBackend& command(int menukey, char item) {
+    backend.key(menukey);
+    settle();
+    return backend.key(item);
+  }
+
+ public:
+  // Whether the rectangle shows exactly what `draw` puts there. The screen
+  // and the drawing state are put back afterwards.
+  static bool shows(int left, int top, int right, int bottom, const std::function<void()>& draw) {
+    const Screen saved = screen();
+    draw();
+    bool same = true;
+    for (int y = top; y <= bottom && same; ++y) {
+      for (int x = left; x <= right && same; ++x)
+        same = saved.pixels[y][x] == screen().pixels[y][x];
+    }
+    const uint64_t version = screen().version;
+    screen() = saved;
+    screen().version = version + 1;
+    return same;
+  }
+
+  static bool statusis(const char* text) {
+    return shows(1, 464, 480, 478, [&] { drawtextbutton(text, 1, 464, 480, 478, 1); });
+  }
+  static bool positionis(const char* text) {
+    return shows(481, 464, 638, 478, [&] { drawtextbutton(text, 481, 464, 638, 478, 1); });
+  }
+  static bool nameboxshows(const std::string& name) {
+    return shows(242, 0, 488, 18, [&] {
+      drawinputbox(242, 0, 488, 18);
+      setcolor(0);
+      outtextxy(245, 6, visibletail(name, 243).c_str());
+    });
+  }
+  // The title strip of a message box at (left, top).
+  static bool boxshows(int left, int top, const char* msg) {
+    const int w = textwidth(msg) + 100;
+    return shows(left, top, left + w, top + 20,
+                 [&] { drawtextbutton(msg, left, top, left + w, top + 20, 3); });
+  }
+  static bool menushown(int x, int y, int n, const char* const* items) {
+    return shows(x, y, x + 100, y + 20 * n, [&] { Menu(x, y, n, items).display(); });
+  }
+
+  // Colour counts of a screen rectangle, corners included.
+  static int count(int left, int top, int right, int bottom, int color) {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) n += getpixel(x, y) == color;
+    }
+    return n;
+  }
+
+  // Writes a 4-bit picture file of w x h pixels whose pixel (x, y) has the
+  // display colour color(x, y).
+  static void writepicture(const std::string& path, int w, int h,
+                           const std::function<int(int, int)>& color) {
+    const int row = ((w + 1) / 2 + 3) / 4 * 4;
+    std::vector<uint8_t> out(118 + static_cast<size_t>(row) * h, 0);
+    const auto put32 = [&](size_t at, uint32_t v) {
+      for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, static_cast<uint32_t>(out.size()));
+    put32(10, 118);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    out[26] = 1;
+    out[28] = 4;
+    put32(34, static_cast<uint32_t>(row * h));
+    // Blue, green and red of each file index.
+    static const uint8_t PALETTE[16][3] = {
+        {0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},  {128, 0, 0}, {128, 0, 128},
+        {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255},    {0, 255, 0}, {0, 255, 255},
+        {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255}};
+    for (int i = 0; i < 16; ++i) {
+      for (int c = 0; c < 3; ++c) out[54 + 4 * i + c] = PALETTE[i][c];
+    }
+    for (int y = 0; y < h; ++y) {
+      uint8_t* line = &out[118 + static_cast<size_t>(h - 1 - y) * row];
+      for (int x = 0; x < w; ++x) {
+        const int index = Canvas::getcol(color(x, y));
+        line[x / 2] |= static_cast<uint8_t>(x % 2 == 0 ? index << 4 : index);
+      }
+    }
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  }
+
+ protected:
+  TempDir dir;
+  HeadlessBackend backend;
+};

@@ -122,8 +122,8 @@ TEST_F(ProgramTest, ShowsTheLogoUntilAKeyThenWipesClearsAndRunsTheLoopUntilTheWi
               }
               require(radii.back() <= 199 && radii.back() >= 199 - 16,
                       "the discs grow to a radius of 199");
-              require(differences(screenpixels(), Pixels(SCREEN_WIDTH * SCREEN_HEIGHT, 0)) == 0,
-                      "the screen is cleared after the wipe");
+              require(screenmatches("mainscreen"),
+                      "the main screen is drawn on the cleared screen after the wipe");
               pollsatclear = backend.polls();
             })
             .idle(20)
@@ -131,8 +131,9 @@ TEST_F(ProgramTest, ShowsTheLogoUntilAKeyThenWipesClearsAndRunsTheLoopUntilTheWi
               require(backend.polls() > pollsatclear + 20, "the main loop keeps polling");
               // A live picture store, as the main screen holds one, that only
               // the way out by the window's close button can remove.
+              const size_t before = swapfiles().size();
               store = std::make_unique<DiskBuffer>(1000);
-              require(swapfiles().size() == 1, "the store has its swap file");
+              require(swapfiles().size() == before + 1, "the store has its swap file");
             })
             .closewindow();
         pixramain();
@@ -167,8 +168,9 @@ TEST_F(ProgramTest, ASigtermLeavesNoSwapFile) {
         std::unique_ptr<DiskBuffer> store;
         backend.key(' ')
             .check([&] {
+              const size_t before = swapfiles().size();
               store = std::make_unique<DiskBuffer>(1000);
-              require(swapfiles().size() == 1, "the store has its swap file");
+              require(swapfiles().size() == before + 1, "the store has its swap file");
               raise(SIGTERM);
             })
             .closewindow();

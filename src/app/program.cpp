@@ -42,6 +42,9 @@ void catchsignals() {
     sigemptyset(&action.sa_mask);
     sigaction(sig, &action, nullptr);
   }
+  // Under a file size limit a write past it fails instead of ending the
+  // program, so a save is reported and a swap file is kept in memory.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 // Each delay presents the disc just drawn, so the wipe plays as a short

@@ -54,7 +54,21 @@ SdlBackend::SdlBackend() : mousex_(SCREEN_WIDTH / 2), mousey_(SCREEN_HEIGHT / 2)
   // A paint program leaves the screen saver to the desktop.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
-  if (started_) open();
+  if (started_ && haswindowsystem()) open();
+}
+
+// Without a display SDL falls back to a video driver without a screen, where
+// the program would wait unseen for a key. Such a driver is used only when
+// it was asked for by name (as the tests do).
+bool SdlBackend::haswindowsystem() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool windowless = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
+                                                SDL_strcmp(driver, "dummy") == 0);
+  if (windowless && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    SDL_SetError("no display was found to open the window on");
+    return false;
+  }
+  return true;
 }
 
 SdlBackend::~SdlBackend() {

@@ -32,6 +32,7 @@ class SdlBackend : public Backend {
   void present(const uint32_t* rgb) override;
 
  private:
+  static bool haswindowsystem();
   void open();
   bool waitforevents(int ms);
   void handlepending();

@@ -185,6 +185,19 @@ TEST_F(SdlBackendTest, ClampsPositionsToTheScreen) {
   EXPECT_EQ(y, 0);
 }
 
+TEST(SdlBackendWithoutDisplayTest, DoesNotRunUnseenOnAWindowlessDriver) {
+  EXPECT_EXIT(
+      {
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        SdlBackend backend;
+        std::fprintf(stderr, "%s\n", backend.isopen() ? "opened" : backend.error());
+        std::_Exit(backend.isopen() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "no display was found");
+}
+
 void announcecleanup() {
   std::fprintf(stderr, "cleanup ran\n");
 }

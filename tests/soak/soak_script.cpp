@@ -1,0 +1,230 @@
+#include "soak_script.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Key codes: Enter, Esc, Backspace, and the scan codes of extended keys.
+constexpr int ENTER = 13;
+constexpr int ESC = 27;
+constexpr int BACKSPACE = 8;
+constexpr int DOWN = 80;
+constexpr int MENU_SCANS[4] = {33, 18, 23, 35};  // Alt+F, Alt+E, Alt+I, Alt+H
+constexpr int EXTENDED[] = {59, 60, 61, 62, 63, 68, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83};
+// The titles' centres and each menu's number of items.
+constexpr int TITLE_X[4] = {30, 90, 150, 210};
+constexpr int MENU_ITEMS[4] = {5, 4, 4, 2};
+constexpr int EXIT_ITEM = 5;
+// EDIT's STRETCH and SHRINK.
+constexpr int EDIT_MENU = 1;
+constexpr int STRETCH_ITEM = 3;
+constexpr int SHRINK_ITEM = 4;
+// Pictures in the swap files beyond this are shrunk rather than stretched,
+// so that the run keeps its pace.
+constexpr uint64_t LARGE_SWAP = 64ull << 20;
+// Actions between two memory samples; EXIT requests before a hang is called.
+constexpr uint64_t SAMPLE_EVERY = 50;
+constexpr int EXIT_REQUESTS = 20;
+
+enum Kind { Click, Drag, Tool, Command, Key, Name, Rest, Move, KINDS };
+
+uint64_t swapbytes() {
+  uint64_t total = 0;
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return 0;
+  while (const dirent* entry = readdir(dir)) {
+    struct stat st;
+    if (std::strncmp(entry->d_name, "Pixra", 5) == 0 && stat(entry->d_name, &st) == 0) {
+      total += static_cast<uint64_t>(st.st_size);
+    }
+  }
+  closedir(dir);
+  return total;
+}
+
+}  // namespace
+
+const std::vector<const char*>& SoakScript::kinds() {
+  static const std::vector<const char*> names = {"clicks", "drags", "tools", "commands",
+                                                 "keys",   "names", "rests", "moves"};
+  return names;
+}
+
+SoakScript::SoakScript(uint32_t seed, std::chrono::steady_clock::time_point end,
+                       uint64_t maxactions)
+    : random_(seed), end_(end), maxactions_(maxactions), seed_(seed), counts_(KINDS, 0) {}
+
+void SoakScript::start(HeadlessBackend& backend) {
+  b_ = &backend;
+  exitrequests_ = 0;
+  b_->key(' ');
+  b_->check([this] { next(); });
+}
+
+bool SoakScript::over() const {
+  return actions_ >= maxactions_ || std::chrono::steady_clock::now() >= end_;
+}
+
+// Runs as a check step: one more action, or the request to end, and the
+// check that comes after it.
+void SoakScript::next() {
+  if (actions_ % SAMPLE_EVERY == 0) memory_.push_back(samplememory());
+  if (over()) {
+    askexit();
+  } else {
+    act();
+    ++actions_;
+  }
+  b_->check([this] { next(); });
+}
+
+// Ends whatever is open (a tip by moves, a drag by the release, a menu, a
+// box, the chooser or the text tool by Esc), then chooses EXIT.
+void SoakScript::askexit() {
+  if (++exitrequests_ > EXIT_REQUESTS) {
+    std::fprintf(
+        stderr, "soak: the program did not end after %d requests to EXIT (seed %u, %llu actions)\n",
+        EXIT_REQUESTS, seed_, static_cast<unsigned long long>(actions_));
+    std::_Exit(1);
+  }
+  // A tip stays until the pointer moves, so each request moves it anew.
+  b_->move(300 + exitrequests_, 470).release().move(320, 470 - exitrequests_).idle(5);
+  b_->key(ESC).idle(5).key(ESC).idle(5);
+  b_->extkey(MENU_SCANS[0]).idle(5);
+  for (int i = 0; i < EXIT_ITEM; ++i) b_->extkey(DOWN);
+  b_->key(ENTER).idle(5);
+}
+
+int SoakScript::pick(int n) {
+  return static_cast<int>(random_() % static_cast<uint32_t>(n));
+}
+
+void SoakScript::position(int& x, int& y) {
+  x = pick(640);
+  y = pick(480);
+}
+
+// Mostly the left or the right button, sometimes both or the middle one.
+int SoakScript::buttons() {
+  const int r = pick(10);
+  return r < 6 ? 1 : r < 9 ? 2 : (r == 9 ? 3 : 4);
+}
+
+void SoakScript::click() {
+  int x, y;
+  position(x, y);
+  b_->move(x, y).press(buttons()).release();
+}
+
+void SoakScript::drag() {
+  int x, y;
+  position(x, y);
+  b_->move(x, y).press(buttons());
+  for (int i = pick(12) + 1; i > 0; --i) {
+    x = std::clamp(x + pick(121) - 60, 0, 639);
+    y = std::clamp(y + pick(121) - 60, 0, 479);
+    b_->move(x, y);
+  }
+  b_->release();
+}
+
+void SoakScript::tool() {
+  const int t = pick(16);
+  b_->move(13 + 22 * (t % 2), 241 + 22 * (t / 2)).press().release();
+}
+
+// One of the fifteen commands, by its menu's key and the arrow keys or by
+// the mouse on the title and the item.
+void SoakScript::command() {
+  const int menu = pick(4);
+  int item = pick(MENU_ITEMS[menu]) + 1;
+  if (menu == EDIT_MENU && item == STRETCH_ITEM && swapbytes() > LARGE_SWAP) item = SHRINK_ITEM;
+  if (pick(2) == 0) {
+    b_->extkey(MENU_SCANS[menu]).idle(5);
+    for (int i = 0; i < item; ++i) b_->extkey(DOWN);
+    b_->key(ENTER);
+  } else {
+    b_->move(TITLE_X[menu], 10).press().release().idle(5);
+    b_->move(TITLE_X[menu] - 20 + 50, 22 + 20 * (item - 1) + 10).press().release();
+  }
+}
+
+void SoakScript::key() {
+  const int r = pick(10);
+  if (r < 5) {
+    b_->key(' ' + pick(95));
+  } else if (r < 7) {
+    b_->extkey(EXTENDED[pick(sizeof EXTENDED / sizeof EXTENDED[0])]);
+  } else {
+    const int plain[] = {ENTER, ESC, BACKSPACE, 9};
+    b_->key(plain[pick(4)]);
+  }
+}
+
+// A short file name typed after a few Backspaces, as into the file chooser.
+void SoakScript::name() {
+  for (int i = pick(5); i > 0; --i) b_->key(BACKSPACE);
+  for (int i = pick(6) + 1; i > 0; --i) b_->key('a' + pick(26));
+  if (pick(4) != 0) b_->type(".bmp");
+  b_->key(ENTER);
+}
+
+// Rests, often over a tool button, long enough for its tip.
+void SoakScript::rest() {
+  if (pick(2) == 0) {
+    const int t = pick(16);
+    b_->move(13 + 22 * (t % 2), 241 + 22 * (t / 2));
+  }
+  b_->idle(pick(200));
+}
+
+void SoakScript::act() {
+  const int r = pick(100);
+  const Kind kind = r < 20   ? Click
+                    : r < 35 ? Drag
+                    : r < 45 ? Tool
+                    : r < 60 ? Command
+                    : r < 80 ? Key
+                    : r < 85 ? Name
+                    : r < 90 ? Rest
+                             : Move;
+  ++counts_[kind];
+  switch (kind) {
+    case Click:
+      click();
+      break;
+    case Drag:
+      drag();
+      break;
+    case Tool:
+      tool();
+      break;
+    case Command:
+      command();
+      break;
+    case Key:
+      key();
+      break;
+    case Name:
+      name();
+      break;
+    case Rest:
+      rest();
+      break;
+    case Move: {
+      int x, y;
+      position(x, y);
+      b_->move(x, y);
+      break;
+    }
+    case KINDS:
+      break;
+  }
+}

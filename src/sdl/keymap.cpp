@@ -66,17 +66,25 @@ int letterscancode(SDL_Keycode key) {
   return LETTER_SCAN_CODES[key - SDLK_a];
 }
 
+SDL_Keycode latinletter(const SDL_Keysym& key) {
+  if (key.sym >= SDLK_a && key.sym <= SDLK_z) return key.sym;
+  // Every code point below the Greek block belongs to a Latin script.
+  const bool otherscript = (key.sym & SDLK_SCANCODE_MASK) == 0 && key.sym >= 0x370;
+  if (!otherscript || key.scancode < SDL_SCANCODE_A || key.scancode > SDL_SCANCODE_Z) return 0;
+  return SDLK_a + (key.scancode - SDL_SCANCODE_A);
+}
+
 void KeyTranslator::keydown(const SDL_Keysym& key) {
   swallowtext_ = false;
-  const int letter = letterscancode(key.sym);
+  const SDL_Keycode letter = latinletter(key);
   if (letter != 0 && (key.mod & KMOD_LALT) != 0) {
     queuekey(0);
-    queuekey(letter);
+    queuekey(letterscancode(letter));
     swallowtext_ = true;
     return;
   }
   if (letter != 0 && (key.mod & KMOD_CTRL) != 0) {
-    queuekey(key.sym - SDLK_a + 1);
+    queuekey(letter - SDLK_a + 1);
     swallowtext_ = true;
     return;
   }

@@ -7,8 +7,9 @@
 // keys show; the keys without a character come from key events: Enter, Esc,
 // Backspace and Tab as their control codes, the extended keys as 0 and a PC
 // scan code, the left Alt key with a letter as 0 and that letter's scan code,
-// and Ctrl with a letter as 1-26. The right Alt key is left to the layout,
-// which often uses it (AltGr) to type characters.
+// and Ctrl with a letter as 1-26 (the letter as latinletter finds it). The
+// right Alt key is left to the layout, which often uses it (AltGr) to type
+// characters.
 class KeyTranslator {
  public:
   void keydown(const SDL_Keysym& key);
@@ -27,3 +28,10 @@ int extendedscancode(SDL_Keycode key, Uint16 mod);
 
 // The PC scan code of the key of a letter 'a'-'z', or 0 for anything else.
 int letterscancode(SDL_Keycode key);
+
+// The Latin letter 'a'-'z' that a key stands for with Alt or Ctrl: the one
+// it types under the layout in use, so the letters follow the keyboard's
+// labels; on a layout of another script (Cyrillic, Greek...), whose letter
+// keys type no Latin letter, the one printed beside it on such keyboards,
+// that is the US layout's letter of that place. 0 for other keys.
+SDL_Keycode latinletter(const SDL_Keysym& key);

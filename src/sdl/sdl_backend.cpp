@@ -79,11 +79,15 @@ SdlBackend::~SdlBackend() {
 }
 
 // Creates the window, its renderer and the frame texture; what was created
-// before a failure is released by the destructor.
+// before a failure is released by the destructor. On a HiDPI display the
+// window asks for the display's own pixels rather than a blurred enlargement:
+// its size stays in desktop units, and the renderer's output size, in pixels,
+// is what the whole-number scale is chosen for.
 void SdlBackend::open() {
   const int scale = initialscale();
   window_ = SDL_CreateWindow("Pixra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+                             SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return;
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -91,7 +95,7 @@ void SdlBackend::open() {
   if (renderer_ == nullptr) return;
   // Whole-number scaling with nearest-pixel sampling keeps every screen pixel
   // a sharp square; the logical size letterboxes the screen and maps mouse
-  // positions back to screen pixels.
+  // positions, given in desktop units, back to screen pixels.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);

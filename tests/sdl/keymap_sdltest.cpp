@@ -118,6 +118,31 @@ TEST_F(KeyTranslatorTest, AltLetterGivesTheLetterScanCodeAndNoText) {
   EXPECT_EQ(letterscancode(SDLK_1), 0);
 }
 
+SDL_Keysym placedkey(SDL_Keycode sym, SDL_Scancode place, Uint16 mod) {
+  SDL_Keysym key = keysym(sym, mod);
+  key.scancode = place;
+  return key;
+}
+
+TEST_F(KeyTranslatorTest, AltLetterFollowsTheLetterTheLayoutGivesTheKey) {
+  keys.keydown(placedkey(SDLK_a, SDL_SCANCODE_Q, KMOD_LALT));   // French: A where US has Q
+  keys.keydown(placedkey(SDLK_z, SDL_SCANCODE_Y, KMOD_LALT));   // German: Z where US has Y
+  keys.keydown(placedkey(SDLK_f, SDL_SCANCODE_Y, KMOD_LALT));   // Dvorak: F where US has Y
+  keys.keydown(placedkey(SDLK_r, SDL_SCANCODE_O, KMOD_LCTRL));  // Dvorak: R where US has O
+  EXPECT_EQ(takenkeys(), (std::vector<int>{0, 30, 0, 44, 0, 33, 18}));
+}
+
+TEST_F(KeyTranslatorTest, OnLayoutsOfOtherScriptsTheLatinLetterOfTheKeysPlaceCounts) {
+  keys.keydown(placedkey(0x0430, SDL_SCANCODE_F, KMOD_LALT));   // Cyrillic a
+  keys.keydown(placedkey(0x03B5, SDL_SCANCODE_E, KMOD_LALT));   // Greek epsilon
+  keys.keydown(placedkey(0x043A, SDL_SCANCODE_R, KMOD_LCTRL));  // Cyrillic ka
+  EXPECT_EQ(takenkeys(), (std::vector<int>{0, 33, 0, 18, 18}));
+  keys.keydown(placedkey(0x0436, SDL_SCANCODE_SEMICOLON, KMOD_LALT));  // Cyrillic zhe
+  keys.keydown(placedkey(0x00F6, SDL_SCANCODE_SEMICOLON, KMOD_LALT));  // German o umlaut
+  keys.keydown(placedkey(0x00E7, SDL_SCANCODE_C, KMOD_LALT));          // a Latin letter of its own
+  EXPECT_TRUE(takenkeys().empty());
+}
+
 TEST_F(KeyTranslatorTest, CtrlLetterGivesItsControlCodeAndNoText) {
   keys.keydown(keysym(SDLK_r, KMOD_LCTRL));
   keys.text("r");

@@ -60,6 +60,22 @@ class SdlBackendTest : public ::testing::Test {
     SDL_PushEvent(&event);
   }
 
+  // A motion as the window system reports it, in the window's own units,
+  // which the renderer maps through the letterbox.
+  void pushwindowmotion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = SDL_GetWindowID(backend->window());
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+  }
+
+  void resize(int w, int h) {
+    SDL_SetWindowSize(backend->window(), w, h);
+    backend->pump(false, false);
+  }
+
   void pushbutton(Uint8 button, bool down, int x, int y) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -84,6 +100,68 @@ TEST_F(SdlBackendTest, OpensAResizableWindowNamedPixraWithoutTheSystemCursor) {
   EXPECT_EQ(w / 640, h / 480);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
   EXPECT_TRUE(backend->hasmouse());
+}
+
+TEST_F(SdlBackendTest, AsksForTheDisplaysOwnPixelsOnHiDpiDisplays) {
+  EXPECT_NE(SDL_GetWindowFlags(backend->window()) & SDL_WINDOW_ALLOW_HIGHDPI, 0u);
+}
+
+// The screen keeps its shape in a window of any other: the largest whole
+// scale that fits the renderer's output, centred, with black bars around.
+TEST_F(SdlBackendTest, LetterboxesTheScreenAtAWholeScale) {
+  SDL_Renderer* renderer = SDL_GetRenderer(backend->window());
+  ASSERT_NE(renderer, nullptr);
+  const struct {
+    int w, h, scale, barx, bary;
+  } sizes[] = {{1000, 600, 1, 180, 60}, {1400, 1000, 2, 60, 20}, {1920, 1080, 2, 320, 60}};
+  std::vector<uint32_t> frame(640 * 480, 0x55FF55);
+  for (const auto& size : sizes) {
+    resize(size.w, size.h);
+    backend->present(frame.data());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    ASSERT_EQ(w, size.w);
+    ASSERT_EQ(h, size.h);
+    float scalex = 0, scaley = 0;
+    SDL_RenderGetScale(renderer, &scalex, &scaley);
+    EXPECT_EQ(scalex, size.scale) << size.w << " x " << size.h;
+    EXPECT_EQ(scaley, size.scale) << size.w << " x " << size.h;
+    // Reading pixels goes through the logical size too; the bars lie outside it.
+    SDL_RenderSetLogicalSize(renderer, 0, 0);
+    SDL_RenderSetScale(renderer, 1, 1);
+    const auto pixelat = [&](int x, int y) {
+      uint32_t pixel = 0;
+      const SDL_Rect at{x, y, 1, 1};
+      EXPECT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_RGB888, &pixel, 4), 0);
+      return pixel & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixelat(size.barx - 1, size.h / 2), 0u);
+    EXPECT_EQ(pixelat(size.barx, size.bary), 0x55FF55u);
+    EXPECT_EQ(pixelat(size.w - size.barx - 1, size.h - size.bary - 1), 0x55FF55u);
+    EXPECT_EQ(pixelat(size.w - size.barx, size.h / 2), 0u);
+    EXPECT_EQ(pixelat(size.w / 2, size.bary - 1), 0u);
+    SDL_RenderSetLogicalSize(renderer, 640, 480);
+  }
+}
+
+TEST_F(SdlBackendTest, MapsTheMouseThroughTheLetterbox) {
+  resize(1400, 1000);
+  int x = 0, y = 0, b = 0;
+  pushwindowmotion(60 + 2 * 100 + 1, 20 + 2 * 50 + 1);
+  backend->pump(false, false);
+  ASSERT_TRUE(takemouse(x, y, b));
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 50);
+  pushwindowmotion(10, 500);  // on the left bar
+  backend->pump(false, false);
+  ASSERT_TRUE(takemouse(x, y, b));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 240);
+  pushwindowmotion(1390, 995);  // in the bottom right corner, beyond the screen
+  backend->pump(false, false);
+  ASSERT_TRUE(takemouse(x, y, b));
+  EXPECT_EQ(x, 639);
+  EXPECT_EQ(y, 479);
 }
 
 TEST_F(SdlBackendTest, PresentsAFrame) {

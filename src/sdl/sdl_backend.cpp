@@ -137,16 +137,25 @@ void SdlBackend::sleepms(int ms) {
   }
 }
 
-// Waits up to `ms` milliseconds for an event; tells whether one may be
-// waiting. The program polls about a thousand times a second while idle, so
-// on X11 the wait watches the display connection itself and the visit to the
-// window system is left out while nothing arrives. Events that the display
-// library took in on the program's own requests are not seen on the
-// connection: drawing the window and a change of full screen make the next
-// poll visit the window system, and so does the passing of a short interval.
+// Waits up to `ms` milliseconds for an event; tells whether events may be
+// waiting to be handled. The program polls about a thousand times a second
+// while idle, so on X11 the wait watches the display connection itself and
+// the visit to the window system is left out while nothing arrives. Events
+// that the display library took in on the program's own requests are not seen
+// on the connection: drawing the window and a change of full screen make the
+// next poll visit the window system, and so does the passing of a short
+// interval.
 bool SdlBackend::waitforevents(int ms) {
   if (pumpdue_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
-  if (displayfd_ < 0) return SDL_WaitEventTimeout(nullptr, ms) != 0;
+  if (displayfd_ < 0) {
+    // SDL's wait is always given an event to fill: waiting without one
+    // leaves SDL's end-of-poll markers behind in its queue, which grows with
+    // every idle poll until it is full and even a close of the window is lost.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms) == 0) return false;
+    handle(event);
+    return true;
+  }
   pollfd display = {displayfd_, POLLIN, 0};
   return poll(&display, 1, ms) != 0 || nowms() - lastpump_ >= PUMP_INTERVAL_MS;
 }

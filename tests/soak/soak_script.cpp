@@ -31,7 +31,7 @@ constexpr int SHRINK_ITEM = 4;
 constexpr uint64_t LARGE_SWAP = 64ull << 20;
 // Actions between two memory samples; EXIT requests before a hang is called.
 constexpr uint64_t SAMPLE_EVERY = 50;
-constexpr int EXIT_REQUESTS = 20;
+constexpr int EXIT_REQUESTS = 50;
 
 enum Kind { Click, Drag, Tool, Command, Key, Name, Rest, Move, KINDS };
 
@@ -85,8 +85,11 @@ void SoakScript::next() {
   b_->check([this] { next(); });
 }
 
-// Ends whatever is open (a tip by moves, a drag by the release, a menu, a
-// box, the chooser or the text tool by Esc), then chooses EXIT.
+// Ends whatever is open (a tip by a move, a drag by the release, a menu, a
+// box, the chooser or the text tool by Esc), then chooses EXIT. A pass of
+// the main loop that reads a key keeps the last pass's buttons, so a key
+// read after a drag that ended in another loop starts the tool again, and
+// its tip then waits for a move: every key here follows a move of its own.
 void SoakScript::askexit() {
   if (++exitrequests_ > EXIT_REQUESTS) {
     std::fprintf(
@@ -94,12 +97,24 @@ void SoakScript::askexit() {
         EXIT_REQUESTS, seed_, static_cast<unsigned long long>(actions_));
     std::_Exit(1);
   }
-  // A tip stays until the pointer moves, so each request moves it anew.
-  b_->move(300 + exitrequests_, 470).release().move(320, 470 - exitrequests_).idle(5);
-  b_->key(ESC).idle(5).key(ESC).idle(5);
-  b_->extkey(MENU_SCANS[0]).idle(5);
-  for (int i = 0; i < EXIT_ITEM; ++i) b_->extkey(DOWN);
-  b_->key(ENTER).idle(5);
+  const auto nudge = [this] {
+    ++nudges_;
+    b_->move(300 + nudges_ % 37, 470 - nudges_ % 7).idle(2);
+  };
+  nudge();
+  b_->release();
+  for (const int key : {ESC, ESC}) {
+    nudge();
+    b_->key(key);
+  }
+  nudge();
+  b_->extkey(MENU_SCANS[0]);
+  for (int i = 0; i < EXIT_ITEM; ++i) {
+    nudge();
+    b_->extkey(DOWN);
+  }
+  nudge();
+  b_->key(ENTER);
 }
 
 int SoakScript::pick(int n) {

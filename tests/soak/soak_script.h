@@ -55,6 +55,7 @@ class SoakScript {
   uint64_t actions_ = 0;
   uint32_t seed_;
   int exitrequests_ = 0;
+  int nudges_ = 0;
   std::vector<MemorySample> memory_;
   std::vector<uint64_t> counts_;
 };

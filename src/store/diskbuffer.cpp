@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,24 @@ int lockname(const char* name) {
   return fd;
 }
 
+// Writes `size` bytes of 15 at the start of a new file. Written through the
+// file rather than the mapping, the pages come ready in large pieces, which
+// costs far less than a fault on each page of a mapping touched first at its
+// end, as the picture reader does (a file's bottom row comes first).
+bool fillwhite(int fd, uint32_t size) {
+  static uint8_t block[256 * 1024];
+  if (block[0] != 15) memset(block, 15, sizeof block);
+  uint32_t done = 0;
+  while (done < size) {
+    const size_t take = size - done < sizeof block ? size - done : sizeof block;
+    const ssize_t wrote = pwrite(fd, block, take, done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<uint32_t>(wrote);
+  }
+  return true;
+}
+
 }  // namespace
 
 DiskBuffer::DiskBuffer(unsigned long size) {
@@ -83,7 +102,7 @@ bool DiskBuffer::openswapfile(uint32_t size) {
     void* map = nullptr;
     bool ready = ftruncate(fd, 0) == 0;
     if (ready && size > 0) {
-      ready = posix_fallocate(fd, 0, size) == 0;
+      ready = posix_fallocate(fd, 0, size) == 0 && fillwhite(fd, size);
       if (ready) {
         map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         ready = map != MAP_FAILED;
@@ -94,7 +113,6 @@ bool DiskBuffer::openswapfile(uint32_t size) {
       close(fd);
       return false;
     }
-    if (size > 0) memset(map, 15, size);
     bytes_ = static_cast<uint8_t*>(map);
     size_ = size;
     fd_ = fd;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "canvas/bmp_format.h"
+#include "canvas/bmp_rows.h"
 
 namespace {
 
@@ -36,13 +37,21 @@ struct Channel {
 class RowDecoder {
  public:
   explicit RowDecoder(const BmpInfo& info)
-      : info_(info), red_(info.masks[0]), green_(info.masks[1]), blue_(info.masks[2]) {}
+      : info_(info),
+        red_(info.masks[0]),
+        green_(info.masks[1]),
+        blue_(info.masks[2]),
+        pairs_(info.palette) {}
 
   // Decodes the pixels whose bytes all lie within the first `length` bytes.
   void decode(const uint8_t* row, uint64_t length, uint8_t* to) {
     const uint64_t whole = length * 8 / info_.bits;
     const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(whole, info_.width));
     const int bits = info_.bits;
+    if (bits == 4) {
+      pairs_.decode(row, count, to);
+      return;
+    }
     for (uint32_t x = 0; x < count; x++) {
       if (bits <= 8) {
         const uint32_t bit = x * bits;
@@ -65,6 +74,7 @@ class RowDecoder {
   Channel green_;
   Channel blue_;
   ColorMatcher matcher_;
+  BmpPairs pairs_;
 };
 
 void decodeplain(const BmpFile& file, const BmpInfo& info, uint8_t* pixels, BmpProgress progress) {

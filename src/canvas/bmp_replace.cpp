@@ -88,6 +88,11 @@ bool ReplacingFile::flush() {
     }
     done += static_cast<size_t>(wrote);
   }
+  // The disk starts on each block at once, while the next ones are made, so
+  // that the sync of the commit has little left to wait for. A file system
+  // that cannot start early simply leaves it all to the sync.
+  sync_file_range(fd_, written_, used_, SYNC_FILE_RANGE_WRITE);
+  written_ += used_;
   used_ = 0;
   return true;
 }

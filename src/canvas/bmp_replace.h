@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,4 +37,5 @@ class ReplacingFile {
   bool failed_ = false;
   uint8_t* block_ = nullptr;
   size_t used_ = 0;
+  off_t written_ = 0;  // bytes already handed to the file
 };

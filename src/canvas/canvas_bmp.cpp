@@ -1,4 +1,3 @@
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -6,6 +5,7 @@
 #include "canvas/bmp_format.h"
 #include "canvas/bmp_reader.h"
 #include "canvas/bmp_replace.h"
+#include "canvas/bmp_rows.h"
 #include "canvas/canvas.h"
 #include "platform/graphics.h"
 #include "store/buffer.h"
@@ -26,25 +26,21 @@ void readprogress(uint32_t row, uint32_t rows) {
 }  // namespace
 
 // Writes the picture as a 4-bit file of the sixteen colours, bottom row
-// first, two pixels a byte. The file replaces an existing one only once it
-// is complete, so a failed save leaves the old file as it was.
+// first, two pixels a byte, each row encoded whole from the store's bytes.
+// The file replaces an existing one only once it is complete, so a failed
+// save leaves the old file as it was.
 int Canvas::savebitmap(const char* filename) {
   ReplacingFile file;
   if (!file.open(filename)) return 0;
   const uint32_t rowlength = bmprowlength(width);
-  std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[rowlength + 1]);
+  std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[rowlength]);
   if (row == nullptr) return 0;
   uint8_t header[BMP_HEADER_SIZE];
   writebmpheader(header, width, height);
   if (!file.write(header, sizeof header)) return 0;
+  const uint8_t* pixels = buffer->data();
   for (uint32_t i = height; i-- > 0;) {
-    memset(row.get(), 0, rowlength);
-    for (uint32_t k = 0; k < width; k++) {
-      const uint8_t pixel =
-          static_cast<uint8_t>(k == 0 ? buffer->get(i * width) : buffer->getnext());
-      const int index = getcol(pixel) & 15;
-      row[k / 2] |= static_cast<uint8_t>(k % 2 == 0 ? index << 4 : index);
-    }
+    encodebmprow(pixels + static_cast<size_t>(i) * width, width, row.get(), rowlength);
     if (i % 10 == 0) drawprogress(static_cast<double>(height - i) / height);
     if (!file.write(row.get(), rowlength)) return 0;
   }

@@ -1,0 +1,59 @@
+#include "canvas/bmp_rows.h"
+
+#include <cstring>
+
+namespace {
+
+// The colour correspondence exchanges bits 0 and 2 of the colours 0-15 (red
+// and blue); any other byte keeps its low four bits.
+uint8_t fileindex(uint8_t pixel) {
+  const uint8_t swapped = (pixel & 10) | (pixel & 1) << 2 | (pixel >> 2 & 1);
+  return pixel < 16 ? swapped : pixel & 15;
+}
+
+// Sixteen bytes handled side by side by the compiler's vector operations.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Words8 = uint16_t __attribute__((vector_size(16)));
+using Bytes8 = uint8_t __attribute__((vector_size(8)));
+
+// fileindex of sixteen pixels, packed two a byte into eight file bytes.
+void encode16(const uint8_t* pixels, uint8_t* out) {
+  Bytes16 v;
+  memcpy(&v, pixels, sizeof v);
+  const Bytes16 swapped = (v & 10) | (v & 1) << 2 | (v >> 2 & 1);
+  const Bytes16 beyond = v > 15;  // all ones where the byte is no colour
+  const Bytes16 index = (swapped & ~beyond) | (v & 15 & beyond);
+  // Each 16-bit lane holds an even pixel in its low byte and the odd one
+  // after it in its high byte: the file byte is even << 4 | odd.
+  Words8 lanes;
+  memcpy(&lanes, &index, sizeof lanes);
+  const Bytes8 packed = __builtin_convertvector((lanes << 4 | lanes >> 8) & 0xFF, Bytes8);
+  memcpy(out, &packed, sizeof packed);
+}
+
+}  // namespace
+
+void encodebmprow(const uint8_t* pixels, uint32_t width, uint8_t* row, uint32_t rowlength) {
+  uint32_t k = 0;
+  uint8_t* out = row;
+  for (; k + 16 <= width; k += 16, out += 8) encode16(pixels + k, out);
+  for (; k + 2 <= width; k += 2) {
+    *out++ = static_cast<uint8_t>(fileindex(pixels[k]) << 4 | fileindex(pixels[k + 1]));
+  }
+  if (k < width) *out++ = static_cast<uint8_t>(fileindex(pixels[k]) << 4);
+  const uint32_t used = static_cast<uint32_t>(out - row);
+  if (used < rowlength) memset(out, 0, rowlength - used);
+}
+
+BmpPairs::BmpPairs(const uint8_t* palette) {
+  for (int byte = 0; byte < 256; byte++) {
+    pairs_[byte][0] = palette[byte >> 4];
+    pairs_[byte][1] = palette[byte & 15];
+  }
+}
+
+void BmpPairs::decode(const uint8_t* row, uint32_t count, uint8_t* to) const {
+  const uint32_t whole = count / 2;
+  for (uint32_t j = 0; j < whole; j++) memcpy(to + 2 * j, pairs_[row[j]], 2);
+  if (count % 2 != 0) to[count - 1] = pairs_[row[whole]][0];
+}

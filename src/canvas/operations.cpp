@@ -42,6 +42,40 @@ void reverserow(uint8_t* row, size_t w) {
   std::reverse(row + i, row + j);
 }
 
+// Sixteen bytes handled side by side by the compiler's vector operations.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+// Writes each of the `count` pixels of a row twice, side by side.
+void doublerow(const uint8_t* row, uint32_t count, uint8_t* out) {
+  uint32_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    Bytes16 v;
+    std::memcpy(&v, row + x, sizeof v);
+    const Bytes16 front =
+        __builtin_shufflevector(v, v, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+    const Bytes16 back =
+        __builtin_shufflevector(v, v, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15);
+    std::memcpy(out + 2 * x, &front, sizeof front);
+    std::memcpy(out + 2 * x + 16, &back, sizeof back);
+  }
+  for (; x < count; x++) out[2 * x] = out[2 * x + 1] = row[x];
+}
+
+// Writes the pixels of the even columns of a row of 2 * `count` or more.
+void halverow(const uint8_t* row, uint32_t count, uint8_t* out) {
+  uint32_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    Bytes16 front;
+    Bytes16 back;
+    std::memcpy(&front, row + 2 * x, sizeof front);
+    std::memcpy(&back, row + 2 * x + 16, sizeof back);
+    const Bytes16 even = __builtin_shufflevector(front, back, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20,
+                                                 22, 24, 26, 28, 30);
+    std::memcpy(out + x, &even, sizeof even);
+  }
+  for (; x < count; x++) out[x] = row[2 * x];
+}
+
 }  // namespace
 
 void Canvas::swap() {
@@ -92,12 +126,8 @@ void Canvas::stretch() {
   const uint8_t* from = buffer->data();
   uint8_t* to = stretched->data();
   for (uint32_t y = 0; y < height; y++) {
-    const uint8_t* row = from + static_cast<size_t>(y) * w;
     uint8_t* upper = to + 2 * static_cast<size_t>(y) * neww;
-    for (uint32_t x = 0; x < w; x++) {
-      upper[2 * x] = row[x];
-      upper[2 * x + 1] = row[x];
-    }
+    doublerow(from + static_cast<size_t>(y) * w, w, upper);
     std::copy_n(upper, neww, upper + neww);
   }
   delete buffer;
@@ -114,9 +144,7 @@ void Canvas::shrink() {
   const uint8_t* from = buffer->data();
   uint8_t* to = shrunk->data();
   for (uint32_t y = 0; y < newh; y++) {
-    const uint8_t* row = from + 2 * static_cast<size_t>(y) * width;
-    uint8_t* out = to + static_cast<size_t>(y) * neww;
-    for (uint32_t x = 0; x < neww; x++) out[x] = row[2 * x];
+    halverow(from + 2 * static_cast<size_t>(y) * width, neww, to + static_cast<size_t>(y) * neww);
   }
   delete buffer;
   buffer = shrunk;

@@ -73,6 +73,31 @@ TEST_F(OperationsTest, ShrinkUndoesStretch) {
   EXPECT_EQ(picture(*canvas), start);
 }
 
+TEST_F(OperationsTest, StretchAndShrinkOverWidthsAroundTheRowSteps) {
+  // Widths around the sixteen-pixel steps of the row loops.
+  for (const int w : {1, 2, 15, 16, 17, 31, 32, 33, 50}) {
+    SCOPED_TRACE(w);
+    canvas = makecanvas(w, 3);
+    randompicture(*canvas, 4);
+    const auto start = picture(*canvas);
+    canvas->stretch();
+    const auto stretched = picture(*canvas);
+    for (uint32_t y = 0; y < 6; y++) {
+      for (uint32_t x = 0; x < 2 * static_cast<uint32_t>(w); x++) {
+        ASSERT_EQ(stretched[y * 2 * w + x], start[(y / 2) * w + x / 2]) << x << "," << y;
+      }
+    }
+    canvas = makecanvas(w, 3);
+    randompicture(*canvas, 5);
+    const auto big = picture(*canvas);
+    canvas->shrink();
+    const auto shrunk = picture(*canvas);
+    const uint32_t half = static_cast<uint32_t>(w) / 2;
+    ASSERT_EQ(shrunk.size(), half);
+    for (uint32_t x = 0; x < half; x++) ASSERT_EQ(shrunk[x], big[2 * x]) << x;
+  }
+}
+
 TEST_F(OperationsTest, FlipsAndInversionUndoThemselves) {
   struct Case {
     const char* name;

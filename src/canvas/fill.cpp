@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -20,10 +21,12 @@
 // at once and marks the old-coloured pixels above and below the run. The
 // sweeps go down and up in turn: marks ahead of a sweep are reached by that
 // same sweep, those behind it by the next, so a corridor costs a sweep only
-// where it turns back vertically. Each row keeps the span of columns that may
-// hold a marker, and a sweep looks only at rows with markers and only within
-// their spans. The spans cost four bytes per picture row, whatever the size
-// of the region.
+// where it turns back vertically. Each row keeps which of its 64 stretches
+// of columns may hold a marker, and a sweep looks only at rows with markers
+// and only within those stretches, so a corridor that winds round the
+// picture costs little more than its own pixels, even where a row holds
+// marks at both ends. The flags cost eight bytes per picture row, whatever
+// the size of the region.
 
 namespace {
 
@@ -39,33 +42,66 @@ uint8_t* findmark(uint8_t* at, const uint8_t* end, uint8_t value) {
   return static_cast<uint8_t*>(std::memchr(at, value, end - at));
 }
 
-// The columns lo ... hi of a row that may hold a marker; empty when lo > hi.
-// A Buffer's sides are 16-bit numbers, and so are these.
-struct Span {
-  uint16_t lo = 1;
-  uint16_t hi = 0;
+// Which stretches of a row's columns may hold a marker: bit c stands for the
+// columns c << shift up to the next stretch, and 64 stretches cover the row.
+struct Stretches {
+  int shift = 0;
 
-  bool empty() const { return lo > hi; }
-  void add(uint32_t column) {
-    const uint16_t c = static_cast<uint16_t>(column);
-    if (empty()) {
-      lo = hi = c;
-    } else {
-      lo = std::min(lo, c);
-      hi = std::max(hi, c);
-    }
+  explicit Stretches(uint32_t width) {
+    while ((static_cast<uint64_t>(64) << shift) < width) shift++;
   }
+  // The flags of the columns `from` ... `to`.
+  uint64_t flags(uint32_t from, uint32_t to) const {
+    const uint32_t first = from >> shift;
+    const uint32_t last = to >> shift;
+    const uint64_t upto = last == 63 ? ~uint64_t{0} : (uint64_t{1} << (last + 1)) - 1;
+    return upto & ~((uint64_t{1} << first) - 1);
+  }
+  // The flags of the stretch of `column` and of those after it.
+  uint64_t onwards(uint32_t column) const { return ~uint64_t{0} << (column >> shift); }
 };
 
-// Marks the `old`-coloured pixels of row[first ... last]; true if there were any.
+// Sixteen bytes handled side by side by the compiler's vector operations.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+bool anyset(Bytes16 v) {
+  uint64_t halves[2];
+  std::memcpy(halves, &v, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
+// Marks the `old`-coloured pixels of row[first ... last], sixteen at a time
+// while there are as many left; true if there were any.
 bool markrun(uint8_t* row, uint32_t first, uint32_t last, uint8_t old) {
-  uint8_t any = 0;
-  for (uint32_t c = first; c <= last; c++) {
-    const uint8_t hit = row[c] == old;
+  Bytes16 any = {};
+  uint32_t c = first;
+  for (; c + 16 <= last + 1; c += 16) {
+    Bytes16 v;
+    std::memcpy(&v, row + c, sizeof v);
+    const Bytes16 hit = v == old;  // all ones where the byte is `old`
     any |= hit;
-    row[c] = hit ? TO_VISIT : row[c];
+    v = (v & ~hit) | (hit & TO_VISIT);
+    std::memcpy(row + c, &v, sizeof v);
   }
-  return any != 0;
+  bool marked = anyset(any);
+  for (; c <= last; c++) {
+    if (row[c] != old) continue;
+    row[c] = TO_VISIT;
+    marked = true;
+  }
+  return marked;
+}
+
+// The last column of the run of `old` or marked pixels that goes right from
+// column `last` of a row `width` pixels wide.
+uint32_t runend(const uint8_t* row, uint32_t last, uint32_t width, uint8_t old) {
+  for (; last + 16 < width; last += 16) {
+    Bytes16 v;
+    std::memcpy(&v, row + last + 1, sizeof v);
+    if (anyset((v != old) & (v != TO_VISIT))) break;
+  }
+  while (last + 1 < width && (row[last + 1] == old || row[last + 1] == TO_VISIT)) last++;
+  return last;
 }
 
 // Marks and visits the 4-connected region of `old`-coloured pixels reached
@@ -77,8 +113,9 @@ void flood(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t k, uint8_t 
   while (k >= width && bytes[k - width] == old) k -= width;
   bytes[k] = TO_VISIT;
 
-  std::vector<Span> spans(height);
-  spans[k / width].add(k % width);
+  const Stretches stretches(width);
+  std::vector<uint64_t> marks(height);  // per row, the stretches that may hold a marker
+  marks[k / width] = stretches.flags(k % width, k % width);
   uint32_t lo = k / width;  // the rows the present sweep runs over
   uint32_t hi = lo;
   bool down = true;
@@ -88,8 +125,7 @@ void flood(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t k, uint8_t 
     uint32_t behindhi = 0;
     // Notes marks set in `row` between the columns `from` and `to`.
     const auto marked = [&](uint32_t row, uint32_t from, uint32_t to, bool ahead) {
-      spans[row].add(from);
-      spans[row].add(to);
+      marks[row] |= stretches.flags(from, to);
       if (!ahead) {
         behindlo = std::min(behindlo, row);
         behindhi = std::max(behindhi, row);
@@ -100,24 +136,36 @@ void flood(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t k, uint8_t 
       }
     };
     const auto sweeprow = [&](uint32_t r) {
-      if (spans[r].empty()) return;
-      const Span span = spans[r];
-      spans[r] = Span{};
+      uint64_t flagged = marks[r];
+      if (flagged == 0) return;
+      marks[r] = 0;
       uint8_t* const row = bytes + static_cast<size_t>(r) * width;
       uint8_t* const above = r > 0 ? row - width : nullptr;
       uint8_t* const below = r + 1 < height ? row + width : nullptr;
-      const uint8_t* const end = row + span.hi + 1;
+      uint32_t done = 0;  // the columns before it belong to runs visited here
       int visits = 0;
-      for (uint8_t* at = row + span.lo; (at = findmark(at, end, TO_VISIT)) != nullptr;) {
-        uint32_t first = static_cast<uint32_t>(at - row);
-        uint32_t last = first;
-        while (first > 0 && (row[first - 1] == old || row[first - 1] == TO_VISIT)) first--;
-        while (last + 1 < width && (row[last + 1] == old || row[last + 1] == TO_VISIT)) last++;
-        visit(r, first, last);
-        if (above != nullptr && markrun(above, first, last, old)) marked(r - 1, first, last, !down);
-        if (below != nullptr && markrun(below, first, last, old)) marked(r + 1, first, last, down);
-        visits += static_cast<int>(last - first + 1);
-        at = row + last + 1;
+      while (flagged != 0) {
+        const uint32_t stretch = static_cast<uint32_t>(std::countr_zero(flagged));
+        flagged &= flagged - 1;
+        const uint32_t from = std::max(stretch << stretches.shift, done);
+        const uint8_t* const end = row + std::min((stretch + 1) << stretches.shift, width);
+        for (uint8_t* at = row + from; (at = findmark(at, end, TO_VISIT)) != nullptr;) {
+          uint32_t first = static_cast<uint32_t>(at - row);
+          uint32_t last = first;
+          while (first > 0 && (row[first - 1] == old || row[first - 1] == TO_VISIT)) first--;
+          last = runend(row, last, width, old);
+          visit(r, first, last);
+          if (above != nullptr && markrun(above, first, last, old)) {
+            marked(r - 1, first, last, !down);
+          }
+          if (below != nullptr && markrun(below, first, last, old)) {
+            marked(r + 1, first, last, down);
+          }
+          visits += static_cast<int>(last - first + 1);
+          done = last + 1;
+          at = row + done;
+          flagged &= stretches.onwards(last);
+        }
       }
       drawtick(visits);
     };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+// The benchmark pictures, shared by make-input and the microbenchmarks.
+struct BenchInput {
+  unsigned seedx;  // a point of the region a fill benchmark fills
+  unsigned seedy;
+};
+
+// Draws the picture of `kind` into w x h pixels (both at least 8):
+//   noise      random colours;
+//   open       a white picture framed in black with a few black blocks;
+//   serpentine one-pixel black walls leaving a one-pixel corridor that snakes
+//              down the picture, turning back at every row pair;
+//   spiral     a one-pixel corridor winding from the border to the centre.
+// False for an unknown kind.
+bool makeinput(const char* kind, uint8_t* pixels, unsigned w, unsigned h, BenchInput& input);

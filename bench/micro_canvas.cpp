@@ -1,0 +1,110 @@
+// The drawing hot paths: pixels, the view, the primitives, a fill sweep and
+// presenting a frame.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "canvas/canvas.h"
+#include "inputs.h"
+#include "micro_support.h"
+#include "platform/pointer.h"
+#include "store/buffer.h"
+
+namespace {
+
+void SetpixelInView(benchmark::State& state) {
+  BenchPlatform platform;
+  Canvas canvas(52, 23, 622, 444, 1000, 1000);
+  int i = 0;
+  for (auto _ : state) {
+    canvas.setpixel(i % 500, (i / 500) % 400, i & 15);
+    i++;
+  }
+}
+BENCHMARK(SetpixelInView);
+
+void SetpixelOffView(benchmark::State& state) {
+  BenchPlatform platform;
+  Canvas canvas(52, 23, 622, 444, 2000, 2000);
+  int i = 0;
+  for (auto _ : state) {
+    canvas.setpixel(600 + i % 1000, 500 + (i / 1000) % 1000, i & 15);
+    i++;
+  }
+}
+BENCHMARK(SetpixelOffView);
+
+void DisplayFullView(benchmark::State& state) {
+  BenchPlatform platform;
+  Canvas canvas(52, 23, 622, 444, 1000, 1000);
+  for (auto _ : state) canvas.display();
+}
+BENCHMARK(DisplayFullView)->Unit(benchmark::kMicrosecond);
+
+void Line(benchmark::State& state) {
+  BenchPlatform platform;
+  Canvas canvas(52, 23, 622, 444, 1000, 1000);
+  for (auto _ : state) canvas.line(60, 30, 600, 420, 4);
+}
+BENCHMARK(Line)->Unit(benchmark::kMicrosecond);
+
+void Ellipse(benchmark::State& state) {
+  BenchPlatform platform;
+  Canvas canvas(52, 23, 622, 444, 1000, 1000);
+  for (auto _ : state) canvas.ellipse(330, 230, 250, 180, 4);
+}
+BENCHMARK(Ellipse)->Unit(benchmark::kMicrosecond);
+
+void Spiral(benchmark::State& state) {
+  BenchPlatform platform;
+  Canvas canvas(52, 23, 622, 444, 1000, 1000);
+  for (auto _ : state) canvas.spiral(330, 230, 100, 1.5f, 4);
+}
+BENCHMARK(Spiral)->Unit(benchmark::kMicrosecond);
+
+// One fill of a whole open 2000 x 2000 picture, alternating two colours.
+void FillOpen(benchmark::State& state) {
+  BenchPlatform platform;
+  Canvas canvas(52, 23, 622, 444, 2000, 2000);
+  int color = 4;
+  for (auto _ : state) {
+    canvas.fill(100, 100, color);
+    color = color == 4 ? 2 : 4;
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t{2000} * 2000);
+}
+BENCHMARK(FillOpen)->Unit(benchmark::kMillisecond);
+
+// One fill of the spiral corridor of a 2000 x 2000 picture, the worst case of
+// the sweeps: every ring of the corridor turns back vertically. Each fill
+// starts from the unfilled picture.
+void FillSpiral(benchmark::State& state) {
+  BenchPlatform platform;
+  Canvas canvas(52, 23, 622, 444, 2000, 2000);
+  BenchInput input;
+  makeinput("spiral", canvas.buffer->data(), 2000, 2000, input);
+  const std::vector<uint8_t> unfilled(canvas.buffer->data(),
+                                      canvas.buffer->data() + size_t{2000} * 2000);
+  for (auto _ : state) {
+    canvas.fill(canvas.left + input.seedx, canvas.top + input.seedy, 4);
+    state.PauseTiming();
+    std::memcpy(canvas.buffer->data(), unfilled.data(), unfilled.size());
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t{2000} * 2000);
+}
+BENCHMARK(FillSpiral)->Unit(benchmark::kMillisecond);
+
+void PresentFrame(benchmark::State& state) {
+  BenchPlatform platform;
+  static uint32_t frame[640 * 480];
+  for (auto _ : state) {
+    composeframe(frame);
+    benchmark::DoNotOptimize(frame);
+  }
+}
+BENCHMARK(PresentFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

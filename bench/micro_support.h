@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "platform/headless.h"
+
+// A fresh platform on the headless backend, working in a temporary directory
+// for the swap files; removed again when the benchmark ends.
+class BenchPlatform {
+ public:
+  BenchPlatform();
+  ~BenchPlatform();
+  BenchPlatform(const BenchPlatform&) = delete;
+  BenchPlatform& operator=(const BenchPlatform&) = delete;
+
+ private:
+  HeadlessBackend backend_;
+  std::string dir_;
+  std::string previous_;
+};

@@ -92,6 +92,15 @@ class AppTest : public ::testing::Test {
     return shows(left, top, left + w, top + 20,
                  [&] { drawtextbutton(msg, left, top, left + w, top + 20, 3); });
   }
+  // The digits of the colour box's indicator, in the colours they should have.
+  static bool colorsare(int col1, int col2) {
+    return shows(11, 194, 38, 201, [&] {
+      setcolor(col1);
+      outtextxy(11, 194, "1");
+      setcolor(col2);
+      outtextxy(31, 194, "2");
+    });
+  }
   static bool menushown(int x, int y, int n, const char* const* items) {
     return shows(x, y, x + 100, y + 20 * n, [&] { Menu(x, y, n, items).display(); });
   }

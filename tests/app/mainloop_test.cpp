@@ -192,16 +192,6 @@ TEST_F(MainLoopTest, ARightClickOutsideTheControlsPopsUpTheFileMenuAtThePointer)
   run();
 }
 
-// The digits of the colour box's indicator, in the colours they should have.
-bool colorsare(int col1, int col2) {
-  return AppTest::shows(11, 194, 38, 201, [&] {
-    setcolor(col1);
-    outtextxy(11, 194, "1");
-    setcolor(col2);
-    outtextxy(31, 194, "2");
-  });
-}
-
 TEST_F(MainLoopTest, ASwatchBecomesColourOneByTheLeftButtonAndTwoByTheRight) {
   // Swatch c lies in column c mod 2 and row c / 2 of 20-pixel squares.
   const struct {

@@ -100,16 +100,6 @@ TEST_F(ToolDispatchTest, PatternToolsAndPasteTellTheLeftButtonFromTheRightOne) {
   run();
 }
 
-// The digits of the colour box's indicator, in the colours they should have.
-bool colorsare(int col1, int col2) {
-  return AppTest::shows(11, 194, 38, 201, [&] {
-    setcolor(col1);
-    outtextxy(11, 194, "1");
-    setcolor(col2);
-    outtextxy(31, 194, "2");
-  });
-}
-
 TEST_F(ToolDispatchTest, TheDropperTakesThePictureColourUnderThePointer) {
   swatch(4, 1);
   tool(8);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include "store/diskbuffer.h"
+
 namespace {
 
 // Keeps the temporary name within the length a directory entry may have.
@@ -42,7 +44,10 @@ bool ReplacingFile::open(const char* target) {
   mode_t mode;
   struct stat status;
   if (stat(target_.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) return false;
+    // A live swap file is removed when the program ends: a picture saved
+    // over it would be lost.
+    if (S_ISDIR(status.st_mode) || DiskBuffer::isswapfile(status.st_dev, status.st_ino))
+      return false;
     mode = status.st_mode & 07777;
   } else {
     const mode_t mask = umask(0);

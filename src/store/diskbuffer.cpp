@@ -24,6 +24,8 @@ int id2 = -1;
 // Which names belong to a live store of this process. removeall reads it and
 // may run inside a signal handler, hence the plain fixed table.
 volatile sig_atomic_t live[NAMES];
+// The file behind each live name, so that a save never lands on one.
+struct stat livefile[NAMES];
 
 void makename(int slot, char* name) {
   memcpy(name, "Pixra00.swp", 12);
@@ -119,6 +121,7 @@ bool DiskBuffer::openswapfile(uint32_t size) {
     slot_ = slot;
     mapped_ = size > 0;
     memcpy(diskbuf, name, sizeof name);
+    fstat(fd, &livefile[slot]);
     live[slot] = 1;
     return true;
   }
@@ -179,6 +182,13 @@ void DiskBuffer::removeall() {
     unlink(name);
     live[slot] = 0;
   }
+}
+
+bool DiskBuffer::isswapfile(unsigned long dev, unsigned long ino) {
+  for (int slot = 0; slot < NAMES; slot++) {
+    if (live[slot] && livefile[slot].st_dev == dev && livefile[slot].st_ino == ino) return true;
+  }
+  return false;
 }
 
 void DiskBuffer::resetcounters() {

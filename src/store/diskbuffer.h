@@ -30,6 +30,9 @@ class DiskBuffer {
   // Removes every live swap file (for the ways out that skip destructors).
   // Uses only a static table and unlink, so a signal handler may call it.
   static void removeall();
+  // Whether the file of device `dev` and inode `ino` is a live swap file of
+  // this program, which is removed when its store goes.
+  static bool isswapfile(unsigned long dev, unsigned long ino);
   // Starts the run-wide name counters afresh (tests).
   static void resetcounters();
 

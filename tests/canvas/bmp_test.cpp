@@ -238,6 +238,8 @@ TEST_F(BmpTest, FailedSaveLeavesTheOldFile) {
   EXPECT_EQ(canvas.savebitmap("folder.bmp"), 0);
   EXPECT_EQ(canvas.savebitmap("nowhere/new.bmp"), 0);
   EXPECT_EQ(canvas.savebitmap(""), 0);
+  EXPECT_EQ(canvas.savebitmap("Pixra00.swp"), 0);
+  EXPECT_EQ(fs::file_size("Pixra00.swp"), 400u * 400u);
   EXPECT_TRUE(fs::is_directory("folder.bmp"));
   EXPECT_EQ(getpixel(500, 470), 0);
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "canvas/bmp_format.h"
-#include "canvas/bmp_rows.h"
+#include "bmp/bmp_format.h"
+#include "bmp/bmp_rows.h"
 #include "canvas/canvas.h"
 #include "inputs.h"
 #include "micro_support.h"

@@ -1,11 +1,11 @@
 #include <memory>
 #include <new>
 
-#include "canvas/bmp_decode.h"
-#include "canvas/bmp_format.h"
-#include "canvas/bmp_reader.h"
-#include "canvas/bmp_replace.h"
-#include "canvas/bmp_rows.h"
+#include "bmp/bmp_decode.h"
+#include "bmp/bmp_format.h"
+#include "bmp/bmp_reader.h"
+#include "bmp/bmp_replace.h"
+#include "bmp/bmp_rows.h"
 #include "canvas/canvas.h"
 #include "platform/graphics.h"
 #include "store/buffer.h"

@@ -1,3 +1,4 @@
+#include "bmp/bmp_format.h"
 #include "canvas/canvas.h"
 #include "platform/graphics.h"
 #include "platform/pacing.h"
@@ -5,10 +6,6 @@
 #include "store/buffer.h"
 
 namespace {
-
-// Display colour <-> file palette index of BMP files; the table only swaps
-// pairs, so it serves both ways.
-constexpr int COLOR_CORRESPONDENCE[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 // The selection repeated over the picture from its top-left corner. A
 // selection without pixels (a swapped-in empty picture) has no pattern.
@@ -117,5 +114,5 @@ void Canvas::reset(unsigned long w, unsigned long h) {
 }
 
 int Canvas::getcol(int col) {
-  return col >= 0 && col < 16 ? COLOR_CORRESPONDENCE[col] : col;
+  return bmpcolor(col);
 }

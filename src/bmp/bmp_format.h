@@ -11,6 +11,12 @@ constexpr uint32_t BMP_HEADER_SIZE = 118;
 // The file palette in blue, green, red order, by file palette index.
 extern const uint8_t BMP_PALETTE[16][3];
 
+// The colour correspondence of picture files: display colour d is written as
+// file palette index bmpcolor(d), and file index f is read as display colour
+// bmpcolor(f). The table only swaps pairs, so it serves both ways; values
+// outside 0-15 pass unchanged.
+int bmpcolor(int col);
+
 // Bytes of one 4-bit file row for a picture `width` pixels wide.
 uint32_t bmprowlength(uint32_t width);
 

@@ -1,4 +1,4 @@
-#include "canvas/bmp_reader.h"
+#include "bmp/bmp_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "canvas/bmp_format.h"
+#include "bmp/bmp_format.h"
 
 namespace {
 

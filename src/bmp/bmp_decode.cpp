@@ -1,11 +1,11 @@
-#include "canvas/bmp_decode.h"
+#include "bmp/bmp_decode.h"
 
 #include <algorithm>
 #include <bit>
 #include <new>
 
-#include "canvas/bmp_format.h"
-#include "canvas/bmp_rows.h"
+#include "bmp/bmp_format.h"
+#include "bmp/bmp_rows.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // Whole rows of 4-bit picture files at a time, for the writer and the reader.
 
 // Writes the `width` pixels of one picture row as a file row of `rowlength`
-// bytes: each pixel as the file palette index of its colour (Canvas::getcol,
+// bytes: each pixel as the file palette index of its colour (bmpcolor,
 // cut to four bits), two a byte with the even column in the high four bits,
 // then zero bytes up to the row's end.
 void encodebmprow(const uint8_t* pixels, uint32_t width, uint8_t* row, uint32_t rowlength);

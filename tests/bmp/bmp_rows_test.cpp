@@ -1,12 +1,11 @@
-#include "canvas/bmp_rows.h"
+#include "bmp/bmp_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "canvas/bmp_format.h"
-#include "canvas/canvas.h"
+#include "bmp/bmp_format.h"
 
 // Whole 4-bit file rows against the rule for one pixel at a time, over the
 // widths around the sixteen-pixel steps of the row loops and every byte a
@@ -14,12 +13,12 @@
 
 namespace {
 
-// The file row of `pixels` one pixel at a time: getcol of each, cut to four
+// The file row of `pixels` one pixel at a time: bmpcolor of each, cut to four
 // bits, the even column high, zero bytes after.
 std::vector<uint8_t> plainrow(const std::vector<uint8_t>& pixels) {
   std::vector<uint8_t> row(bmprowlength(static_cast<uint32_t>(pixels.size())), 0);
   for (size_t k = 0; k < pixels.size(); k++) {
-    const int index = Canvas::getcol(pixels[k]) & 15;
+    const int index = bmpcolor(pixels[k]) & 15;
     row[k / 2] |= static_cast<uint8_t>(k % 2 == 0 ? index << 4 : index);
   }
   return row;

@@ -1,4 +1,4 @@
-#include "canvas/bmp_rows.h"
+#include "bmp/bmp_rows.h"
 
 #include <cstring>
 

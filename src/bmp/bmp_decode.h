@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "canvas/bmp_reader.h"
+#include "bmp/bmp_reader.h"
 
 // Told of each file row whose number is a multiple of 10 as it is reached.
 using BmpProgress = void (*)(uint32_t row, uint32_t rows);

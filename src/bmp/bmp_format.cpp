@@ -1,14 +1,22 @@
-#include "canvas/bmp_format.h"
+#include "bmp/bmp_format.h"
 
 #include <cstring>
-
-#include "canvas/canvas.h"
 
 const uint8_t BMP_PALETTE[16][3] = {
     {0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0}, {128, 0, 128},
     {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255},     {0, 255, 0}, {0, 255, 255},
     {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255},
 };
+
+namespace {
+
+constexpr int COLOR_CORRESPONDENCE[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+}  // namespace
+
+int bmpcolor(int col) {
+  return col >= 0 && col < 16 ? COLOR_CORRESPONDENCE[col] : col;
+}
 
 uint32_t bmprowlength(uint32_t width) {
   uint32_t length = (width + 1) / 2;
@@ -59,7 +67,7 @@ int ColorMatcher::nearest(uint8_t red, uint8_t green, uint8_t blue) {
   int best = 0;
   int bestdistance = 1 << 30;
   for (int color = 0; color < 16; color++) {
-    const uint8_t* entry = BMP_PALETTE[Canvas::getcol(color)];
+    const uint8_t* entry = BMP_PALETTE[bmpcolor(color)];
     const int db = blue - entry[0];
     const int dg = green - entry[1];
     const int dr = red - entry[2];

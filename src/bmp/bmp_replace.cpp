@@ -1,4 +1,4 @@
-#include "canvas/bmp_replace.h"
+#include "bmp/bmp_replace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

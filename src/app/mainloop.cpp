@@ -4,6 +4,7 @@
 #include "device/mouse.h"
 #include "dialogs/helpbox.h"
 #include "platform/keyboard.h"
+#include "widgets/menu.h"
 
 namespace {
 
@@ -14,12 +15,8 @@ struct MenuKey {
   int key;
   int code;
 };
-constexpr MenuKey MENU_KEYS[] = {{33, 1000}, {18, 2000}, {23, 3000}, {35, 4000}, {KEY_F1, 4000}};
-
-// A menu left with the right arrow key gives its base minus 2, one left with
-// the left arrow key its base minus 1.
-constexpr int ASKS_RIGHT = -2;
-constexpr int ASKS_LEFT = -1;
+constexpr MenuKey MENU_KEYS[] = {
+    {KEY_ALT_F, 1000}, {KEY_ALT_E, 2000}, {KEY_ALT_I, 3000}, {KEY_ALT_H, 4000}, {KEY_F1, 4000}};
 
 // Passes without movement before a tool's tip comes up, and passes between
 // two frames of the resting pointer.
@@ -38,7 +35,7 @@ void setpointer(LoopState& st, const uint16_t* shape, int x, int y) {
 void readinput(LoopState& st) {
   if (kbhit()) {
     st.ch = getch();
-    if (st.ch == 0) st.ch = getch();
+    if (st.ch == KEY_EXTENDED) st.ch = getch();
     for (const MenuKey& k : MENU_KEYS) {
       if (st.ch == k.key) st.ch = k.code;
     }
@@ -110,8 +107,8 @@ void openmenu(MainScreen& s, LoopState& st) {
 // other code is used up.
 int nextcode(int ch) {
   for (int i = 0; i < MENU_COUNT; ++i) {
-    if (ch == MENUS[i].base + ASKS_RIGHT) return MENUS[(i + 1) % MENU_COUNT].base;
-    if (ch == MENUS[i].base + ASKS_LEFT) return MENUS[(i + MENU_COUNT - 1) % MENU_COUNT].base;
+    if (ch == MENUS[i].base + MENU_ASKS_RIGHT) return MENUS[(i + 1) % MENU_COUNT].base;
+    if (ch == MENUS[i].base + MENU_ASKS_LEFT) return MENUS[(i + MENU_COUNT - 1) % MENU_COUNT].base;
   }
   return 0;
 }

@@ -50,7 +50,7 @@ struct MainScreen {
 
   ToolBar toolbar{arr, 2, 230, TOOL_COUNT, 2, 22, 22};
   ColorBox colorbox{4, 30, 0, 15};
-  StatusBar statusbar{0, 463, 639, 479};
+  StatusBar statusbar{STATUSBAR_LEFT, STATUSBAR_TOP, STATUSBAR_RIGHT, STATUSBAR_BOTTOM};
 
   Menu fmenu{1, 22, 5, fmenul};
   Menu emenu{61, 22, 4, emenul};

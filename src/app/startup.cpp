@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/resources.h"
 #include "platform/shutdown.h"
+#include "widgets/statusbar.h"
 
 void* Select = nullptr;
 void* Select2 = nullptr;
@@ -63,7 +64,7 @@ void initialise() {
   Canvas flash(209, 185, 431, 295, 100, 100);
   flash.loadbitmap(resourcepath("logo.bmp").c_str());
   setfillstyle(1, 0);
-  bar(482, 464, 639, 479);
+  bar(PROGRESS_LEFT, PROGRESS_TOP, STATUSBAR_RIGHT, STATUSBAR_BOTTOM);
   flash.display();
   setcolor(15);
   rectangle(1, 1, 638, 478);

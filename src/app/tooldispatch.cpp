@@ -1,14 +1,10 @@
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
+#include "canvas/colorcodes.h"
 #include "device/mouse.h"
 #include "platform/graphics.h"
 
 namespace {
-
-// Colour codes of the pattern tools: the selection repeated over the
-// picture, and the same with inverted colours.
-constexpr int PATTERN = -2;
-constexpr int INVERSE_PATTERN = -3;
 
 // Calls the current tool for a press at (x, y) with buttons `mb`; `col` is
 // the colour of those buttons. Tools that tell the left button from the right

@@ -7,11 +7,11 @@
 #include <cerrno>
 
 #include "bmp/bmp_format.h"
+#include "store/buffer.h"
 
 namespace {
 
 constexpr uint32_t FILE_HEADER = 14;
-constexpr int64_t MAX_SIDE = 65535;
 // The file header, the largest information header and the bit fields that
 // may follow a 40-byte one.
 constexpr size_t HEADERS = FILE_HEADER + 124 + 16;
@@ -132,7 +132,7 @@ bool readbmpinfo(const BmpFile& file, BmpInfo& info) {
 
   info.topdown = height < 0;
   if (info.topdown) height = -height;
-  if (width < 0 || width > MAX_SIDE || height > MAX_SIDE) return false;
+  if (width < 0 || width > BUFFER_MAX_SIDE || height > BUFFER_MAX_SIDE) return false;
   if (static_cast<uint64_t>(width * height) > BMP_MAX_PIXELS) return false;
   info.width = static_cast<uint32_t>(width);
   info.height = static_cast<uint32_t>(height);

@@ -36,7 +36,8 @@ struct BmpInfo {
   uint64_t pixels = 0;        // file offset of the pixel data
 };
 
-// The largest picture the reader accepts, in pixels (a 256 MiB store).
+// The largest picture the reader accepts, in pixels (a 256 MiB store); each
+// side is at most BUFFER_MAX_SIDE as well.
 constexpr uint64_t BMP_MAX_PIXELS = 1ull << 28;
 
 // Reads and checks the headers and the palette. False refuses the file: not

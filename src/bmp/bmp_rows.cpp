@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "store/bytes16.h"
+
 namespace {
 
 // The colour correspondence exchanges bits 0 and 2 of the colours 0-15 (red
@@ -11,8 +13,6 @@ uint8_t fileindex(uint8_t pixel) {
   return pixel < 16 ? swapped : pixel & 15;
 }
 
-// Sixteen bytes handled side by side by the compiler's vector operations.
-using Bytes16 = uint8_t __attribute__((vector_size(16)));
 using Words8 = uint16_t __attribute__((vector_size(16)));
 using Bytes8 = uint8_t __attribute__((vector_size(8)));
 

@@ -9,14 +9,16 @@
 #include "canvas/canvas.h"
 #include "platform/graphics.h"
 #include "store/buffer.h"
+#include "widgets/statusbar.h"
 
 namespace {
 
-// The progress bar over the right part of the status bar, blue from x 482 to
-// 482 + 155 x the fraction done.
+// The progress bar over the right part of the status bar, blue over the
+// fraction done of its width.
 void drawprogress(double fraction) {
   setfillstyle(1, 1);
-  bar(482, 464, static_cast<int>(fraction * 155.0 + 482.0), 477);
+  bar(PROGRESS_LEFT, PROGRESS_TOP, static_cast<int>(fraction * PROGRESS_WIDTH + PROGRESS_LEFT),
+      PROGRESS_BOTTOM);
 }
 
 void readprogress(uint32_t row, uint32_t rows) {

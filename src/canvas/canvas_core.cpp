@@ -1,5 +1,6 @@
 #include "bmp/bmp_format.h"
 #include "canvas/canvas.h"
+#include "canvas/colorcodes.h"
 #include "platform/graphics.h"
 #include "platform/pacing.h"
 #include "platform/screen.h"
@@ -76,21 +77,21 @@ void Canvas::setpixel(int x, int y, int color) {
   const uint32_t column = static_cast<uint32_t>(sx) + xbegin;
   const uint32_t row = static_cast<uint32_t>(sy) + ybegin;
   int pattern = 0;
-  if (color == -2 || color == -3) {
+  if (ispattern(color)) {
     if (!tiledpixel(selection, column, row, pattern)) return;
-    if (color == -3) pattern = 15 - pattern;
+    if (color == INVERSE_PATTERN) pattern = WHITE - pattern;
   }
   if (iswithin(left + sx, top + sy) == 1) {
     int value = color;
-    if (color == -1) value = 15 - getpixel(left + sx, top + sy);
-    if (color == -2 || color == -3) value = pattern;
+    if (color == INVERT) value = WHITE - getpixel(left + sx, top + sy);
+    if (ispattern(color)) value = pattern;
     putpixel(left + sx, top + sy, value);
   }
   if (sx >= 0 && sy >= 0 && column < width && row < height) {
     const uint32_t index = row * width + column;
     int value = color;
-    if (color == -1) value = 15 - buffer->get(index);
-    if (color == -2 || color == -3) value = pattern;
+    if (color == INVERT) value = WHITE - buffer->get(index);
+    if (ispattern(color)) value = pattern;
     buffer->set(index, static_cast<char>(value));
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/pacing.h"
 #include "store/buffer.h"
+#include "store/bytes16.h"
 
 // Flood fills without a stack or a queue: the pixels still to visit carry a
 // marker value in the picture's own bytes, and the picture is swept again and
@@ -60,9 +61,6 @@ struct Stretches {
   // The flags of the stretch of `column` and of those after it.
   uint64_t onwards(uint32_t column) const { return ~uint64_t{0} << (column >> shift); }
 };
-
-// Sixteen bytes handled side by side by the compiler's vector operations.
-using Bytes16 = uint8_t __attribute__((vector_size(16)));
 
 bool anyset(Bytes16 v) {
   uint64_t halves[2];

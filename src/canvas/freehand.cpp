@@ -1,4 +1,5 @@
 #include "canvas/canvas.h"
+#include "canvas/colorcodes.h"
 #include "device/mouse.h"
 #include "platform/pacing.h"
 #include "platform/random.h"
@@ -15,7 +16,7 @@ constexpr int BRUSH_OFFSETS[4][2] = {{0, 0}, {-1, 0}, {0, -1}, {-1, -1}};
 
 // The rubber's 5 x 5 block starts one pixel left of and above the pointer.
 constexpr int RUBBER_SIZE = 5;
-constexpr int RUBBER_COLOR = 15;
+constexpr int RUBBER_COLOR = WHITE;
 
 // The spray covers the 30 x 30 block whose top-left pixel is the pointer and
 // sets each of its pixels with a chance of one in SPRAY_CHANCE per burst.
@@ -79,7 +80,7 @@ void Canvas::rub(int x, int y) {
 // Bursts go on while a button is held, moving or not; the burst after the
 // poll that saw the release is still sprayed. Patterns pause half as long.
 void Canvas::spray(int x, int y, int color) {
-  if ((color == -2 || color == -3) && selection == nullptr) return;
+  if (ispattern(color) && selection == nullptr) return;
   int b = 1;
   while (b != 0) {
     mouse_status(&x, &y, &b);

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "canvas/canvas.h"
+#include "canvas/colorcodes.h"
 #include "canvas/viewwindow.h"
 #include "dialogs/messagebox.h"
 #include "platform/graphics.h"
 #include "store/buffer.h"
+#include "store/bytes16.h"
 
 // The menu commands that change or describe the main picture as a whole.
 // Those that change the picture's size fill a new Buffer row by row over the
@@ -16,9 +18,6 @@
 
 namespace {
 
-// The largest side a Buffer can hold: its width and height are 16-bit.
-constexpr uint32_t MAX_SIDE = 65535;
-constexpr int WHITE = 15;
 constexpr int INFO_SIZE = 256;
 
 // Reverses a row eight bytes at a time: the words at both ends change places,
@@ -41,9 +40,6 @@ void reverserow(uint8_t* row, size_t w) {
   }
   std::reverse(row + i, row + j);
 }
-
-// Sixteen bytes handled side by side by the compiler's vector operations.
-using Bytes16 = uint8_t __attribute__((vector_size(16)));
 
 // Writes each of the `count` pixels of a row twice, side by side.
 void doublerow(const uint8_t* row, uint32_t count, uint8_t* out) {
@@ -116,7 +112,8 @@ void Canvas::merge() {
 // Each old pixel becomes a 2 x 2 block. A picture whose doubled side would
 // not fit in a Buffer is left as it is, with a message.
 void Canvas::stretch() {
-  if (2 * static_cast<uint64_t>(width) > MAX_SIDE || 2 * static_cast<uint64_t>(height) > MAX_SIDE) {
+  if (2 * static_cast<uint64_t>(width) > BUFFER_MAX_SIDE ||
+      2 * static_cast<uint64_t>(height) > BUFFER_MAX_SIDE) {
     showmessage(240, 200, "!!IMAGE TOO LARGE!!");
     return;
   }

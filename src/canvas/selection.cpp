@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "canvas/canvas.h"
+#include "canvas/colorcodes.h"
 #include "device/mouse.h"
 #include "platform/graphics.h"
 #include "store/buffer.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int INVERT = -1;
-constexpr int WHITE = 15;
 constexpr int HANDLE_COLOR = 14;
 constexpr int FRAME_OFF_COLOR = 0;
 

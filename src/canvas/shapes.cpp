@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "canvas/canvas.h"
+#include "canvas/colorcodes.h"
 #include "device/mouse.h"
 #include "dialogs/helpbox.h"
 
@@ -11,8 +12,6 @@
 // commits the shape in the real colour.
 
 namespace {
-
-constexpr int INVERT = -1;
 
 // The spiral starts at this size and the pointer's movement changes it: one
 // pixel of radius per pixel up or down, a tenth of twist per pixel left or

@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr int KEY_EXTENDED = 0;
-constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
-
 constexpr int TEXT_CAPACITY = 255;
 constexpr int MAX_SIZE = 10;
 constexpr int MAX_FONT = 10;

@@ -177,12 +177,12 @@ void FileChooser::accept() {
 }
 
 void FileChooser::onkey(int code) {
-  if (code == 8) {
+  if (code == KEY_BACKSPACE) {
     if (!str.empty()) str.pop_back();
-  } else if (code == 13) {
+  } else if (code == KEY_ENTER) {
     click(ok, 200);
     accept();
-  } else if (code == 27) {
+  } else if (code == KEY_ESCAPE) {
     click(cancel, 200);
     str.clear();
     con = false;

@@ -7,12 +7,7 @@
 #include "widgets/savearea.h"
 #include "widgets/textbutton.h"
 
-namespace {
-
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
-
-}  // namespace
+namespace {}  // namespace
 
 void showmessage(int left, int top, const char* msg) {
   const int w = textwidth(msg) + 100;

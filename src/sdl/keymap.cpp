@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/input.h"
+#include "platform/keyboard.h"
 #include "sdl/cp437.h"
 
 namespace {
@@ -35,11 +36,11 @@ int controlcode(SDL_Keycode key) {
     case SDLK_RETURN:
     case SDLK_RETURN2:
     case SDLK_KP_ENTER:
-      return 13;
+      return KEY_ENTER;
     case SDLK_ESCAPE:
-      return 27;
+      return KEY_ESCAPE;
     case SDLK_BACKSPACE:
-      return 8;
+      return KEY_BACKSPACE;
     case SDLK_TAB:
       return 9;
     default:
@@ -78,7 +79,7 @@ void KeyTranslator::keydown(const SDL_Keysym& key) {
   swallowtext_ = false;
   const SDL_Keycode letter = latinletter(key);
   if (letter != 0 && (key.mod & KMOD_LALT) != 0) {
-    queuekey(0);
+    queuekey(KEY_EXTENDED);
     queuekey(letterscancode(letter));
     swallowtext_ = true;
     return;
@@ -95,7 +96,7 @@ void KeyTranslator::keydown(const SDL_Keysym& key) {
   }
   const int scan = extendedscancode(key.sym, key.mod);
   if (scan != 0) {
-    queuekey(0);
+    queuekey(KEY_EXTENDED);
     queuekey(scan);
   }
 }

@@ -4,6 +4,9 @@
 
 class DiskBuffer;
 
+// The largest width and height a Buffer holds: both are 16-bit.
+constexpr uint32_t BUFFER_MAX_SIDE = 65535;
+
 // The store of one picture: width x height bytes, pixel (x, y) at index
 // y * width + x, white when new.
 class Buffer {
@@ -14,6 +17,7 @@ class Buffer {
   uint16_t ptrh = 0;
   int DISKBUF = 1;
   DiskBuffer* diskbuffer;
+  static_assert(BUFFER_MAX_SIDE == static_cast<decltype(width)>(~0u));
 
   Buffer(unsigned long w, unsigned long h);
   ~Buffer();

@@ -13,9 +13,6 @@ namespace {
 constexpr int WIDTH = 100;
 constexpr int ITEM = 20;
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
-
 }  // namespace
 
 Menu::Menu(int xx, int yy, int n, const char* const* arr) : num(n), x(xx), y(yy), text(arr) {}
@@ -128,7 +125,7 @@ int Menu::domodal(int opt, int dx, int dy) {
       mouse_status(&mx, &my, &mb);
     } else {
       int k = getch();
-      if (k == 0) k = getch();
+      if (k == KEY_EXTENDED) k = getch();
       switch (k) {
         case KEY_ENTER:
           return close(m);
@@ -147,9 +144,9 @@ int Menu::domodal(int opt, int dx, int dy) {
           showmouse();
           break;
         case KEY_LEFT:
-          return close(-1);
+          return close(MENU_ASKS_LEFT);
         case KEY_RIGHT:
-          return close(-2);
+          return close(MENU_ASKS_RIGHT);
         default:
           // The first letter of an item is its hot key in either case.
           for (int i = 0; i < num; ++i) {

@@ -1,5 +1,10 @@
 #pragma once
 
+// What Menu::domodal returns when the left or the right arrow key asks for
+// the neighbouring menu.
+constexpr int MENU_ASKS_LEFT = -1;
+constexpr int MENU_ASKS_RIGHT = -2;
+
 // A drop-down list of text items in a sunken box 100 pixels wide, 20 pixels
 // per item. It opens over the screen, runs its own modal loop and puts back
 // what it covered. It does not own its item texts; they must outlive it.
@@ -24,7 +29,8 @@ class Menu {
   void animate(int t);
   // Opens the menu with animation `opt`, at (dx, dy) when both are 0 or
   // more, and runs it. Returns the item chosen (1..num), 0 when cancelled,
-  // -1 or -2 when the left or right arrow asks for the neighbouring menu.
+  // MENU_ASKS_LEFT or MENU_ASKS_RIGHT when an arrow key asks for the
+  // neighbouring menu.
   int domodal(int opt, int dx, int dy);
 
  private:

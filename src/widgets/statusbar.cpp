@@ -45,9 +45,8 @@ void StatusBar::display(int opt) {
   }
 }
 
-// The first field ends a quarter of the width from the right.
 int StatusBar::split() const {
-  return right - (right - left) / 4;
+  return statusbarsplit(left, right);
 }
 
 void StatusBar::drawfirst() {

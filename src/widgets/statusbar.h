@@ -4,6 +4,24 @@
 
 #include "widgets/button.h"
 
+// The first field of a status bar from `left` to `right` ends a quarter of
+// the width from the right.
+constexpr int statusbarsplit(int left, int right) {
+  return right - (right - left) / 4;
+}
+
+// The main screen's status bar, along the bottom of the screen.
+constexpr int STATUSBAR_LEFT = 0;
+constexpr int STATUSBAR_TOP = 463;
+constexpr int STATUSBAR_RIGHT = 639;
+constexpr int STATUSBAR_BOTTOM = 479;
+
+// The progress bar of loading and saving, inside the bevel of its second field.
+constexpr int PROGRESS_LEFT = statusbarsplit(STATUSBAR_LEFT, STATUSBAR_RIGHT) + 2;
+constexpr int PROGRESS_TOP = STATUSBAR_TOP + 1;
+constexpr int PROGRESS_BOTTOM = STATUSBAR_BOTTOM - 2;
+constexpr int PROGRESS_WIDTH = STATUSBAR_RIGHT - 2 - PROGRESS_LEFT;
+
 // The status line: a wide first field for messages and a narrow second field
 // for the pointer position. Texts are recorded by settext and drawn by
 // display, which redraws only what changed. A text of any length is kept

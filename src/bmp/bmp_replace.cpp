@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "platform/swapname.h"
 #include "store/diskbuffer.h"
 
 namespace {
@@ -16,18 +18,26 @@ namespace {
 // Keeps the temporary name within the length a directory entry may have.
 constexpr size_t NAME_KEPT = 200;
 
-// A save through a symbolic link writes the file it leads to.
-std::string resolvedtarget(const char* target) {
-  struct stat status;
-  if (lstat(target, &status) == 0 && S_ISLNK(status.st_mode)) {
-    char* real = realpath(target, nullptr);
-    if (real != nullptr) {
-      std::string resolved(real);
-      free(real);
-      return resolved;
-    }
+// As many links in a row as the system itself follows.
+constexpr int MAX_LINKS = 40;
+
+// The file a save through `target` writes: symbolic links are followed to
+// their end, also when the last one leads to no file yet. False for a loop
+// of links.
+bool followlinks(const char* target, std::string& path) {
+  path = target;
+  for (int links = 0; links <= MAX_LINKS; ++links) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0) return errno != ELOOP;
+    if (!S_ISLNK(status.st_mode)) return true;
+    std::string next(PATH_MAX, '\0');
+    const ssize_t length = readlink(path.c_str(), next.data(), next.size());
+    if (length < 0 || static_cast<size_t>(length) >= next.size()) return false;
+    next.resize(static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    path = next[0] == '/' || slash == std::string::npos ? next : path.substr(0, slash + 1) + next;
   }
-  return target;
+  return false;
 }
 
 }  // namespace
@@ -38,7 +48,10 @@ ReplacingFile::~ReplacingFile() {
 }
 
 bool ReplacingFile::open(const char* target) {
-  target_ = resolvedtarget(target);
+  // A swap file's name belongs to the program's stores: any copy of the
+  // program may remove or truncate the file under it.
+  if (!followlinks(target, target_) || isswapname(target) || isswapname(target_.c_str()))
+    return false;
   // The new file keeps the old one's permissions; a new name gets the usual
   // ones for a file the user makes.
   mode_t mode;

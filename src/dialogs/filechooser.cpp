@@ -1,5 +1,6 @@
 #include "dialogs/filechooser.h"
 
+#include <climits>
 #include <vector>
 
 #include "device/mouse.h"
@@ -7,6 +8,7 @@
 #include "platform/dirsearch.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/swapname.h"
 #include "widgets/bevel.h"
 #include "widgets/textbutton.h"
 
@@ -15,8 +17,8 @@ std::string CURDIR;
 namespace {
 
 constexpr int ROWS = 10;
-// Paths can be long and deep, so the field takes texts of this length.
-constexpr size_t MAXTYPED = 255;
+// The field takes as long a text as a path may be, so no name is ever cut.
+constexpr size_t MAXTYPED = PATH_MAX - 1;
 // The caret is the half block of code page 437.
 constexpr char CARET[] = "\xDD";
 
@@ -109,8 +111,10 @@ std::string FileChooser::run() {
   return str;
 }
 
+// The program's swap files are no pictures, so they are never offered.
 void FileChooser::list() {
-  filenames = dirsearch(str);
+  filenames = dirsearch(fieldpath(str));
+  std::erase_if(filenames, [](const DirEntry& entry) { return isswapname(entry.name.c_str()); });
   start = 0;
 }
 
@@ -171,7 +175,7 @@ void FileChooser::accept() {
     con = false;
     return;
   }
-  CURDIR = getclean(str);
+  CURDIR = getclean(fieldpath(str));
   list();
   showlist(false);
 }
@@ -186,7 +190,7 @@ void FileChooser::onkey(int code) {
     click(cancel, 200);
     str.clear();
     con = false;
-  } else if (code > ' ' && code < 127) {
+  } else if (code >= ' ' && code < 127) {
     if (str.size() < MAXTYPED) str.push_back(static_cast<char>(code));
   }
 }

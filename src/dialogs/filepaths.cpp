@@ -3,27 +3,32 @@
 #include "dialogs/filechooser.h"
 #include "platform/graphics.h"
 
+namespace {
+
+// Where the last component of `txt` starts: after its last '/', else at 0.
+size_t laststart(const std::string& txt) {
+  const size_t slash = txt.rfind('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+}  // namespace
+
 int checkvalid(const std::string& str) {
-  return str.find('*') == std::string::npos ? 1 : 0;
+  return str.find('*', laststart(str)) == std::string::npos ? 1 : 0;
 }
 
 int isdir(const std::string& txt) {
   return txt.find('.') == std::string::npos ? 1 : 0;
 }
 
-// Where the last '/' before the first star of `txt` sits, or npos.
-static size_t slashbeforestar(const std::string& txt) {
-  const size_t star = txt.find('*');
-  const size_t end = star == std::string::npos ? txt.size() : star;
-  if (end == 0) return std::string::npos;
-  return txt.rfind('/', end - 1);
+std::string getclean(const std::string& txt) {
+  const size_t start = laststart(txt);
+  if (checkvalid(txt) || start == 0) return txt;
+  return txt.substr(0, start - 1);
 }
 
-std::string getclean(const std::string& txt) {
-  if (checkvalid(txt)) return txt;
-  const size_t slash = slashbeforestar(txt);
-  if (slash == std::string::npos) return txt;
-  return txt.substr(0, slash);
+std::string fieldpath(const std::string& str) {
+  return str.find('/') == std::string::npos ? CURDIR + "/" + str : str;
 }
 
 void uponelevel() {
@@ -36,9 +41,8 @@ std::string stringfromlong(long a) {
 }
 
 std::string entrydir(const std::string& str) {
-  const size_t slash = slashbeforestar(str);
-  if (slash == std::string::npos) return CURDIR + "/";
-  return str.substr(0, slash + 1);
+  const std::string path = fieldpath(str);
+  return path.substr(0, laststart(path));
 }
 
 std::string listpattern(const std::string& dir) {

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/swapname.h"
+
 namespace {
 
 constexpr int NAMES = 100;
@@ -26,12 +28,6 @@ int id2 = -1;
 volatile sig_atomic_t live[NAMES];
 // The file behind each live name, so that a save never lands on one.
 struct stat livefile[NAMES];
-
-void makename(int slot, char* name) {
-  memcpy(name, "Pixra00.swp", 12);
-  name[5] = static_cast<char>('0' + slot / 10);
-  name[6] = static_cast<char>('0' + slot % 10);
-}
 
 // Advances the counters to the next name and returns its number 0-99.
 int nextslot() {
@@ -96,7 +92,7 @@ bool DiskBuffer::openswapfile(uint32_t size) {
     const int slot = nextslot();
     if (live[slot]) continue;
     char name[13];
-    makename(slot, name);
+    swapname(slot, name);
     const int fd = lockname(name);
     if (fd < 0) continue;
     // The space is reserved at once, so that a full disk shows here and not
@@ -178,7 +174,7 @@ void DiskBuffer::removeall() {
   char name[13];
   for (int slot = 0; slot < NAMES; slot++) {
     if (!live[slot]) continue;
-    makename(slot, name);
+    swapname(slot, name);
     unlink(name);
     live[slot] = 0;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -238,7 +239,7 @@ TEST_F(FileChooserTest, TypedTextsWithoutAStarAreReturned) {
     const char* expected;
   } cases[] = {{"NAME.BM?", {13}, "/NAME.BM?"},
                {"", {0, KEY_UP, 13}, "/H"},
-               {"A B", {13}, "/AB"},
+               {"A B", {13}, "/A B"},
                {"XYZ", {8, 13}, "/XY"}};
   for (const auto& c : cases) {
     startplatform(&backend);
@@ -331,17 +332,18 @@ TEST_F(FileChooserTest, TwelveHundredEntriesAreAllReachable) {
   EXPECT_EQ(run(), home + "/N1199");
 }
 
-TEST_F(FileChooserTest, TheFieldTakes255CharactersAndShowsTheirEnd) {
+// The field holds as long a text as a path may be, and shows its end.
+TEST_F(FileChooserTest, TheFieldTakesAWholePathAndShowsItsEnd) {
   std::string typed;
-  for (int i = 0; i < 300; ++i) typed.push_back(static_cast<char>('A' + i % 26));
-  const std::string kept = typed.substr(0, 255);
+  for (int i = 0; i < PATH_MAX + 100; ++i) typed.push_back(static_cast<char>('A' + i % 26));
+  const std::string kept = typed.substr(0, PATH_MAX - 1);
   erase(home.size() + 4);
   backend.type(typed.c_str());
   backend.check([&] {
     EXPECT_TRUE(looksas(L + 10, B - 60, R - 10, B - 40, [&] {
       drawinputbox(L + 10, B - 60, R - 10, B - 40);
       setcolor(0);
-      outtextxy(L + 13, B - 55, kept.substr(255 - 33).c_str());
+      outtextxy(L + 13, B - 55, kept.substr(kept.size() - 33).c_str());
       outtextxy(L + 13 + 33 * 8, B - 55, "\xDD");
     }));
   });
@@ -357,6 +359,77 @@ TEST_F(FileChooserTest, ADeepDirectoryIsListedAndItsEntriesReturnedWhole) {
   CURDIR = deep;
   backend.type("Z").click(ROWX, rowy(0));
   EXPECT_EQ(run(), deep + "/PIC.BMP");
+}
+
+// A star is a legal character of a directory name: only the last component
+// of the field is a pattern.
+TEST_F(FileChooserTest, AStarInADirectoryNameIsPartOfTheName) {
+  fs::create_directory("star*dir");
+  makefile("star*dir/x.bmp");
+  makefile("star*dir/y.txt");
+  makefile("x.bmp");
+  const std::string inside = home + "/star*dir";
+  backend.click(ROWX, rowy(0));
+  backend.check([&] { EXPECT_EQ(CURDIR, inside); });
+  backend.click(ROWX, rowy(0));
+  EXPECT_EQ(run(), inside + "/x.bmp");
+
+  startplatform(&backend);
+  initmouse();
+  showmouse();
+  erase(inside.size() + 4);
+  backend.type((inside + "/*.txt").c_str()).key(13);
+  backend.check([&] {
+    EXPECT_EQ(CURDIR, inside);
+    EXPECT_TRUE(rowshows(0, "y.txt"));
+    EXPECT_FALSE(drawnat(L + 2, rowtop(1)));
+  });
+  backend.click(ROWX, rowy(0));
+  EXPECT_EQ(run(), inside + "/y.txt");
+}
+
+// A typed pattern without '/' lists the directory on show, its entries are
+// returned from there, and the next dialog starts there.
+TEST_F(FileChooserTest, APatternWithoutASlashListsTheDirectoryOnShow) {
+  fs::create_directory("SUB");
+  makefile("SUB/a.bmp");
+  makefile("SUB/b.txt");
+  makefile("c.bmp");
+  const std::string sub = home + "/SUB";
+  backend.click(ROWX, rowy(1));
+  erase(sub.size() + 4);
+  backend.type("*.txt").key(13);
+  backend.check([&] {
+    EXPECT_EQ(CURDIR, sub);
+    EXPECT_TRUE(rowshows(0, "b.txt"));
+    EXPECT_FALSE(drawnat(L + 2, rowtop(1)));
+  });
+  backend.click(ROWX, rowy(0));
+  EXPECT_EQ(run(), sub + "/b.txt");
+
+  startplatform(&backend);
+  initmouse();
+  showmouse();
+  backend.check([] {
+    EXPECT_TRUE(rowshows(0, "a.bmp"));
+    EXPECT_TRUE(rowshows(1, "b.txt"));
+  });
+  backend.click(ROWX, rowy(0));
+  EXPECT_EQ(run(), sub + "/a.bmp");
+}
+
+// The program's own swap files, of this copy or another, are never offered.
+TEST_F(FileChooserTest, SwapFilesAreNotListed) {
+  for (const char* name : {"Pixra00.swp", "PIXRA42.SWP", "a.bmp", "Pixra1.swp", "Pixra99.swp.bmp"})
+    makefile(name);
+  backend.check([] {
+    EXPECT_TRUE(rowshows(0, "a.bmp"));
+    EXPECT_TRUE(rowshows(1, "Pixra1.swp"));
+    EXPECT_TRUE(rowshows(2, "Pixra99.swp.bmp"));
+    EXPECT_FALSE(drawnat(L + 2, rowtop(3)));
+  });
+  backend.key(27);
+  EXPECT_EQ(run(), "");
 }
 
 // The whole dialog over a black screen, with a shortened name, a hovered file

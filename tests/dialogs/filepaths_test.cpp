@@ -21,11 +21,12 @@ class FilePathsTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(FilePathsTest, CheckvalidTakesATextWithoutAStarAsAFileName) {
+TEST_F(FilePathsTest, CheckvalidTakesATextWithoutAStarInItsLastComponentAsAFileName) {
   const struct {
     const char* text;
     int expected;
-  } cases[] = {{"/a/*.*", 0}, {"/a/b.bmp", 1}, {"/a/b?.bm?", 1}, {"", 1}, {"*", 0}};
+  } cases[] = {{"/a/*.*", 0}, {"/a/b.bmp", 1},        {"/a/b?.bm?", 1},   {"", 1},
+               {"*", 0},      {"/star*dir/x.bmp", 1}, {"/s*/t*/*.b*", 0}, {"a*/", 1}};
   for (const auto& c : cases) EXPECT_EQ(checkvalid(c.text), c.expected) << c.text;
 }
 
@@ -37,7 +38,7 @@ TEST_F(FilePathsTest, IsdirTakesAPathWithoutADotAsADirectory) {
   for (const auto& c : cases) EXPECT_EQ(isdir(c.text), c.expected) << c.text;
 }
 
-TEST_F(FilePathsTest, GetcleanCutsBeforeTheSlashThatPrecedesTheFirstStar) {
+TEST_F(FilePathsTest, GetcleanCutsBeforeTheLastSlashOfAPattern) {
   const struct {
     const char* text;
     const char* expected;
@@ -47,7 +48,8 @@ TEST_F(FilePathsTest, GetcleanCutsBeforeTheSlashThatPrecedesTheFirstStar) {
       {"/*.*", ""},
       {"pics/*.bmp", "pics"},
       {"*.BMP", "*.BMP"},
-      {"/a/b*/c/*", "/a"},
+      {"/a/b*/c/*", "/a/b*/c"},
+      {"/star*dir/*.*", "/star*dir"},
       {"/home/u/a.bmp", "/home/u/a.bmp"},
       {"/a/b?.bm?", "/a/b?.bm?"},
       {"", ""},
@@ -79,16 +81,29 @@ TEST_F(FilePathsTest, StringfromlongGivesThePlainDigits) {
   for (const auto& c : cases) EXPECT_EQ(stringfromlong(c.value), c.expected);
 }
 
-TEST_F(FilePathsTest, EntrydirIsTheFieldUpToItsLastSlashBeforeTheStar) {
-  CURDIR = "/home/u";
+// A text without '/' lies in the directory on show; any other is a path.
+TEST_F(FilePathsTest, FieldpathAndEntrydirPutATextWithoutASlashInTheDirectoryOnShow) {
   const struct {
+    const char* curdir;
     const char* str;
-    const char* expected;
-  } cases[] = {{"/home/u/*.*", "/home/u/"}, {"/*.*", "/"},         {"/a/b/x.bmp", "/a/b/"},
-               {"/a/b*/c/*", "/a/"},        {"*.BMP", "/home/u/"}, {"", "/home/u/"}};
-  for (const auto& c : cases) EXPECT_EQ(entrydir(c.str), c.expected) << c.str;
-  CURDIR = "";
-  EXPECT_EQ(entrydir("*.*"), "/");
+    const char* path;
+    const char* dir;
+  } cases[] = {
+      {"/home/u", "/home/u/*.*", "/home/u/*.*", "/home/u/"},
+      {"/home/u", "/*.*", "/*.*", "/"},
+      {"/home/u", "/a/b/x.bmp", "/a/b/x.bmp", "/a/b/"},
+      {"/home/u", "/a/b*/c/*", "/a/b*/c/*", "/a/b*/c/"},
+      {"/home/u", "*.BMP", "/home/u/*.BMP", "/home/u/"},
+      {"/home/u", "", "/home/u/", "/home/u/"},
+      {"/home/u", "pics/*.bmp", "pics/*.bmp", "pics/"},
+      {"/s*t", "*.b*", "/s*t/*.b*", "/s*t/"},
+      {"", "*.*", "/*.*", "/"},
+  };
+  for (const auto& c : cases) {
+    CURDIR = c.curdir;
+    EXPECT_EQ(fieldpath(c.str), c.path) << c.str;
+    EXPECT_EQ(entrydir(c.str), c.dir) << c.str;
+  }
 }
 
 TEST_F(FilePathsTest, ListpatternListsEveryEntryOfADirectory) {

@@ -1,9 +1,12 @@
+#include "app/commands.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
+#include "app/menus.h"
 #include "app/texts.h"
 #include "device/mouse.h"
 #include "dialogs/filechooser.h"
@@ -54,18 +57,19 @@ void redrawview(MainScreen& s) {
 }
 
 // A picture operation followed by a redraw of the view.
-template <void (Canvas::*operation)()>
-void redrawn(MainScreen& s, LoopState&) {
+void redrawn(MainScreen& s, void (Canvas::*operation)()) {
   hidemouse();
   (s.canvas.*operation)();
   s.canvas.display();
   showmouse();
 }
 
+}  // namespace
+
 // Offers to save the picture, then clears it. The name becomes the one saved
 // under, or "noname.bmp" when the user declines. A failed save keeps the
 // picture and the name, so that nothing is lost.
-void newpicture(MainScreen& s, LoopState& st) {
+void newpicture(MainScreen& s, LoopState&) {
   const std::string temporary = getfilename(CHOOSER_LEFT, CHOOSER_TOP, "SAVE BITMAP ?");
   if (temporary.empty()) {
     s.filename = "noname.bmp";
@@ -75,7 +79,7 @@ void newpicture(MainScreen& s, LoopState& st) {
     redrawview(s);
     return;
   }
-  redrawn<&Canvas::clear>(s, st);
+  redrawn(s, &Canvas::clear);
 }
 
 // Loads a picture chosen by the user. A name that is not a BMP file's, a file
@@ -133,11 +137,39 @@ void exitprogram(MainScreen&, LoopState& st) {
   st.con = 0;
 }
 
+void swapselection(MainScreen& s, LoopState&) {
+  redrawn(s, &Canvas::swap);
+}
+
 // OVERLAY paints through the view itself, so nothing is drawn again.
 void overlay(MainScreen& s, LoopState&) {
   hidemouse();
   s.canvas.merge();
   showmouse();
+}
+
+void stretchpicture(MainScreen& s, LoopState&) {
+  redrawn(s, &Canvas::stretch);
+}
+
+void shrinkpicture(MainScreen& s, LoopState&) {
+  redrawn(s, &Canvas::shrink);
+}
+
+void clearpicture(MainScreen& s, LoopState&) {
+  redrawn(s, &Canvas::clear);
+}
+
+void fliphorizontally(MainScreen& s, LoopState&) {
+  redrawn(s, &Canvas::inverthoriz);
+}
+
+void flipvertically(MainScreen& s, LoopState&) {
+  redrawn(s, &Canvas::invertvert);
+}
+
+void invertcolors(MainScreen& s, LoopState&) {
+  redrawn(s, &Canvas::invertcolors);
 }
 
 void imageinfo(MainScreen& s, LoopState&) {
@@ -148,36 +180,12 @@ void about(MainScreen&, LoopState&) {
   showmessage(100, 200, ABOUT_LINE);
 }
 
-struct Command {
-  int code;
-  void (*run)(MainScreen&, LoopState&);
-};
-
-// The menu base plus the item number, for every item of the four menus.
-constexpr Command COMMANDS[] = {
-    {1001, newpicture},
-    {1002, openpicture},
-    {1003, savetofile},
-    {1004, saveas},
-    {1005, exitprogram},
-    {2001, redrawn<&Canvas::swap>},
-    {2002, overlay},
-    {2003, redrawn<&Canvas::stretch>},
-    {2004, redrawn<&Canvas::shrink>},
-    {3001, redrawn<&Canvas::clear>},
-    {3002, redrawn<&Canvas::inverthoriz>},
-    {3003, redrawn<&Canvas::invertvert>},
-    {3004, redrawn<&Canvas::invertcolors>},
-    {4001, imageinfo},
-    {4002, about},
-};
-
-}  // namespace
-
+// The code of an item is its menu's base plus its number from 1.
 void runcommand(MainScreen& s, LoopState& st) {
-  for (const Command& command : COMMANDS) {
-    if (st.ch == command.code) {
-      command.run(s, st);
+  for (const MenuTitle& m : MENUS) {
+    const int item = st.ch - m.base;
+    if (item >= 1 && item <= m.count) {
+      m.items[item - 1].run(s, st);
       return;
     }
   }

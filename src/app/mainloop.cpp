@@ -13,10 +13,13 @@ namespace {
 // open the same menus.
 struct MenuKey {
   int key;
-  int code;
+  MenuNumber menu;
 };
-constexpr MenuKey MENU_KEYS[] = {
-    {KEY_ALT_F, 1000}, {KEY_ALT_E, 2000}, {KEY_ALT_I, 3000}, {KEY_ALT_H, 4000}, {KEY_F1, 4000}};
+constexpr MenuKey MENU_KEYS[] = {{KEY_ALT_F, MENU_FILE},
+                                 {KEY_ALT_E, MENU_EDIT},
+                                 {KEY_ALT_I, MENU_IMAGE},
+                                 {KEY_ALT_H, MENU_HELP},
+                                 {KEY_F1, MENU_HELP}};
 
 // Passes without movement before a tool's tip comes up, and passes between
 // two frames of the resting pointer.
@@ -37,7 +40,7 @@ void readinput(LoopState& st) {
     st.ch = getch();
     if (st.ch == KEY_EXTENDED) st.ch = getch();
     for (const MenuKey& k : MENU_KEYS) {
-      if (st.ch == k.key) st.ch = k.code;
+      if (st.ch == k.key) st.ch = MENUS[k.menu].base;
     }
   } else {
     mouse_status(&st.mx, &st.my, &st.mb);
@@ -52,9 +55,10 @@ void hoverhelp(MainScreen& s, LoopState& st) {
   }
   if (st.hlptimer > HELP_PASSES) {
     st.hlptimer = 0;
-    for (const int tool : HELP_ORDER) {
-      if (s.arr[tool]->iswithin(st.mx, st.my)) {
-        showhelp(st.mx, st.my, TOOLS[tool].help);
+    // The buttons do not overlap, so at most one is under the pointer.
+    for (int tool = 0; tool < TOOL_COUNT; ++tool) {
+      if (s.tools[tool].iswithin(st.mx, st.my)) {
+        showhelp(st.mx, st.my, toolinfo(tool).help);
         break;
       }
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/menus.h"
 #include "app/startup.h"
@@ -16,10 +19,23 @@
 #include "widgets/toolbar.h"
 #include "widgets/vscrollbar.h"
 
+// The tool buttons, at the placeholder rectangle that the tool bar replaces
+// with their cells.
+template <size_t... tool>
+std::array<ImageButton, sizeof...(tool)> maketoolbuttons(std::index_sequence<tool...>) {
+  return {ImageButton(ToolPictures[tool], 24, 200, 46, 222)...};
+}
+
+template <size_t count>
+std::array<ImageButton*, count> addresses(std::array<ImageButton, count>& buttons) {
+  std::array<ImageButton*, count> pointers;
+  for (size_t i = 0; i < count; ++i) pointers[i] = &buttons[i];
+  return pointers;
+}
+
 // Every object of the main screen, declared in the order in which it is
 // built, so that it is destroyed in the reverse order. The rectangles are the
-// screen's layout; the tool buttons start at a placeholder rectangle that the
-// tool bar replaces with their cells.
+// screen's layout.
 struct MainScreen {
   TextButton File{"FILE", 1, 1, 60, 20};
   TextButton Edit{"EDIT", 61, 1, 120, 20};
@@ -27,35 +43,20 @@ struct MainScreen {
   TextButton Help{"HELP", 181, 1, 240, 20};
   TextButton X{"X", 612, 0, 639, 19};
 
-  ImageButton select{Select, 24, 200, 46, 222};
-  ImageButton paste{Select2, 24, 200, 46, 222};
-  ImageButton rub{Rub, 24, 200, 46, 222};
-  ImageButton fill{Fill, 24, 200, 46, 222};
-  ImageButton fill2{Fill2, 24, 200, 46, 222};
-  ImageButton drop{Drop, 24, 200, 46, 222};
-  ImageButton mag{Mag, 24, 200, 46, 222};
-  ImageButton pencil{Pencil, 24, 200, 46, 222};
-  ImageButton brush{Brush, 24, 200, 46, 222};
-  ImageButton brush2{Brush2, 24, 200, 46, 222};
-  ImageButton spray{Spray, 24, 200, 46, 222};
-  ImageButton spray2{Spray2, 24, 200, 46, 222};
-  ImageButton line{Line, 24, 200, 46, 222};
-  ImageButton rect{Rect, 24, 200, 46, 222};
-  ImageButton ellipse{Ellipse, 24, 200, 46, 222};
-  ImageButton spiral{Spiral, 24, 200, 46, 222};
-  // The tool buttons by tool number: the index is what the tool bar reports.
-  ImageButton* arr[TOOL_COUNT] = {&select, &paste,  &fill,    &fill2, &brush, &brush2,
-                                  &spray,  &spray2, &pencil,  &rub,   &drop,  &mag,
-                                  &line,   &rect,   &ellipse, &spiral};
+  // The tool buttons by tool number, each with its picture: the index is what
+  // the tool bar reports.
+  std::array<ImageButton, TOOL_COUNT> tools =
+      maketoolbuttons(std::make_index_sequence<TOOL_COUNT>());
+  std::array<ImageButton*, TOOL_COUNT> arr = addresses(tools);
 
-  ToolBar toolbar{arr, 2, 230, TOOL_COUNT, 2, 22, 22};
+  ToolBar toolbar{arr.data(), 2, 230, TOOL_COUNT, 2, 22, 22};
   ColorBox colorbox{4, 30, 0, 15};
   StatusBar statusbar{STATUSBAR_LEFT, STATUSBAR_TOP, STATUSBAR_RIGHT, STATUSBAR_BOTTOM};
 
-  Menu fmenu{1, 22, 5, fmenul};
-  Menu emenu{61, 22, 4, emenul};
-  Menu imenu{121, 22, 4, imenul};
-  Menu hmenu{181, 22, 2, hmenul};
+  Menu fmenu{1, 22, MENUS[MENU_FILE].count, MENUS[MENU_FILE].texts};
+  Menu emenu{61, 22, MENUS[MENU_EDIT].count, MENUS[MENU_EDIT].texts};
+  Menu imenu{121, 22, MENUS[MENU_IMAGE].count, MENUS[MENU_IMAGE].texts};
+  Menu hmenu{181, 22, MENUS[MENU_HELP].count, MENUS[MENU_HELP].texts};
 
   Canvas canvas{52, 23, 622, 444, 400, 400};
 

@@ -1,17 +1,65 @@
 #include "app/menus.h"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+
+#include "app/commands.h"
 #include "app/mainscreen_layout.h"
 
-const char* const fmenul[5] = {"NEW", "OPEN", "SAVE", "SAVE AS", "EXIT"};
-const char* const emenul[4] = {"SWAP SEL", "OVERLAY", "STRETCH", "SHRINK"};
-const char* const imenul[4] = {"CLEAR ALL", "FLIP HORIZ", "FLIP VERT", "INVERT COL"};
-const char* const hmenul[2] = {"IMG INFO", "ABOUT"};
+namespace {
 
-const MenuTitle MENUS[MENU_COUNT] = {
-    {&MainScreen::File, &MainScreen::fmenu, 1000, 1, "File Menu : New, Open, Save, Save As, Exit"},
-    {&MainScreen::Edit, &MainScreen::emenu, 2000, 2,
-     "Edit Menu : Get Selection, Overlay Selection"},
-    {&MainScreen::Image, &MainScreen::imenu, 3000, 3,
-     "Image Menu : Clear, Flip <, Flip ^, Invert Colors"},
-    {&MainScreen::Help, &MainScreen::hmenu, 4000, 4, "Help Menu : About Pixra"},
+constexpr MenuItem FILE_ITEMS[] = {
+    {"NEW", newpicture}, {"OPEN", openpicture}, {"SAVE", savetofile},
+    {"SAVE AS", saveas}, {"EXIT", exitprogram},
 };
+constexpr MenuItem EDIT_ITEMS[] = {
+    {"SWAP SEL", swapselection},
+    {"OVERLAY", overlay},
+    {"STRETCH", stretchpicture},
+    {"SHRINK", shrinkpicture},
+};
+constexpr MenuItem IMAGE_ITEMS[] = {
+    {"CLEAR ALL", clearpicture},
+    {"FLIP HORIZ", fliphorizontally},
+    {"FLIP VERT", flipvertically},
+    {"INVERT COL", invertcolors},
+};
+constexpr MenuItem HELP_ITEMS[] = {
+    {"IMG INFO", imageinfo},
+    {"ABOUT", about},
+};
+
+template <size_t count>
+constexpr std::array<const char*, count> textsof(const MenuItem (&items)[count]) {
+  std::array<const char*, count> texts{};
+  for (size_t i = 0; i < count; ++i) texts[i] = items[i].text;
+  return texts;
+}
+
+constexpr auto FILE_TEXTS = textsof(FILE_ITEMS);
+constexpr auto EDIT_TEXTS = textsof(EDIT_ITEMS);
+constexpr auto IMAGE_TEXTS = textsof(IMAGE_ITEMS);
+constexpr auto HELP_TEXTS = textsof(HELP_ITEMS);
+
+template <size_t count>
+constexpr MenuTitle title(TextButton MainScreen::*button, Menu MainScreen::*menu, int base,
+                          int checkbutton, const char* status, const MenuItem (&items)[count],
+                          const std::array<const char*, count>& texts) {
+  return {button, menu, base, checkbutton, status, items, static_cast<int>(count), texts.data()};
+}
+
+}  // namespace
+
+constexpr MenuTitle MENUS[] = {
+    title(&MainScreen::File, &MainScreen::fmenu, 1000, 1,
+          "File Menu : New, Open, Save, Save As, Exit", FILE_ITEMS, FILE_TEXTS),
+    title(&MainScreen::Edit, &MainScreen::emenu, 2000, 2,
+          "Edit Menu : Get Selection, Overlay Selection", EDIT_ITEMS, EDIT_TEXTS),
+    title(&MainScreen::Image, &MainScreen::imenu, 3000, 3,
+          "Image Menu : Clear, Flip <, Flip ^, Invert Colors", IMAGE_ITEMS, IMAGE_TEXTS),
+    title(&MainScreen::Help, &MainScreen::hmenu, 4000, 4, "Help Menu : About Pixra", HELP_ITEMS,
+          HELP_TEXTS),
+};
+static_assert(std::size(MENUS) == MENU_COUNT, "one row for every menu");
+static_assert(MENUS[MENU_FILE].menu == &MainScreen::fmenu, "the rows in MenuNumber order");

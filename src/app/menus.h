@@ -2,27 +2,35 @@
 
 class Menu;
 class TextButton;
+struct LoopState;
 struct MainScreen;
 
-// The items of the four menus, top to bottom; the menus only point to them.
-extern const char* const fmenul[5];
-extern const char* const emenul[4];
-extern const char* const imenul[4];
-extern const char* const hmenul[2];
+// What a menu item runs when it is chosen.
+using Command = void (*)(MainScreen& s, LoopState& st);
+
+// One item of a menu: its text and its command.
+struct MenuItem {
+  const char* text;
+  Command run;
+};
 
 // A menu of the top bar: the title button that opens it, the menu itself, the
-// code its item numbers are added to, the hover state of its title and the
-// status text shown while the pointer rests on the title.
+// code its item numbers are added to, the hover state of its title, the
+// status text shown while the pointer rests on the title, and its items top
+// to bottom, with their texts in the form a Menu takes. The item numbered n
+// (from 1) has the command code base + n.
 struct MenuTitle {
   TextButton MainScreen::*title;
   Menu MainScreen::*menu;
   int base;
   int checkbutton;
   const char* status;
+  const MenuItem* items;
+  int count;
+  const char* const* texts;
 };
-
-constexpr int MENU_COUNT = 4;
 
 // FILE, EDIT, IMAGE and HELP from left to right; the arrow keys in an open
 // menu move to its neighbour in this order, wrapping at both ends.
+enum MenuNumber { MENU_FILE, MENU_EDIT, MENU_IMAGE, MENU_HELP, MENU_COUNT };
 extern const MenuTitle MENUS[MENU_COUNT];

@@ -65,6 +65,6 @@ void pressoutside(MainScreen& s, LoopState& st) {
   } else if (st.mb == 2) {
     // The FILE menu pops up at the pointer; its codes are those of its title.
     const int n = s.fmenu.domodal(1, x, y);
-    st.ch = n != 0 ? MENUS[0].base + n : 0;
+    st.ch = n != 0 ? MENUS[MENU_FILE].base + n : 0;
   }
 }

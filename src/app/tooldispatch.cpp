@@ -1,71 +1,9 @@
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
-#include "canvas/colorcodes.h"
 #include "device/mouse.h"
 #include "platform/graphics.h"
 
 namespace {
-
-// Calls the current tool for a press at (x, y) with buttons `mb`; `col` is
-// the colour of those buttons. Tools that tell the left button from the right
-// one do nothing for other states.
-void applytool(MainScreen& s, int tool, int x, int y, int mb, int col) {
-  Canvas& c = s.canvas;
-  const bool left = mb == 1;
-  const bool right = mb == 2;
-  switch (tool) {
-    case TOOL_SELECT:
-      if (left || right) c.getselection(x, y, right ? 1 : 0);
-      break;
-    case TOOL_PASTE:
-      if (left || right) c.putselection(x, y, right ? 1 : 0);
-      break;
-    case TOOL_FILL:
-      c.fill(static_cast<unsigned long>(x), static_cast<unsigned long>(y), col);
-      break;
-    case TOOL_PATTERNFILL:
-      c.patternfill(static_cast<unsigned long>(x), static_cast<unsigned long>(y), col);
-      break;
-    case TOOL_BRUSH:
-      c.paint(x, y, col);
-      break;
-    case TOOL_PATTERNBRUSH:
-      if (left || right) c.paint(x, y, right ? INVERSE_PATTERN : PATTERN);
-      break;
-    case TOOL_SPRAY:
-      c.spray(x, y, col);
-      break;
-    case TOOL_PATTERNSPRAY:
-      if (left || right) c.spray(x, y, right ? INVERSE_PATTERN : PATTERN);
-      break;
-    case TOOL_PENCIL:
-      c.draw(x, y, col);
-      break;
-    case TOOL_RUBBER:
-      c.rub(x, y);
-      break;
-    case TOOL_DROPPER:
-      pickcolor(s, x, y, mb);
-      break;
-    case TOOL_TEXT:
-      c.writetext(x, y, col);
-      break;
-    case TOOL_LINE:
-      c.drawline(x, y, col);
-      break;
-    case TOOL_RECTANGLE:
-      c.drawrectangle(x, y, col);
-      break;
-    case TOOL_ELLIPSE:
-      c.drawellipse(x, y, col);
-      break;
-    case TOOL_SPIRAL:
-      c.drawspiral(x, y, col);
-      break;
-    default:
-      break;
-  }
-}
 
 // The three digits of 0..999.
 void putdigits(char* at, int n) {
@@ -85,9 +23,10 @@ void pickcolor(MainScreen& s, int x, int y, int mb) {
 }
 
 void choosetool(LoopState& st, int tool) {
-  st.CanvasPtr = TOOLS[tool].shape;
-  st.CanvasX = TOOLS[tool].hotx;
-  st.CanvasY = TOOLS[tool].hoty;
+  const ToolInfo& info = toolinfo(tool);
+  st.CanvasPtr = info.shape;
+  st.CanvasX = info.hotx;
+  st.CanvasY = info.hoty;
 }
 
 // The tools hide and show the pointer themselves; "PAUSED" stays in the
@@ -96,7 +35,8 @@ void pressinside(MainScreen& s, LoopState& st) {
   const int col = st.mb == 1 ? s.colorbox.getcolor1() : s.colorbox.getcolor2();
   s.statusbar.settext("PAUSED", 0);
   s.statusbar.display(0);
-  applytool(s, s.toolbar.getset(), st.mx, st.my, st.mb, col);
+  const int tool = s.toolbar.getset();
+  if (tool >= 0 && tool < TOOL_COUNT) toolinfo(tool).press(s, st.mx, st.my, st.mb, col);
   s.statusbar.settext("READY", 0);
 }
 

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-constexpr int TOOL_COUNT = 16;
+struct MainScreen;
 
-// Tool numbers, the order of the tool bar.
+// Tool numbers, the order of the tool bar: two buttons a row, the even number
+// on the left.
 enum Tool {
   TOOL_SELECT,
   TOOL_PASTE,
@@ -22,21 +23,29 @@ enum Tool {
   TOOL_RECTANGLE,
   TOOL_ELLIPSE,
   TOOL_SPIRAL,
+  TOOL_COUNT
 };
 
-// What the main screen knows of each tool: the tip that comes up while the
-// pointer rests on its button, and the pointer shape over the picture while
-// it is the current tool.
+// What a press on the picture does with a tool: (x, y) is the screen
+// position, `mb` the buttons held and `col` the colour of those buttons.
+using ToolPress = void (*)(MainScreen& s, int x, int y, int mb, int col);
+
+// Everything the program knows of one tool.
 struct ToolInfo {
+  Tool tool;
+  // The picture of its button, a file of the resource directory.
+  const char* picture;
+  // The tip that comes up while the pointer rests on its button.
   const char* help;
+  // The pointer shape over the picture while it is the current tool.
   const uint16_t* shape;
   int hotx;
   int hoty;
+  ToolPress press;
 };
 
-// By tool number.
-extern const ToolInfo TOOLS[TOOL_COUNT];
+// Every tool once, in the order their pictures are read at start-up.
+extern const ToolInfo TOOL_TABLE[TOOL_COUNT];
 
-// The order in which the tool buttons are asked whether the pointer rests on
-// them before a tip is shown.
-extern const int HELP_ORDER[TOOL_COUNT];
+// The row of tool number `tool` (0 to TOOL_COUNT - 1).
+const ToolInfo& toolinfo(int tool);

@@ -15,10 +15,10 @@ struct MenuPlace {
   int n;
   const char* const* items;
 };
-const MenuPlace FILEMENU{1, 5, fmenul};
-const MenuPlace EDITMENU{61, 4, emenul};
-const MenuPlace IMAGEMENU{121, 4, imenul};
-const MenuPlace HELPMENU{181, 2, hmenul};
+const MenuPlace FILEMENU{1, 5, MENUS[MENU_FILE].texts};
+const MenuPlace EDITMENU{61, 4, MENUS[MENU_EDIT].texts};
+const MenuPlace IMAGEMENU{121, 4, MENUS[MENU_IMAGE].texts};
+const MenuPlace HELPMENU{181, 2, MENUS[MENU_HELP].texts};
 
 bool isopen(const MenuPlace& m) {
   return AppTest::menushown(m.x, 22, m.n, m.items);
@@ -183,10 +183,10 @@ TEST_F(MainLoopTest, APressOnATitleOpensTheMenuWhereItIsReleased) {
 TEST_F(MainLoopTest, ARightClickOutsideTheControlsPopsUpTheFileMenuAtThePointer) {
   // Low on the screen the menu is moved up to fit.
   backend.click(200, 470, 2);
-  settle().check([] { EXPECT_TRUE(menushown(200, 377, 5, fmenul)); });
-  backend.key(27).check([] { EXPECT_FALSE(menushown(200, 377, 5, fmenul)); });
+  settle().check([] { EXPECT_TRUE(menushown(200, 377, 5, MENUS[MENU_FILE].texts)); });
+  backend.key(27).check([] { EXPECT_FALSE(menushown(200, 377, 5, MENUS[MENU_FILE].texts)); });
   backend.click(25, 222, 2);
-  settle().check([] { EXPECT_TRUE(menushown(25, 222, 5, fmenul)); });
+  settle().check([] { EXPECT_TRUE(menushown(25, 222, 5, MENUS[MENU_FILE].texts)); });
   backend.key(27);
   quit();
   run();

@@ -18,12 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void** const HANDLES[16] = {&Select, &Select2, &Rub,   &Fill,   &Fill2, &Drop, &Mag,     &Pencil,
-                            &Brush,  &Brush2,  &Spray, &Spray2, &Line,  &Rect, &Ellipse, &Spiral};
-const char* const FILES[16] = {"select.bmp", "select2.bmp", "rub.bmp",     "fill.bmp",
-                               "fill2.bmp",  "dropper.bmp", "text.bmp",    "pencil.bmp",
-                               "paint.bmp",  "paint2.bmp",  "spray.bmp",   "spray2.bmp",
-                               "line.bmp",   "rect.bmp",    "ellipse.bmp", "spiral.bmp"};
+// The picture file and the picture of the i-th tool read.
+const char* file(int i) {
+  return TOOL_TABLE[i].picture;
+}
+void* handle(int i) {
+  return ToolPictures[TOOL_TABLE[i].tool];
+}
 
 using Area = std::vector<uint8_t>;
 
@@ -59,14 +60,14 @@ class WatchingBackend : public HeadlessBackend {
   void present(const uint32_t* rgb) override {
     HeadlessBackend::present(rgb);
     if (!sawloading) sawloading = region(25, 1, 25 + 8 * 11 - 1, 8) == loading;
-    for (int i = 0; i < 16; i++) {
+    for (int i = 0; i < TOOL_COUNT; i++) {
       if (region(0, 0, 19, 19) == expected[i]) seen[i] = true;
     }
   }
   uint64_t now = 0;
   Area loading;
-  Area expected[16];
-  bool seen[16] = {};
+  Area expected[TOOL_COUNT];
+  bool seen[TOOL_COUNT] = {};
   bool sawloading = false;
 };
 
@@ -84,7 +85,8 @@ class Startup : public ::testing::Test {
 TEST_F(Startup, LoadsTheToolPicturesUnderLoadingAndShowsTheLogo) {
   outtextxy(25, 1, "Loading... ");
   backend.loading = region(25, 1, 25 + 8 * 11 - 1, 8);
-  for (int i = 0; i < 16; i++) backend.expected[i] = filepicture(resourcepath(FILES[i]), 20, 20);
+  for (int i = 0; i < TOOL_COUNT; i++)
+    backend.expected[i] = filepicture(resourcepath(file(i)), 20, 20);
   const Area logo = filepicture(resourcepath("logo.bmp"), 222, 110);
   startplatform(&backend);
   CURDIR = "elsewhere";
@@ -96,9 +98,9 @@ TEST_F(Startup, LoadsTheToolPicturesUnderLoadingAndShowsTheLogo) {
   EXPECT_EQ(getcolor(), 15);
   EXPECT_EQ(CURDIR, currentdir());
   EXPECT_TRUE(backend.sawloading);
-  for (int i = 0; i < 16; i++) {
-    EXPECT_TRUE(backend.seen[i]) << FILES[i] << " was never shown in the corner";
-    EXPECT_EQ(toolpicture(*HANDLES[i]), backend.expected[i]) << FILES[i];
+  for (int i = 0; i < TOOL_COUNT; i++) {
+    EXPECT_TRUE(backend.seen[i]) << file(i) << " was never shown in the corner";
+    EXPECT_EQ(toolpicture(handle(i)), backend.expected[i]) << file(i);
   }
   EXPECT_TRUE(swapfiles().empty());
 }
@@ -109,27 +111,27 @@ TEST_F(Startup, PictureThatCannotBeReadRepeatsThePreviousOne) {
   // there, so the picture is made unreadable instead: an empty file.
   fs::resize_file("pxrbmp/rub.bmp", 0);
   initialise();
-  EXPECT_EQ(toolpicture(Rub), toolpicture(Select2));
-  EXPECT_NE(toolpicture(Rub), toolpicture(Select));
+  EXPECT_EQ(toolpicture(ToolPictures[TOOL_RUBBER]), toolpicture(ToolPictures[TOOL_PASTE]));
+  EXPECT_NE(toolpicture(ToolPictures[TOOL_RUBBER]), toolpicture(ToolPictures[TOOL_SELECT]));
   EXPECT_EQ(CURDIR, dir.path());
 }
 
 TEST_F(Startup, DeinitialiseReleasesTheToolPictures) {
   initialise();
-  for (void** handle : HANDLES) EXPECT_NE(*handle, nullptr);
+  for (const void* handle : ToolPictures) EXPECT_NE(handle, nullptr);
   deinitialise();
-  for (void** handle : HANDLES) EXPECT_EQ(*handle, nullptr);
+  for (const void* handle : ToolPictures) EXPECT_EQ(handle, nullptr);
 }
 
 TEST_F(Startup, PicturesAreGeneratedFromTheirSources) {
   const std::string command =
       std::string("python3 ") + PIXRA_SOURCE_DIR + "/tools/icongen/icongen.py --check";
   EXPECT_EQ(std::system(command.c_str()), 0);
-  for (const char* file : FILES) {
+  for (const ToolInfo& tool : TOOL_TABLE) {
     Canvas canvas(0, 0, 20, 20, 1, 1);
-    ASSERT_EQ(canvas.loadbitmap(resourcepath(file).c_str()), 1);
-    EXPECT_EQ(canvas.width, 20u) << file;
-    EXPECT_EQ(canvas.height, 20u) << file;
+    ASSERT_EQ(canvas.loadbitmap(resourcepath(tool.picture).c_str()), 1);
+    EXPECT_EQ(canvas.width, 20u) << tool.picture;
+    EXPECT_EQ(canvas.height, 20u) << tool.picture;
   }
   Canvas logo(0, 0, 20, 20, 1, 1);
   ASSERT_EQ(logo.loadbitmap(resourcepath("logo.bmp").c_str()), 1);

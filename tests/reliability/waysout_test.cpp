@@ -85,7 +85,7 @@ const Loop LOOPS[] = {
      [] { return AppTest::count(0, 0, 220, 18, 15) > 0; }},
     {"the main loop", true, started, nothing},
     {"a menu", true, [](HeadlessBackend& b) { started(b), b.key(FILEKEY).idle(10); },
-     [] { return AppTest::menushown(1, 22, 5, fmenul); }},
+     [] { return AppTest::menushown(1, 22, 5, MENUS[MENU_FILE].texts); }},
     {"a message box", true,
      [](HeadlessBackend& b) { started(b), b.key(HELPKEY).idle(10).key('a').idle(10); },
      [] { return AppTest::boxshows(100, 200, ABOUT_LINE); }},

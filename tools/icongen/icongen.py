@@ -29,8 +29,8 @@ FILE_PALETTE = [
 # Display colour -> file palette index (the table only swaps pairs).
 GETCOL = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 
-TOOLS = ["select", "select2", "rub", "fill", "fill2", "dropper", "text", "pencil",
-         "paint", "paint2", "spray", "spray2", "line", "rect", "ellipse", "spiral"]
+# Every picture but the logo is a tool's: a new tool needs only its file here.
+LOGO = "logo"
 TOOL_SIZE = (20, 20)
 LOGO_MAX = (222, 110)
 
@@ -70,13 +70,13 @@ def encode(grid):
 
 def pictures():
     """(name, grid) of every picture, each checked for its size."""
-    for name in TOOLS + ["logo"]:
-        path = PICTURES / f"{name}.txt"
+    for path in sorted(PICTURES.glob("*.txt")):
+        name = path.stem
         grid = readgrid(path)
         size = (len(grid[0]), len(grid))
-        if name == "logo" and (size[0] > LOGO_MAX[0] or size[1] > LOGO_MAX[1]):
+        if name == LOGO and (size[0] > LOGO_MAX[0] or size[1] > LOGO_MAX[1]):
             sys.exit(f"{path}: the logo may be at most {LOGO_MAX[0]} x {LOGO_MAX[1]}")
-        if name != "logo" and size != TOOL_SIZE:
+        if name != LOGO and size != TOOL_SIZE:
             sys.exit(f"{path}: a tool picture is {TOOL_SIZE[0]} x {TOOL_SIZE[1]}")
         yield name, grid
 

@@ -58,14 +58,16 @@ void scrollpicture(MainScreen& s, bool horizontal) {
   showmouse();
 }
 
-// The pointer's offset in the view, without the scroll position, as
-// "xxx,yyy" in the second field while the pointer is over the picture.
+// The pointer's offset in the view in picture pixels, without the scroll
+// position, as "xxx,yyy" in the second field while the pointer is over the
+// picture.
 void showposition(MainScreen& s, const LoopState& st) {
   if (!s.canvas.iswithin(st.mx, st.my)) return;
+  const Point p = s.canvas.topicture(st.mx, st.my);
   char str[8];
-  putdigits(str, st.mx - s.canvas.left);
+  putdigits(str, p.x - s.canvas.left);
   str[3] = ',';
-  putdigits(str + 4, st.my - s.canvas.top);
+  putdigits(str + 4, p.y - s.canvas.top);
   str[7] = '\0';
   s.statusbar.settext(str, 2);
 }

@@ -47,7 +47,10 @@ constexpr ToolInfo TOOL_TABLE[] = {
        s.canvas.patternfill(along(x), along(y), col);
      }},
     {TOOL_DROPPER, "dropper.bmp", "Dropper - Select Color", DROPPER, DROPPER_X, DROPPER_Y,
-     [](MainScreen& s, int x, int y, int mb, int) { pickcolor(s, x, y, mb); }},
+     [](MainScreen& s, int x, int y, int mb, int) {
+       const Point at = s.canvas.blockat(x, y);
+       pickcolor(s, at.x, at.y, mb);
+     }},
     {TOOL_TEXT, "text.bmp", "Insert Text", PENCIL2, PENCIL2_X, PENCIL2_Y,
      [](MainScreen& s, int x, int y, int, int col) { s.canvas.writetext(x, y, col); }},
     {TOOL_PENCIL, "pencil.bmp", "Freehand Drawing", PENCIL, PENCIL_X, PENCIL_Y,

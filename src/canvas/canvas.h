@@ -6,6 +6,14 @@
 
 class Buffer;
 
+// A point of the screen, or the position of a picture pixel as the tools
+// count it (see Canvas::topicture).
+struct Point {
+  int x;
+  int y;
+  bool operator==(const Point&) const = default;
+};
+
 // The picture document and its view: the main picture and the selection, each
 // a Buffer, shown in the view rectangle from the scroll position.
 class Canvas : public Button {
@@ -16,6 +24,9 @@ class Canvas : public Button {
   uint32_t height;
   uint32_t xbegin = 0;
   uint32_t ybegin = 0;
+  // How many screen pixels a side each picture pixel is shown with. It is
+  // 1.0 today: no operation sets another value, so a picture pixel is one
+  // screen pixel. Only topicture and toscreen read it.
   double magnify = 1.0;
 
   Canvas(int l, int t, int r, int b, int w, int h);
@@ -30,6 +41,40 @@ class Canvas : public Button {
   void setpixel(int x, int y, int color);
   void reset(unsigned long w, unsigned long h);
   static int getcol(int col);
+
+  // The view's one mapping between the screen and the picture. The tools and
+  // the raster primitives give a picture pixel's position as the screen point
+  // that would show it if each picture pixel were one screen pixel: position
+  // (x, y) is the picture's column x - left + xbegin and row y - top + ybegin.
+  // topicture is the position of the picture pixel shown at screen point
+  // (x, y), the same scale going on beyond the view and the picture; toscreen
+  // is the screen point at the top-left corner of the pixel's block.
+  Point topicture(int x, int y) const;
+  Point toscreen(int x, int y) const;
+  // The top-left corner of the block that shows the picture pixel at screen
+  // point (x, y).
+  Point blockat(int x, int y) const {
+    const Point p = topicture(x, y);
+    return toscreen(p.x, p.y);
+  }
+  // Screen pixels a side of a picture pixel's block.
+  int zoom() const;
+  // Shows `value` in the block whose top-left corner is the screen point `at`.
+  void showpixel(Point at, int value);
+  // Whether the view shows the picture pixel at position (x, y).
+  bool shows(int x, int y) {
+    const Point at = toscreen(x, y);
+    return iswithin(at.x, at.y) == 1;
+  }
+  // The screen point of the resize handle.
+  Point handlepoint() const;
+  // The picture column and row of a position, counted as the store counts.
+  uint32_t column(int x) const { return static_cast<uint32_t>(x - left) + xbegin; }
+  uint32_t row(int y) const { return static_cast<uint32_t>(y - top) + ybegin; }
+  // The position of a picture pixel.
+  Point position(uint32_t col, uint32_t r) const {
+    return {left + static_cast<int>(col - xbegin), top + static_cast<int>(r - ybegin)};
+  }
 
   // BMP files (canvas_bmp.cpp).
   int savebitmap(const char* filename);

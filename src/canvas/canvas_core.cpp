@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <climits>
+
 #include "bmp/bmp_format.h"
 #include "canvas/canvas.h"
 #include "canvas/colorcodes.h"
@@ -30,64 +33,101 @@ Canvas::~Canvas() {
   delete selection;
 }
 
-// Paints the view: black, then each picture row from the scroll position as
-// one positioned get and getnext for the rest, then the resize handle when
-// the whole picture fits. The right border column and the bottom border row
-// stay black. Rows go straight into the screen array, clipped to it.
+// Paints the view: black, then each picture row from the scroll position,
+// each picture pixel as its block, then the resize handle when the whole
+// picture fits. The right border column and the bottom border row stay
+// black. Rows go straight into the screen array, clipped to it.
 void Canvas::display() {
   setfillstyle(1, 0);
   bar(left, top, right, bottom);
   Screen& s = screen();
+  const int m = zoom();
+  const uint8_t* bytes = buffer->data();
   for (int y = top; y < bottom; y++) {
-    const uint32_t row = static_cast<uint32_t>(y - top) + ybegin;
-    if (row >= height) break;
+    const uint32_t r = row(topicture(left, y).y);
+    if (r >= height) break;
     if (xbegin >= width) continue;
     const bool onscreen = y >= 0 && y < SCREEN_HEIGHT;
+    const uint8_t* pixels = bytes + static_cast<size_t>(r) * width;
     int x = left;
-    char pixel = buffer->get(row * width + xbegin);
-    for (uint32_t k = xbegin;;) {
-      if (onscreen && x >= 0 && x < SCREEN_WIDTH) s.pixels[y][x] = static_cast<uint8_t>(pixel & 15);
-      k++;
-      x++;
-      if (x >= right || k >= width) break;
-      pixel = buffer->getnext();
+    for (uint32_t k = xbegin; k < width && x < right; k++) {
+      const uint8_t pixel = pixels[k] & 15;
+      for (int i = 0; i < m && x < right; i++, x++) {
+        if (onscreen && x >= 0 && x < SCREEN_WIDTH) s.pixels[y][x] = pixel;
+      }
     }
     s.version++;
     drawtick(x - left);
   }
-  if (width <= static_cast<uint32_t>(right - left + 1) &&
-      height <= static_cast<uint32_t>(bottom - top + 1)) {
-    putpixel(static_cast<int>(left + width), static_cast<int>(top + height), 14);
+  const Point handle = handlepoint();
+  if (handle.x <= right + 1 && handle.y <= bottom + 1) putpixel(handle.x, handle.y, 14);
+}
+
+int Canvas::zoom() const {
+  return static_cast<int>(magnify);
+}
+
+Point Canvas::topicture(int x, int y) const {
+  const int m = zoom();
+  const auto scaled = [m](int from, int at) {
+    const int offset = at - from;
+    return from + (offset >= 0 ? offset / m : -((-offset + m - 1) / m));
+  };
+  return {scaled(left, x), scaled(top, y)};
+}
+
+Point Canvas::toscreen(int x, int y) const {
+  const long long m = zoom();
+  const auto scaled = [m](int from, int at) {
+    const long long screenat = from + (static_cast<long long>(at) - from) * m;
+    return static_cast<int>(std::clamp<long long>(screenat, INT_MIN, INT_MAX));
+  };
+  return {scaled(left, x), scaled(top, y)};
+}
+
+// The handle lies just beyond the picture's bottom-right corner, wherever
+// the view is scrolled to.
+Point Canvas::handlepoint() const {
+  const long long m = zoom();
+  const auto corner = [m](int from, uint32_t size) {
+    return static_cast<int>(std::min<long long>(from + size * m, INT_MAX));
+  };
+  return {corner(left, width), corner(top, height)};
+}
+
+// The block is clipped to the view, borders included, as iswithin is.
+void Canvas::showpixel(Point at, int value) {
+  const int m = zoom();
+  for (int y = at.y; y < at.y + m && y <= bottom; y++) {
+    for (int x = at.x; x < at.x + m && x <= right; x++) putpixel(x, y, value);
   }
 }
 
 int Canvas::iswithin(int x, int y) {
-  const int sx = static_cast<int>(x * magnify);
-  const int sy = static_cast<int>(y * magnify);
-  return left <= sx && sx <= right && top <= sy && sy <= bottom &&
-                 static_cast<uint32_t>(sx) + xbegin < static_cast<uint32_t>(left) + width &&
-                 static_cast<uint32_t>(sy) + ybegin < static_cast<uint32_t>(top) + height
+  const Point p = topicture(x, y);
+  return left <= x && x <= right && top <= y && y <= bottom &&
+                 static_cast<uint32_t>(p.x) + xbegin < static_cast<uint32_t>(left) + width &&
+                 static_cast<uint32_t>(p.y) + ybegin < static_cast<uint32_t>(top) + height
              ? 1
              : 0;
 }
 
 void Canvas::setpixel(int x, int y, int color) {
-  const int sx = static_cast<int>(x * magnify);
-  const int sy = static_cast<int>(y * magnify);
-  const uint32_t column = static_cast<uint32_t>(sx) + xbegin;
-  const uint32_t row = static_cast<uint32_t>(sy) + ybegin;
+  const uint32_t column = this->column(left + x);
+  const uint32_t row = this->row(top + y);
   int pattern = 0;
   if (ispattern(color)) {
     if (!tiledpixel(selection, column, row, pattern)) return;
     if (color == INVERSE_PATTERN) pattern = WHITE - pattern;
   }
-  if (iswithin(left + sx, top + sy) == 1) {
+  const Point at = toscreen(left + x, top + y);
+  if (iswithin(at.x, at.y) == 1) {
     int value = color;
-    if (color == INVERT) value = WHITE - getpixel(left + sx, top + sy);
+    if (color == INVERT) value = WHITE - getpixel(at.x, at.y);
     if (ispattern(color)) value = pattern;
-    putpixel(left + sx, top + sy, value);
+    showpixel(at, value);
   }
-  if (sx >= 0 && sy >= 0 && column < width && row < height) {
+  if (x >= 0 && y >= 0 && column < width && row < height) {
     const uint32_t index = row * width + column;
     int value = color;
     if (color == INVERT) value = WHITE - buffer->get(index);

@@ -183,8 +183,9 @@ void flood(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t k, uint8_t 
 // The seed's picture index, or NO_ROW when the pressed point lies beyond the
 // picture (the callers press only on picture pixels).
 uint32_t seedindex(const Canvas& canvas, unsigned long x, unsigned long y) {
-  const uint32_t column = static_cast<uint32_t>(x) - canvas.left + canvas.xbegin;
-  const uint32_t row = static_cast<uint32_t>(y) - canvas.top + canvas.ybegin;
+  const Point p = canvas.topicture(static_cast<int>(x), static_cast<int>(y));
+  const uint32_t column = canvas.column(p.x);
+  const uint32_t row = canvas.row(p.y);
   if (column >= canvas.width || row >= canvas.height) return NO_ROW;
   return row * canvas.width + column;
 }
@@ -204,7 +205,7 @@ void Canvas::fill(unsigned long x, unsigned long y, int color) {
     std::memset(bytes + static_cast<size_t>(r) * width + first, color, last - first + 1);
     if (!view.showsrow(r)) return;
     for (uint32_t c = std::max(first, view.col0); c <= last && c < view.col1; c++) {
-      putpixel(view.screenx(c), view.screeny(r), color);
+      view.show(c, r, color);
     }
   });
   showmouse();
@@ -243,7 +244,7 @@ void Canvas::patternfill(unsigned long x, unsigned long y, int) {
       uint32_t c = static_cast<uint32_t>(at - row);
       for (uint32_t t = c % sw; at < rowend && *at == VISITED; at++, c++) {
         *at = tilerow[t];
-        if (onscreen && view.shows(c, r)) putpixel(view.screenx(c), view.screeny(r), *at);
+        if (onscreen && view.shows(c, r)) view.show(c, r, *at);
         if (++t == sw) t = 0;
       }
     }

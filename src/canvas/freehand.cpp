@@ -38,11 +38,14 @@ void rubberblock(Canvas& canvas, int x, int y) {
   }
 }
 
-// Runs one stroke: `step` paints from the last position to the new one, first
-// at the press position alone and then at every position the pointer moves
-// to, until a poll finds every button up.
+// Runs one stroke: `step` paints from the last picture position to the new
+// one, first at the press position alone and then at every position the
+// pointer moves to, until a poll finds every button up.
 template <typename Step>
-void stroke(int x, int y, Step step) {
+void stroke(const Canvas& canvas, int x, int y, Step step) {
+  const Point start = canvas.topicture(x, y);
+  x = start.x;
+  y = start.y;
   int prevx = x;
   int prevy = y;
   hidemouse();
@@ -51,6 +54,9 @@ void stroke(int x, int y, Step step) {
   int b = 0;
   do {
     mouse_status(&x, &y, &b);
+    const Point p = canvas.topicture(x, y);
+    x = p.x;
+    y = p.y;
     if (x == prevx && y == prevy) continue;
     hidemouse();
     step(prevx, prevy, x, y);
@@ -63,18 +69,18 @@ void stroke(int x, int y, Step step) {
 }  // namespace
 
 void Canvas::draw(int x, int y, int color) {
-  stroke(x, y, [&](int x0, int y0, int x1, int y1) { line(x0, y0, x1, y1, color); });
+  stroke(*this, x, y, [&](int x0, int y0, int x1, int y1) { line(x0, y0, x1, y1, color); });
 }
 
 void Canvas::paint(int x, int y, int color) {
-  stroke(x, y,
+  stroke(*this, x, y,
          [&](int x0, int y0, int x1, int y1) { brushsegments(*this, x0, y0, x1, y1, color); });
 }
 
 // Unlike the pencil and the brush, the rubber does not join its positions: a
 // fast movement leaves separate squares.
 void Canvas::rub(int x, int y) {
-  stroke(x, y, [&](int, int, int x1, int y1) { rubberblock(*this, x1, y1); });
+  stroke(*this, x, y, [&](int, int, int x1, int y1) { rubberblock(*this, x1, y1); });
 }
 
 // Bursts go on while a button is held, moving or not; the burst after the
@@ -84,10 +90,11 @@ void Canvas::spray(int x, int y, int color) {
   int b = 1;
   while (b != 0) {
     mouse_status(&x, &y, &b);
+    const Point p = topicture(x, y);
     hidemouse();
     for (int i = 0; i < SPRAY_SIZE; i++) {
       for (int j = 0; j < SPRAY_SIZE; j++) {
-        if (random(SPRAY_CHANCE) == 0) setpixel(x - left + i, y - top + j, color);
+        if (random(SPRAY_CHANCE) == 0) setpixel(p.x - left + i, p.y - top + j, color);
       }
     }
     showmouse();

@@ -102,7 +102,7 @@ void Canvas::merge() {
     uint32_t t = start % sw;
     for (uint32_t c = start; c < width; c += 2) {
       row[c] = tilerow[t];
-      if (onscreen && view.shows(c, r)) putpixel(view.screenx(c), view.screeny(r), row[c]);
+      if (onscreen && view.shows(c, r)) view.show(c, r, row[c]);
       t += 2;
       while (t >= sw) t -= sw;
     }

@@ -41,6 +41,9 @@ void pasteframe(Canvas& canvas, int qx, int qy, int sw, int sh) {
 void Canvas::getselection(int x, int y, int cut) {
   delete selection;
   selection = nullptr;
+  const Point start = topicture(x, y);
+  x = start.x;
+  y = start.y;
   const int prevx = x;
   const int prevy = y;
   int tempx = x;
@@ -54,8 +57,9 @@ void Canvas::getselection(int x, int y, int cut) {
   while (b != 0) {
     mouse_status(&x, &y, &b);
     if (iswithin(x, y) == 1) {
-      nextx = x;
-      nexty = y;
+      const Point p = topicture(x, y);
+      nextx = p.x;
+      nexty = p.y;
     }
     if (nextx == tempx && nexty == tempy) continue;
     hidemouse();
@@ -76,7 +80,8 @@ void Canvas::getselection(int x, int y, int cut) {
   uint8_t* copy = selection->data();
   for (int i = miny; i <= maxy; i++) {
     for (int j = minx; j <= maxx; j++) {
-      *copy++ = static_cast<uint8_t>(getpixel(j, i));
+      const Point at = toscreen(j, i);
+      *copy++ = static_cast<uint8_t>(getpixel(at.x, at.y));
       if (cut == 1) setpixel(j - left, i - top, WHITE);
     }
   }
@@ -89,19 +94,21 @@ void Canvas::putselection(int x, int y, int inverse) {
   if (selection == nullptr) return;
   const int sw = selection->width;
   const int sh = selection->height;
-  int prevx = x;
-  int prevy = y;
+  const Point start = topicture(x, y);
+  int prevx = start.x;
+  int prevy = start.y;
   int b = 1;
   hidemouse();
   pasteframe(*this, prevx, prevy, sw, sh);
   showmouse();
   while (b != 0) {
     mouse_status(&x, &y, &b);
-    if ((x == prevx && y == prevy) || iswithin(x, y) == 0) continue;
+    const Point p = topicture(x, y);
+    if ((p.x == prevx && p.y == prevy) || iswithin(x, y) == 0) continue;
     hidemouse();
     pasteframe(*this, prevx, prevy, sw, sh);
-    prevx = x;
-    prevy = y;
+    prevx = p.x;
+    prevy = p.y;
     pasteframe(*this, prevx, prevy, sw, sh);
     showmouse();
   }
@@ -118,12 +125,9 @@ void Canvas::putselection(int x, int y, int inverse) {
   showmouse();
 }
 
-// The handle's place does not depend on the scroll position.
 int Canvas::isactivepoint(int a, int b) {
-  return static_cast<uint32_t>(a) == static_cast<uint32_t>(left) + width &&
-                 static_cast<uint32_t>(b) == static_cast<uint32_t>(top) + height
-             ? 1
-             : 0;
+  const Point handle = handlepoint();
+  return a == handle.x && b == handle.y ? 1 : 0;
 }
 
 // While the pointer rests on the handle with no button held, a yellow frame
@@ -134,8 +138,9 @@ void Canvas::showactive() {
   int b = 0;
   mouse_status(&x, &y, &b);
   if (isactivepoint(x, y) == 0 || b != 0) return;
-  const int frameright = static_cast<int>(left + width);
-  const int framebottom = static_cast<int>(top + height);
+  const Point handle = handlepoint();
+  const int frameright = handle.x;
+  const int framebottom = handle.y;
   setcolor(HANDLE_COLOR);
   hidemouse();
   rectangle(left - 1, top - 1, frameright, framebottom);
@@ -144,8 +149,7 @@ void Canvas::showactive() {
   setcolor(FRAME_OFF_COLOR);
   hidemouse();
   rectangle(left - 1, top - 1, frameright, framebottom);
-  if (width <= static_cast<uint32_t>(right - left + 1) &&
-      height <= static_cast<uint32_t>(bottom - top + 1)) {
+  if (frameright <= right + 1 && framebottom <= bottom + 1) {
     putpixel(frameright, framebottom, HANDLE_COLOR);
   }
   showmouse();
@@ -153,7 +157,8 @@ void Canvas::showactive() {
 
 // Dragging the handle shows the new size as an inverted frame; on release the
 // picture takes that size. The frame never goes left of or above the
-// picture's first column and row, so the new size is at least 1 x 1.
+// picture's first column and row, so the new size is at least 1 x 1. The
+// frame's corner goes to the corner of the picture pixel under the pointer.
 void Canvas::activeresize() {
   int mx = 0;
   int my = 0;
@@ -167,16 +172,18 @@ void Canvas::activeresize() {
   showmouse();
   while (b != 0) {
     mouse_status(&mx, &my, &b);
-    if ((mx == prevx && my == prevy) || mx <= left || my <= top) continue;
+    const Point corner = blockat(mx, my);
+    if ((corner.x == prevx && corner.y == prevy) || corner.x <= left || corner.y <= top) continue;
     hidemouse();
     inverserectangle(left - 1, top - 1, prevx, prevy);
-    prevx = mx;
-    prevy = my;
+    prevx = corner.x;
+    prevy = corner.y;
     inverserectangle(left - 1, top - 1, prevx, prevy);
     showmouse();
   }
   hidemouse();
   inverserectangle(left - 1, top - 1, prevx, prevy);
   showmouse();
-  reset(static_cast<unsigned long>(prevx - left), static_cast<unsigned long>(prevy - top));
+  const Point size = topicture(prevx, prevy);
+  reset(static_cast<unsigned long>(size.x - left), static_cast<unsigned long>(size.y - top));
 }

@@ -6,7 +6,8 @@
 #include "device/mouse.h"
 #include "dialogs/helpbox.h"
 
-// The rubber-band tools: while the button is held the shape is previewed with
+// The rubber-band tools work in picture positions (Canvas::topicture): while
+// the button is held the shape is previewed with
 // the invert colour, which a second identical drawing erases exactly, and a
 // readout of its coordinates follows every movement. Releasing the button
 // commits the shape in the real colour.
@@ -64,7 +65,8 @@ void ellipsefigure(Canvas& canvas, int px, int py, int tx, int ty, int color) {
 void endpointreadout(Canvas& canvas, int, int, int tx, int ty) {
   char text[READOUT_SIZE];
   std::snprintf(text, sizeof text, "%d,%d", tx - canvas.left, ty - canvas.top);
-  showhelp(tx, ty, text);
+  const Point at = canvas.toscreen(tx, ty);
+  showhelp(at.x, at.y, text);
 }
 
 void ellipsereadout(Canvas& canvas, int px, int py, int tx, int ty) {
@@ -72,12 +74,16 @@ void ellipsereadout(Canvas& canvas, int px, int py, int tx, int ty) {
   char text[READOUT_SIZE];
   std::snprintf(text, sizeof text, "Centre(%d,%d) Radius(%d,%d)", e.cx - canvas.left,
                 e.cy - canvas.top, e.a, e.b);
-  showhelp(px, py, text);
+  const Point at = canvas.toscreen(px, py);
+  showhelp(at.x, at.y, text);
 }
 
 // The drag shared by the line, the rectangle and the ellipse. The pointer
 // stays hidden throughout; the first readout comes with the first movement.
 void drag(Canvas& canvas, int x, int y, int color, Figure figure, Readout readout) {
+  const Point start = canvas.topicture(x, y);
+  x = start.x;
+  y = start.y;
   const int prevx = x;
   const int prevy = y;
   int tempx = x;
@@ -87,6 +93,9 @@ void drag(Canvas& canvas, int x, int y, int color, Figure figure, Readout readou
   figure(canvas, prevx, prevy, tempx, tempy, INVERT);
   while (b != 0) {
     mouse_status(&x, &y, &b);
+    const Point p = canvas.topicture(x, y);
+    x = p.x;
+    y = p.y;
     if (x == tempx && y == tempy) continue;
     figure(canvas, prevx, prevy, tempx, tempy, INVERT);
     tempx = x;
@@ -118,6 +127,9 @@ void Canvas::drawellipse(int x, int y, int color) {
 // the last preview without erasing it: every pixel the preview inverted is
 // then set to the colour all the same.
 void Canvas::drawspiral(int x, int y, int color) {
+  const Point start = topicture(x, y);
+  x = start.x;
+  y = start.y;
   const int prevx = x;
   const int prevy = y;
   int tempx = x;
@@ -129,6 +141,9 @@ void Canvas::drawspiral(int x, int y, int color) {
   spiral(prevx, prevy, radius, twist, INVERT);
   while (b != 0) {
     mouse_status(&x, &y, &b);
+    const Point p = topicture(x, y);
+    x = p.x;
+    y = p.y;
     if (x == tempx && y == tempy) continue;
     spiral(prevx, prevy, radius, twist, INVERT);
     if (x < tempx) twist += (tempx - x) * TWIST_PER_PIXEL;
@@ -143,7 +158,8 @@ void Canvas::drawspiral(int x, int y, int color) {
     char text[READOUT_SIZE];
     std::snprintf(text, sizeof text, "Centre(%d,%d) Radius(%d) Twist(%0.1f)", prevx - left,
                   prevy - top, radius, static_cast<double>(twist));
-    showhelp(prevx, prevy, text);
+    const Point at = toscreen(prevx, prevy);
+    showhelp(at.x, at.y, text);
   }
   spiral(prevx, prevy, radius, twist, color);
   showmouse();

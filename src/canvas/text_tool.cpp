@@ -25,7 +25,7 @@ constexpr int DRAW_ROOM = 10;
 
 class TextEntry {
  public:
-  TextEntry(Canvas& canvas, int x, int y) : canvas_(canvas), x_(x), y_(y) {}
+  TextEntry(Canvas& canvas, Point at) : canvas_(canvas), x_(at.x), y_(at.y) {}
 
   void append(int code) {
     if (current_ == TEXT_CAPACITY) return;
@@ -54,12 +54,13 @@ class TextEntry {
   // Cuts the text until its right end lies over the picture, then draws it
   // if its box fits.
   void refresh() {
-    while (canvas_.iswithin(x_ + textwidth(text_), y_) == 0 && current_ > 0) {
+    while (!canvas_.shows(x_ + textwidth(text_), y_) && current_ > 0) {
       text_[--current_] = '\0';
     }
     if (!fits(DRAW_ROOM)) return;
     restorebox();
-    outtextxy(x_, y_, text_);
+    const Point at = canvas_.toscreen(x_, y_);
+    outtextxy(at.x, at.y, text_);
   }
 
   // The text's area on the screen, text and background alike, and one
@@ -69,9 +70,9 @@ class TextEntry {
     const int bottom = boxbottom();
     for (int i = y_; i <= bottom; i++) {
       for (int j = x_; j <= right; j++) {
-        if (canvas_.iswithin(j, i) == 1) {
-          canvas_.setpixel(j - canvas_.left, i - canvas_.top, getpixel(j, i));
-        }
+        if (!canvas_.shows(j, i)) continue;
+        const Point at = canvas_.toscreen(j, i);
+        canvas_.setpixel(j - canvas_.left, i - canvas_.top, getpixel(at.x, at.y));
       }
     }
   }
@@ -80,7 +81,7 @@ class TextEntry {
 
  private:
   bool fits(int room) const {
-    return canvas_.iswithin(x_ + textwidth(text_), y_ + textheight(text_) + room) == 1;
+    return canvas_.shows(x_ + textwidth(text_), y_ + textheight(text_) + room);
   }
 
   int boxbottom() const { return y_ + textheight(text_) + BOX_EXTRA_ROWS - 1; }
@@ -105,10 +106,9 @@ class TextEntry {
     const uint8_t* bytes = canvas_.buffer->data();
     for (int i = y_; i <= bottom; i++) {
       for (int j = x_; j <= right; j++) {
-        if (canvas_.iswithin(j, i) == 0) continue;
-        const uint32_t row = static_cast<uint32_t>(i - canvas_.top) + canvas_.ybegin;
-        const uint32_t column = static_cast<uint32_t>(j - canvas_.left) + canvas_.xbegin;
-        putpixel(j, i, bytes[row * canvas_.width + column]);
+        if (!canvas_.shows(j, i)) continue;
+        const uint32_t index = canvas_.row(i) * canvas_.width + canvas_.column(j);
+        canvas_.showpixel(canvas_.toscreen(j, i), bytes[index]);
       }
     }
   }
@@ -125,7 +125,7 @@ class TextEntry {
 }  // namespace
 
 void Canvas::writetext(int x, int y, int color) {
-  TextEntry entry(*this, x, y);
+  TextEntry entry(*this, topicture(x, y));
   setcolor(color);
   entry.usestyle();
   hidemouse();

@@ -47,6 +47,13 @@ void catchsignals() {
   signal(SIGXFSZ, SIG_IGN);
 }
 
+// The waits on the logo screen: the whole key passes it (both codes of an
+// extended key), and clicks made on the logo do not reach the main screen.
+void waitforkey() {
+  if (getch() == 0) getch();
+  dropclicks();
+}
+
 // Each delay presents the disc just drawn, so the wipe plays as a short
 // animation of about a fifth of a second.
 void openingwipe() {
@@ -71,11 +78,11 @@ int pixramain() {
     outtextxy(0, 0, "Mouse Initialisation Failed");
     outtextxy(0, 10, "Press any key to exit");
     deinitialise();
-    getch();
+    waitforkey();
     closegraph();
     return 1;
   }
-  getch();
+  waitforkey();
   openingwipe();
   cleardevice();
   runmainscreen();

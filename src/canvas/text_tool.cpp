@@ -145,6 +145,9 @@ void Canvas::writetext(int x, int y, int color) {
     }
     entry.refresh();
   }
+  // Only keys count while the text is typed, so clicks made meanwhile are
+  // not acted on afterwards either.
+  dropclicks();
   display();
   showmouse();
   settextstyle(0, HORIZONTAL, 1);

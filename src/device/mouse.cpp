@@ -38,6 +38,21 @@ void mouse_status(int* x, int* y, int* b) {
   if (!takemouse(*x, *y, *b)) currentmouse(*x, *y, *b);
 }
 
+bool mouse_moves(int* x, int* y, int* b) {
+  pollinput(false);
+  return takemoves(*x, *y, *b);
+}
+
+int revealmouse() {
+  const int hidden = -pointer().hidecount;
+  for (int i = 0; i < hidden; ++i) showmouse();
+  return hidden;
+}
+
+void dropclicks() {
+  dropmouse();
+}
+
 void changecursor(const uint16_t* shape, int x, int y) {
   Pointer& p = pointer();
   p.shape = shape;

@@ -21,15 +21,17 @@ void showhelp(int x, int y, const char* msg) {
   bar(x, y, x + tw + 3, y + th + 3);
   outtextxy(x + 1, y + 1, msg);
 
+  // A press or a release ends the tip but stays queued, so the loop that
+  // called it sees that change as well: a click that ends a tip counts.
   int mx = 0;
   int my = 0;
   int mb = 0;
-  mouse_status(&mx, &my, &mb);
+  bool changed = mouse_moves(&mx, &my, &mb);
   showmouse();
   int nx = mx;
   int ny = my;
   int nb = mb;
-  while (nx == mx && ny == my && nb == mb) mouse_status(&nx, &ny, &nb);
+  while (!changed && nx == mx && ny == my) changed = mouse_moves(&nx, &ny, &nb);
 
   hidemouse();
   putimage(x, y, area.data(), COPY_PUT);

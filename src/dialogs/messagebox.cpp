@@ -21,6 +21,7 @@ void showmessage(int left, int top, const char* msg) {
   TextButton ok("OK", left + w / 2 - 40, top + 30, left + w / 2 + 40, top + 50);
   ok.display(0);
   showmouse();
+  const int hidden = revealmouse();
 
   bool running = true;
   bool highlighted = false;
@@ -29,8 +30,10 @@ void showmessage(int left, int top, const char* msg) {
     if (key == KEY_ENTER || key == KEY_ESCAPE) {
       running = false;
     } else if (key != 0) {
-      // Any other key takes the next one with it.
+      // Any other key takes the next one with it; clicks made while that
+      // key is awaited do not count.
       getch();
+      dropclicks();
     } else {
       int x = 0;
       int y = 0;
@@ -59,4 +62,5 @@ void showmessage(int left, int top, const char* msg) {
   hidemouse();
   putimage(left, top, area.data(), COPY_PUT);
   showmouse();
+  for (int i = 0; i < hidden; ++i) hidemouse();
 }

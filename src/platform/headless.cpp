@@ -12,17 +12,17 @@
 HeadlessBackend::HeadlessBackend(bool mouse) : mouse_(mouse) {}
 
 HeadlessBackend& HeadlessBackend::move(int x, int y) {
-  steps_.push_back({Step::Move, x, y, {}});
+  steps_.push_back({Step::Move, x, y, 0, {}});
   return *this;
 }
 
 HeadlessBackend& HeadlessBackend::press(int buttons) {
-  steps_.push_back({Step::Buttons, buttons, 0, {}});
+  steps_.push_back({Step::Buttons, buttons, 0, 0, {}});
   return *this;
 }
 
 HeadlessBackend& HeadlessBackend::release() {
-  steps_.push_back({Step::Buttons, 0, 0, {}});
+  steps_.push_back({Step::Buttons, 0, 0, 0, {}});
   return *this;
 }
 
@@ -30,8 +30,13 @@ HeadlessBackend& HeadlessBackend::click(int x, int y, int buttons) {
   return move(x, y).press(buttons).release();
 }
 
+HeadlessBackend& HeadlessBackend::tap(int x, int y, int buttons) {
+  steps_.push_back({Step::Tap, x, y, buttons, {}});
+  return *this;
+}
+
 HeadlessBackend& HeadlessBackend::key(int code) {
-  steps_.push_back({Step::Key, code, 0, {}});
+  steps_.push_back({Step::Key, code, 0, 0, {}});
   return *this;
 }
 
@@ -45,17 +50,17 @@ HeadlessBackend& HeadlessBackend::type(const char* text) {
 }
 
 HeadlessBackend& HeadlessBackend::idle(int polls) {
-  steps_.push_back({Step::Idle, polls, 0, {}});
+  steps_.push_back({Step::Idle, polls, 0, 0, {}});
   return *this;
 }
 
 HeadlessBackend& HeadlessBackend::check(std::function<void()> fn) {
-  steps_.push_back({Step::Check, 0, 0, std::move(fn)});
+  steps_.push_back({Step::Check, 0, 0, 0, std::move(fn)});
   return *this;
 }
 
 HeadlessBackend& HeadlessBackend::closewindow() {
-  steps_.push_back({Step::Close, 0, 0, {}});
+  steps_.push_back({Step::Close, 0, 0, 0, {}});
   return *this;
 }
 
@@ -107,6 +112,14 @@ void HeadlessBackend::advance(bool wantkey) {
         return;
       case Step::Buttons:
         buttons_ = step.a;
+        queuemouse(x_, y_, buttons_);
+        return;
+      case Step::Tap:
+        x_ = step.a;
+        y_ = step.b;
+        queuemouse(x_, y_, buttons_);
+        queuemouse(x_, y_, step.c);
+        buttons_ = 0;
         queuemouse(x_, y_, buttons_);
         return;
       case Step::Key:

@@ -29,12 +29,15 @@ class HeadlessBackend : public Backend {
   HeadlessBackend& press(int buttons = 1);                // buttons go down where the pointer is
   HeadlessBackend& release();                             // all buttons go up
   HeadlessBackend& click(int x, int y, int buttons = 1);  // move, press, release
-  HeadlessBackend& key(int code);                         // one key code
-  HeadlessBackend& extkey(int scan);                      // 0 then the scan code
-  HeadlessBackend& type(const char* text);                // one key per character
-  HeadlessBackend& idle(int polls);                       // lets polls pass with no input
-  HeadlessBackend& check(std::function<void()> fn);       // runs when the program gets here
-  HeadlessBackend& closewindow();                         // the window's close button
+  // Moves, sets the buttons and lets go of all of them, all in one poll: a
+  // touchpad tap, or a quick move and release of a held button.
+  HeadlessBackend& tap(int x, int y, int buttons = 1);
+  HeadlessBackend& key(int code);                    // one key code
+  HeadlessBackend& extkey(int scan);                 // 0 then the scan code
+  HeadlessBackend& type(const char* text);           // one key per character
+  HeadlessBackend& idle(int polls);                  // lets polls pass with no input
+  HeadlessBackend& check(std::function<void()> fn);  // runs when the program gets here
+  HeadlessBackend& closewindow();                    // the window's close button
 
   // Whether every step has been used.
   bool finished() const;
@@ -55,9 +58,10 @@ class HeadlessBackend : public Backend {
 
  private:
   struct Step {
-    enum Kind { Move, Buttons, Key, Idle, Check, Close } kind;
+    enum Kind { Move, Buttons, Tap, Key, Idle, Check, Close } kind;
     int a = 0;
     int b = 0;
+    int c = 0;
     std::function<void()> fn;
   };
   void advance(bool wantkey);

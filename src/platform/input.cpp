@@ -93,6 +93,26 @@ bool takemouse(int& x, int& y, int& buttons) {
   return true;
 }
 
+bool takemoves(int& x, int& y, int& buttons) {
+  while (input.mousecount > 0 && !mouseat(0).change) {
+    input.x = mouseat(0).x;
+    input.y = mouseat(0).y;
+    input.mousefirst = (input.mousefirst + 1) % MOUSE_CAPACITY;
+    --input.mousecount;
+  }
+  currentmouse(x, y, buttons);
+  return input.mousecount > 0;
+}
+
+void dropmouse() {
+  if (input.mousecount == 0) return;
+  const MouseEvent& last = mouseat(input.mousecount - 1);
+  input.x = last.x;
+  input.y = last.y;
+  input.buttons = last.buttons;
+  input.mousecount = 0;
+}
+
 void currentmouse(int& x, int& y, int& buttons) {
   x = input.x;
   y = input.y;

@@ -20,6 +20,15 @@ bool keyqueued();
 // returns the resulting state. Returns false when nothing was queued.
 bool takemouse(int& x, int& y, int& buttons);
 
+// Takes the queued moves up to the next button change, which stays queued
+// for takemouse, and returns the resulting state (the current one when
+// nothing was taken). Returns whether a button change is waiting.
+bool takemoves(int& x, int& y, int& buttons);
+
+// Drops every queued mouse event: the state becomes the newest one queued,
+// so no button change among them is taken later.
+void dropmouse();
+
 // The latest mouse state taken by takemouse.
 void currentmouse(int& x, int& y, int& buttons);
 

@@ -48,7 +48,7 @@ class ShapesTest : public CanvasTest {
     backend.move(x, y).idle(1).check(std::move(whileshown)).idle(1);
   }
 
-  void releasebutton() { backend.release().idle(1); }
+  void releasebutton() { backend.release(); }
 
   // A canvas with the same picture and view as the tool started from.
   std::unique_ptr<Canvas> reference() {

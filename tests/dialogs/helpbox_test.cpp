@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "device/mouse.h"
 #include "platform/pointer.h"
 #include "widgets/widgettest.h"
 
@@ -60,11 +61,19 @@ TEST_F(HelpBoxTest, TipNearTheBottomEdgeMovesUp) {
   run(100, 475);
 }
 
-TEST_F(HelpBoxTest, TipStaysWhileNothingChangesAndGoesOnAButton) {
+// The press or release that ends the tip is left for the caller's next poll.
+TEST_F(HelpBoxTest, TipStaysWhileNothingChangesAndGoesOnAButtonChangeLeftForTheCaller) {
+  int x = 0;
+  int y = 0;
+  int b = 0;
   backend.idle(1000).check([&] { expecttip(100, 100); }).press();
   run(100, 100);
+  mouse_status(&x, &y, &b);
+  EXPECT_EQ(b, 1);
   backend.idle(1).release();
   run(100, 100);
+  mouse_status(&x, &y, &b);
+  EXPECT_EQ(b, 0);
 }
 
 }  // namespace

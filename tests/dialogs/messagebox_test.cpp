@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "device/mouse.h"
 #include "platform/pacing.h"
 #include "platform/pointer.h"
 #include "widgets/bevel.h"
@@ -87,6 +88,19 @@ TEST_F(MessageBoxTest, OkIsHighlightedWhileThePointerIsOverIt) {
   backend.move(400, 300).check([&] { expectbox(7); });
   backend.key(27);
   run();
+}
+
+// A box opened while its caller hides the pointer shows it while it waits,
+// and hides it again as often on its way out.
+TEST_F(MessageBoxTest, WaitsWithThePointerShownAndGivesBackTheHideCounter) {
+  for (const int hides : {0, 1, 2}) {
+    for (int i = 0; i < hides; ++i) hidemouse();
+    backend.check([] { EXPECT_EQ(pointer().hidecount, 0); }).key(27);
+    showmessage(100, 100, MESSAGE);
+    EXPECT_EQ(pointer().hidecount, -hides);
+    for (int i = 0; i < hides; ++i) showmouse();
+  }
+  EXPECT_TRUE(backend.finished());
 }
 
 }  // namespace

@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr int ESCAPE = 27;
-constexpr int ENTER = 13;
-constexpr int ALT_F = 33;
-
 // Places on the main screen.
 constexpr int PENCIL_X = 13, PENCIL_Y = 329;  // the pencil's tool button
 constexpr int TEXT_X = 35, TEXT_Y = 351;      // the text tool's button
@@ -24,10 +20,11 @@ constexpr int PANEL_X = 25, PANEL_Y = 222;    // the empty panel under the swatc
 constexpr int TIP_POLLS = 2 * 101 + 2;
 
 bool filemenuopen() {
-  return AppTest::menushown(1, 22, 5, fmenul) || AppTest::menushown(PANEL_X, PANEL_Y, 5, fmenul);
+  return AppTest::menushown(1, 22, 5, MENUS[MENU_FILE].texts) ||
+         AppTest::menushown(PANEL_X, PANEL_Y, 5, MENUS[MENU_FILE].texts);
 }
 bool helpmenuopen() {
-  return AppTest::menushown(181, 22, 2, hmenul);
+  return AppTest::menushown(181, 22, 2, MENUS[MENU_HELP].texts);
 }
 bool pictureiswhite() {
   return AppTest::count(52, 23, 451, 422, 15) == 400 * 400;
@@ -60,10 +57,12 @@ TEST_F(InputSeamsTest, ClicksMadeWhileTypingAreNotActedOnAfterwards) {
     std::function<void(HeadlessBackend&)> clicks;
     int end;
   } cases[] = {
-      {"the X button, then Esc", [](HeadlessBackend& b) { b.click(CLOSE_X, CLOSE_Y); }, ESCAPE},
-      {"a right click, then Esc", [](HeadlessBackend& b) { b.click(PANEL_X, PANEL_Y, 2); }, ESCAPE},
-      {"a click in the picture, then Enter", [](HeadlessBackend& b) { b.click(300, 300); }, ENTER},
-      {"a double click", [](HeadlessBackend& b) { b.tap(200, 200); }, ENTER},
+      {"the X button, then Esc", [](HeadlessBackend& b) { b.click(CLOSE_X, CLOSE_Y); }, KEY_ESCAPE},
+      {"a right click, then Esc", [](HeadlessBackend& b) { b.click(PANEL_X, PANEL_Y, 2); },
+       KEY_ESCAPE},
+      {"a click in the picture, then Enter", [](HeadlessBackend& b) { b.click(300, 300); },
+       KEY_ENTER},
+      {"a double click", [](HeadlessBackend& b) { b.tap(200, 200); }, KEY_ENTER},
   };
   backend.click(TEXT_X, TEXT_Y);
   for (const auto& c : cases) {
@@ -72,9 +71,9 @@ TEST_F(InputSeamsTest, ClicksMadeWhileTypingAreNotActedOnAfterwards) {
     backend.key(c.end);
     // The main loop is back and answers Alt+F with the FILE menu.
     settle().check([&c] { EXPECT_FALSE(filemenuopen()) << c.name; });
-    backend.extkey(ALT_F);
-    settle().check([&c] { EXPECT_TRUE(menushown(1, 22, 5, fmenul)) << c.name; });
-    backend.key(ESCAPE);
+    backend.extkey(KEY_ALT_F);
+    settle().check([&c] { EXPECT_TRUE(menushown(1, 22, 5, MENUS[MENU_FILE].texts)) << c.name; });
+    backend.key(KEY_ESCAPE);
     settle().check([&c] {
       EXPECT_TRUE(pictureiswhite()) << c.name;
       EXPECT_FALSE(statusis("PAUSED")) << c.name;
@@ -99,7 +98,7 @@ TEST_F(LogoTest, TheKeyThatPassesTheLogoIsTakenWholeAndClicksOnItAreDropped) {
     std::function<void(HeadlessBackend&)> pass;
   } cases[] = {
       {"F1", [](HeadlessBackend& b) { b.extkey(KEY_F1); }},
-      {"Alt+F", [](HeadlessBackend& b) { b.extkey(ALT_F); }},
+      {"Alt+F", [](HeadlessBackend& b) { b.extkey(KEY_ALT_F); }},
       {"a click where X will be", [](HeadlessBackend& b) { b.click(CLOSE_X, CLOSE_Y).key(' '); }},
       {"a right click", [](HeadlessBackend& b) { b.click(PANEL_X, PANEL_Y, 2).key(' '); }},
       {"a tap in the picture", [](HeadlessBackend& b) { b.tap(300, 300).key(' '); }},

@@ -48,6 +48,19 @@ int controlcode(SDL_Keycode key) {
   }
 }
 
+// Whether a text's code point is the character of key `sym` itself, in
+// either case for the Latin letters.
+bool istheletterof(uint32_t codepoint, SDL_Keycode sym) {
+  if (codepoint == static_cast<uint32_t>(sym)) return true;
+  return sym >= SDLK_a && sym <= SDLK_z && codepoint == static_cast<uint32_t>(sym - 'a' + 'A');
+}
+
+// An Alt letter: 0 and the letter key's scan code.
+void queuealtletter(SDL_Keycode letter) {
+  queuekey(KEY_EXTENDED);
+  queuekey(letterscancode(letter));
+}
+
 }  // namespace
 
 int extendedscancode(SDL_Keycode key, Uint16 mod) {
@@ -77,16 +90,21 @@ SDL_Keycode latinletter(const SDL_Keysym& key) {
 
 void KeyTranslator::keydown(const SDL_Keysym& key) {
   swallowtext_ = false;
+  rightaltletter_ = 0;
   const SDL_Keycode letter = latinletter(key);
   if (letter != 0 && (key.mod & KMOD_LALT) != 0) {
-    queuekey(KEY_EXTENDED);
-    queuekey(letterscancode(letter));
+    queuealtletter(letter);
     swallowtext_ = true;
     return;
   }
   if (letter != 0 && (key.mod & KMOD_CTRL) != 0) {
     queuekey(letter - SDLK_a + 1);
     swallowtext_ = true;
+    return;
+  }
+  if (letter != 0 && (key.mod & KMOD_RALT) != 0) {
+    rightaltletter_ = letter;
+    rightaltsym_ = key.sym;
     return;
   }
   const int control = controlcode(key.sym);
@@ -103,6 +121,7 @@ void KeyTranslator::keydown(const SDL_Keysym& key) {
 
 void KeyTranslator::keyup() {
   swallowtext_ = false;
+  rightaltletter_ = 0;
 }
 
 void KeyTranslator::text(const char* utf8) {
@@ -111,6 +130,15 @@ void KeyTranslator::text(const char* utf8) {
     return;
   }
   std::string_view rest(utf8);
+  if (rightaltletter_ != 0) {
+    const SDL_Keycode letter = rightaltletter_;
+    rightaltletter_ = 0;
+    size_t length = 0;
+    if (istheletterof(decodeutf8(rest, length), rightaltsym_) && length == rest.size()) {
+      queuealtletter(letter);
+      return;
+    }
+  }
   while (!rest.empty()) {
     size_t length = 0;
     const int code = cp437fromunicode(decodeutf8(rest, length));

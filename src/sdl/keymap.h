@@ -8,8 +8,9 @@
 // Backspace and Tab as their control codes, the extended keys as 0 and a PC
 // scan code, the left Alt key with a letter as 0 and that letter's scan code,
 // and Ctrl with a letter as 1-26 (the letter as latinletter finds it). The
-// right Alt key is left to the layout, which often uses it (AltGr) to type
-// characters.
+// right Alt key is Alt too where the layout gives it no meaning of its own
+// (a US layout): a letter typed with it then brings its own text. Where it is
+// AltGr, the text is another character, and that is typed.
 class KeyTranslator {
  public:
   void keydown(const SDL_Keysym& key);
@@ -20,6 +21,10 @@ class KeyTranslator {
   // Set by an Alt or Ctrl letter, whose key press may also bring a text event
   // of its letter that must not be typed as well.
   bool swallowtext_ = false;
+  // A letter pressed with the right Alt key, waiting for its text to tell
+  // Alt from AltGr; the key's own symbol is the text it types as Alt.
+  SDL_Keycode rightaltletter_ = 0;
+  SDL_Keycode rightaltsym_ = 0;
 };
 
 // The PC scan code of an extended key (F1-F10, the cursor and editing keys,

@@ -161,10 +161,32 @@ TEST_F(KeyTranslatorTest, OnlyTheTextOfTheModifiedKeyIsDropped) {
   EXPECT_EQ(takenkeys(), (std::vector<int>{18, 120, 0, 33, 98}));
 }
 
-TEST_F(KeyTranslatorTest, RightAltIsLeftToTheLayout) {
-  keys.keydown(keysym(SDLK_q, KMOD_RALT));
-  keys.text("@");
-  EXPECT_EQ(takenkeys(), (std::vector<int>{64}));
+// The text of a letter typed with the right Alt key tells whether the layout
+// makes that key AltGr (another character) or leaves it Alt (the letter).
+TEST_F(KeyTranslatorTest, RightAltIsAltWhereTheLayoutGivesItNoCharacters) {
+  const struct {
+    SDL_Keycode key;
+    Uint16 mod;
+    const char* text;
+    std::vector<int> codes;
+  } cases[] = {
+      {SDLK_f, KMOD_RALT, "f", {0, 33}},                // US: Alt+F
+      {SDLK_f, KMOD_RALT | KMOD_LSHIFT, "F", {0, 33}},  // with Shift
+      {0x0430, KMOD_RALT, "\xD0\xB0", {0, 33}},         // Cyrillic a, on the F key
+      {SDLK_q, KMOD_RALT, "@", {64}},                   // German AltGr+Q
+      {SDLK_e, KMOD_RALT, "\xE2\x82\xAC", {}},          // AltGr+E, the euro sign, not in CP437
+      {SDLK_e, KMOD_RALT, "ee", {101, 101}},            // more than the letter is typed
+      {SDLK_f, KMOD_RALT, nullptr, {}},                 // no text: nothing
+  };
+  for (const auto& c : cases) {
+    keys.keydown(placedkey(c.key, SDL_SCANCODE_F, c.mod));
+    if (c.text != nullptr) keys.text(c.text);
+    keys.keyup();
+    keys.text("x");
+    std::vector<int> expected = c.codes;
+    expected.push_back('x');
+    EXPECT_EQ(takenkeys(), expected) << (c.text != nullptr ? c.text : "no text");
+  }
 }
 
 TEST_F(KeyTranslatorTest, PlainKeysWaitForTheirText) {

@@ -7,6 +7,7 @@
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
 #include "app/menus.h"
+#include "app/reports.h"
 #include "app/texts.h"
 #include "device/mouse.h"
 #include "dialogs/filechooser.h"
@@ -17,19 +18,6 @@ namespace {
 // Every file dialog of the commands opens here.
 constexpr int CHOOSER_LEFT = 150;
 constexpr int CHOOSER_TOP = 100;
-
-// Failure boxes open here.
-constexpr int FAILURE_LEFT = 240;
-constexpr int FAILURE_TOP = 200;
-
-// Reports a failure with the pointer hidden by the caller: the status text,
-// then the box, which waits for the user. The pointer is shown again.
-void report(MainScreen& s, const char* status, const char* box) {
-  s.statusbar.settext(status, 0);
-  s.statusbar.display(0);
-  showmouse();
-  showmessage(FAILURE_LEFT, FAILURE_TOP, box);
-}
 
 // Saves the picture under `name`; a file that cannot be written is reported,
 // so that the work is not thought safe.
@@ -60,6 +48,18 @@ void redrawview(MainScreen& s) {
 void redrawn(MainScreen& s, void (Canvas::*operation)()) {
   hidemouse();
   (s.canvas.*operation)();
+  s.canvas.display();
+  showmouse();
+}
+
+// The same for an operation that makes the picture a new store, which may
+// find no room for it and leave the picture as it was.
+void resized(MainScreen& s, bool (Canvas::*operation)()) {
+  hidemouse();
+  if (!(s.canvas.*operation)()) {
+    reportnoroom(s, "PICTURE");
+    hidemouse();
+  }
   s.canvas.display();
   showmouse();
 }
@@ -102,12 +102,13 @@ void openpicture(MainScreen& s, LoopState&) {
     s.statusbar.settext("PAUSED. LOADING BITMAP FROM FILE.", 0);
     s.statusbar.display(0);
     const int loaded = s.canvas.loadbitmap(s.filename.c_str());
-    if (loaded == 0) {
-      s.filename = temporary;
+    if (loaded != LOAD_DONE) s.filename = temporary;
+    if (loaded == LOAD_NOTFOUND) {
       report(s, "!!ERROR - FILE NOT FOUND!!", "!!FILE NOT FOUND!!");
-    } else if (loaded != 1) {
-      s.filename = temporary;
+    } else if (loaded == LOAD_REFUSED) {
       report(s, "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!");
+    } else if (loaded == LOAD_NOROOM) {
+      reportnoroom(s, "PICTURE");
     } else {
       showmouse();
     }
@@ -149,11 +150,11 @@ void overlay(MainScreen& s, LoopState&) {
 }
 
 void stretchpicture(MainScreen& s, LoopState&) {
-  redrawn(s, &Canvas::stretch);
+  resized(s, &Canvas::stretch);
 }
 
 void shrinkpicture(MainScreen& s, LoopState&) {
-  redrawn(s, &Canvas::shrink);
+  resized(s, &Canvas::shrink);
 }
 
 void clearpicture(MainScreen& s, LoopState&) {

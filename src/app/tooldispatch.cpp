@@ -1,5 +1,6 @@
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
+#include "app/reports.h"
 #include "device/mouse.h"
 #include "platform/graphics.h"
 
@@ -79,7 +80,10 @@ void checkhandle(MainScreen& s, LoopState& st) {
     mouse_status(&st.mx, &st.my, &st.mb);
   }
   if (st.mb != 0 && s.canvas.isactivepoint(st.mx, st.my)) {
-    s.canvas.activeresize();
+    if (!s.canvas.activeresize()) {
+      hidemouse();
+      reportnoroom(s, "PICTURE");
+    }
     hidemouse();
     s.canvas.display();
     showmouse();

@@ -5,7 +5,9 @@
 
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
+#include "app/reports.h"
 #include "canvas/colorcodes.h"
+#include "device/mouse.h"
 #include "device/pointers.h"
 
 namespace {
@@ -32,7 +34,10 @@ unsigned long along(int position) {
 constexpr ToolInfo TOOL_TABLE[] = {
     {TOOL_SELECT, "select.bmp", "Copy(Left) Cut(Right)", PENCIL2, PENCIL2_X, PENCIL2_Y,
      [](MainScreen& s, int x, int y, int mb, int) {
-       if (leftorright(mb)) s.canvas.getselection(x, y, mb == 2 ? 1 : 0);
+       if (leftorright(mb) && !s.canvas.getselection(x, y, mb == 2 ? 1 : 0)) {
+         hidemouse();
+         reportnoroom(s, "SELECTION");
+       }
      }},
     {TOOL_PASTE, "select2.bmp", "Paste-Normal(Left),Inverse(Right)", PENCIL2, PENCIL2_X, PENCIL2_Y,
      [](MainScreen& s, int x, int y, int mb, int) {

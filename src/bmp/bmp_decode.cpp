@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <new>
 
 #include "bmp/bmp_format.h"
@@ -77,41 +78,40 @@ class RowDecoder {
   BmpPairs pairs_;
 };
 
-void decodeplain(const BmpFile& file, const BmpInfo& info, uint8_t* pixels, BmpProgress progress) {
+bool decodeplain(const BmpFile& file, const BmpInfo& info, uint8_t* pixels, BmpProgress progress) {
   const uint64_t stride = (static_cast<uint64_t>(info.width) * info.bits + 31) / 32 * 4;
   const uint64_t perblock = std::max<uint64_t>(1, BLOCK / std::max<uint64_t>(stride, 1));
-  uint8_t* block = new (std::nothrow) uint8_t[perblock * stride + 1];
-  if (block == nullptr) return;
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[perblock * stride + 1]);
+  if (block == nullptr) return false;
   RowDecoder decoder(info);
   for (uint32_t first = 0; first < info.height; first += static_cast<uint32_t>(perblock)) {
     const uint32_t rows = static_cast<uint32_t>(std::min<uint64_t>(perblock, info.height - first));
-    const uint64_t got = file.readat(info.pixels + first * stride, block, rows * stride);
+    const uint64_t got = file.readat(info.pixels + first * stride, block.get(), rows * stride);
     for (uint32_t r = 0; r < rows; r++) {
       const uint32_t i = first + r;
       if (i % 10 == 0) progress(i, info.height);
       const uint64_t start = r * stride;
       const uint64_t length = got > start ? std::min(stride, got - start) : 0;
       const uint32_t row = info.topdown ? i : info.height - 1 - i;
-      decoder.decode(block + start, length, pixels + static_cast<uint64_t>(row) * info.width);
+      decoder.decode(block.get() + start, length, pixels + static_cast<uint64_t>(row) * info.width);
     }
   }
-  delete[] block;
+  return true;
 }
 
 // The bytes from an offset to the end of the file, one at a time through a
 // block buffer; -1 at the end.
 class ByteStream {
  public:
-  ByteStream(const BmpFile& file, uint64_t at) : file_(file), at_(at) {}
-  ~ByteStream() { delete[] block_; }
-  ByteStream(const ByteStream&) = delete;
-  ByteStream& operator=(const ByteStream&) = delete;
+  ByteStream(const BmpFile& file, uint64_t at)
+      : file_(file), at_(at), block_(new (std::nothrow) uint8_t[BLOCK]) {}
+
+  // Whether the block buffer could be had.
+  bool ready() const { return block_ != nullptr; }
 
   int next() {
     if (used_ == filled_) {
-      if (block_ == nullptr) block_ = new (std::nothrow) uint8_t[BLOCK];
-      if (block_ == nullptr) return -1;
-      filled_ = file_.readat(at_, block_, BLOCK);
+      filled_ = file_.readat(at_, block_.get(), BLOCK);
       at_ += filled_;
       used_ = 0;
       if (filled_ == 0) return -1;
@@ -122,7 +122,7 @@ class ByteStream {
  private:
   const BmpFile& file_;
   uint64_t at_;
-  uint8_t* block_ = nullptr;
+  std::unique_ptr<uint8_t[]> block_;
   size_t filled_ = 0;
   size_t used_ = 0;
 };
@@ -139,8 +139,15 @@ class RleDecoder {
         progress_(progress),
         four_(info.coding == BmpInfo::Rle4) {}
 
-  void run() {
+  bool run() {
+    if (!in_.ready()) return false;
     progress_(0, info_.height);
+    decode();
+    return true;
+  }
+
+ private:
+  void decode() {
     for (;;) {
       const int count = in_.next();
       const int code = in_.next();
@@ -164,7 +171,6 @@ class RleDecoder {
     }
   }
 
- private:
   void put(uint64_t x, int index) {
     if (x >= info_.width) return;
     const uint64_t row = info_.height - 1 - row_;
@@ -216,11 +222,10 @@ class RleDecoder {
 
 }  // namespace
 
-void decodebmp(const BmpFile& file, const BmpInfo& info, uint8_t* pixels, BmpProgress progress) {
-  if (info.height == 0) return;
+bool decodebmp(const BmpFile& file, const BmpInfo& info, uint8_t* pixels, BmpProgress progress) {
+  if (info.height == 0) return true;
   if (info.coding == BmpInfo::Rle8 || info.coding == BmpInfo::Rle4) {
-    RleDecoder(file, info, pixels, progress).run();
-  } else {
-    decodeplain(file, info, pixels, progress);
+    return RleDecoder(file, info, pixels, progress).run();
   }
+  return decodeplain(file, info, pixels, progress);
 }

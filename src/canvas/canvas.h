@@ -14,6 +14,13 @@ struct Point {
   bool operator==(const Point&) const = default;
 };
 
+// What loadbitmap found: no file to open, a picture read, a file that is no
+// picture the reader takes, and a picture with no room for its store.
+constexpr int LOAD_NOTFOUND = 0;
+constexpr int LOAD_DONE = 1;
+constexpr int LOAD_REFUSED = 2;
+constexpr int LOAD_NOROOM = 3;
+
 // The picture document and its view: the main picture and the selection, each
 // a Buffer, shown in the view rectangle from the scroll position.
 class Canvas : public Button {
@@ -39,7 +46,8 @@ class Canvas : public Button {
   virtual void display();
   int iswithin(int x, int y) override;
   void setpixel(int x, int y, int color);
-  void reset(unsigned long w, unsigned long h);
+  // False when the new store cannot be had: the picture keeps its size.
+  bool reset(unsigned long w, unsigned long h);
   static int getcol(int col);
 
   // The view's one mapping between the screen and the picture. The tools and
@@ -83,8 +91,8 @@ class Canvas : public Button {
   // Whole-picture operations (operations.cpp).
   void swap();
   void merge();
-  void stretch();
-  void shrink();
+  bool stretch();
+  bool shrink();
   void clear();
   void inverthoriz();
   void invertvert();
@@ -114,11 +122,12 @@ class Canvas : public Button {
   void patternfill(unsigned long x, unsigned long y, int color);
 
   // Selection and resize (selection.cpp).
-  void getselection(int x, int y, int cut);
+  // False when the selection cannot have its store: the old one stays.
+  bool getselection(int x, int y, int cut);
   void putselection(int x, int y, int inverse);
   int isactivepoint(int a, int b);
   void showactive();
-  void activeresize();
+  bool activeresize();
 
   // Text tool (text_tool.cpp).
   void writetext(int x, int y, int color);

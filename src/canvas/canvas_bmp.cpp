@@ -49,22 +49,24 @@ int Canvas::savebitmap(const char* filename) {
   return file.commit() ? 1 : 0;
 }
 
-// Replaces the picture by a file's: 1 when read, 0 when the file cannot be
-// opened, 2 when it is no picture the reader accepts. On 0 and 2 the picture,
-// its size and the scroll position stay as they were.
+// Replaces the picture by a file's (see LOAD_DONE and the other results). On
+// any result but LOAD_DONE the picture, its size and the scroll position stay
+// as they were.
 int Canvas::loadbitmap(const char* filename) {
   BmpFile file;
-  if (!file.open(filename)) return 0;
+  if (!file.open(filename)) return LOAD_NOTFOUND;
   BmpInfo info;
-  if (!readbmpinfo(file, info)) return 2;
-  Buffer* loaded = new Buffer(info.width, info.height);
-  decodebmp(file, info, loaded->data(), readprogress);
+  if (!readbmpinfo(file, info)) return LOAD_REFUSED;
+  std::unique_ptr<Buffer> loaded(Buffer::create(info.width, info.height));
+  if (loaded == nullptr || !decodebmp(file, info, loaded->data(), readprogress)) {
+    return LOAD_NOROOM;
+  }
   drawprogress(1.0);
   delete buffer;
-  buffer = loaded;
+  buffer = loaded.release();
   width = info.width;
   height = info.height;
   xbegin = 0;
   ybegin = 0;
-  return 1;
+  return LOAD_DONE;
 }

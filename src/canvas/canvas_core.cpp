@@ -138,10 +138,11 @@ void Canvas::setpixel(int x, int y, int color) {
 
 // A new white store of w x h takes over the overlap of the old picture, row
 // by row with one get and getnext for the rest of each row.
-void Canvas::reset(unsigned long w, unsigned long h) {
+bool Canvas::reset(unsigned long w, unsigned long h) {
   const uint32_t neww = static_cast<uint32_t>(w);
   const uint32_t newh = static_cast<uint32_t>(h);
-  Buffer* resized = new Buffer(neww, newh);
+  Buffer* resized = Buffer::create(neww, newh);
+  if (resized == nullptr) return false;
   for (uint32_t a = 0; a < newh && a < height; a++) {
     for (uint32_t b = 0; b < neww && b < width; b++) {
       const char pixel = b == 0 ? buffer->get(a * width) : buffer->getnext();
@@ -152,6 +153,7 @@ void Canvas::reset(unsigned long w, unsigned long h) {
   buffer = resized;
   width = neww;
   height = newh;
+  return true;
 }
 
 int Canvas::getcol(int col) {

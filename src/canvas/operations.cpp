@@ -13,8 +13,9 @@
 
 // The menu commands that change or describe the main picture as a whole.
 // Those that change the picture's size fill a new Buffer row by row over the
-// raw bytes of both stores and then put it in place of the old one. None of
-// them repaints the view except merge; the callers repaint.
+// raw bytes of both stores and then put it in place of the old one; they
+// return false when that store cannot be had, the picture left as it was.
+// None of them repaints the view except merge; the callers repaint.
 
 namespace {
 
@@ -111,13 +112,14 @@ void Canvas::merge() {
 
 // Each old pixel becomes a 2 x 2 block. A picture whose doubled side would
 // not fit in a Buffer is left as it is, with a message.
-void Canvas::stretch() {
+bool Canvas::stretch() {
   if (2 * static_cast<uint64_t>(width) > BUFFER_MAX_SIDE ||
       2 * static_cast<uint64_t>(height) > BUFFER_MAX_SIDE) {
     showmessage(240, 200, "!!IMAGE TOO LARGE!!");
-    return;
+    return true;
   }
-  Buffer* stretched = new Buffer(2 * width, 2 * height);
+  Buffer* stretched = Buffer::create(2 * width, 2 * height);
+  if (stretched == nullptr) return false;
   const uint32_t w = width;
   const size_t neww = 2 * static_cast<size_t>(w);
   const uint8_t* from = buffer->data();
@@ -131,11 +133,13 @@ void Canvas::stretch() {
   buffer = stretched;
   width = buffer->width;
   height = buffer->height;
+  return true;
 }
 
 // Keeps the pixels with an even column and an even row.
-void Canvas::shrink() {
-  Buffer* shrunk = new Buffer(width / 2, height / 2);
+bool Canvas::shrink() {
+  Buffer* shrunk = Buffer::create(width / 2, height / 2);
+  if (shrunk == nullptr) return false;
   const uint32_t neww = shrunk->width;
   const uint32_t newh = shrunk->height;
   const uint8_t* from = buffer->data();
@@ -147,6 +151,7 @@ void Canvas::shrink() {
   buffer = shrunk;
   width = buffer->width;
   height = buffer->height;
+  return true;
 }
 
 // The flips and the clearing give the same picture whether they fill a new

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "canvas/canvas.h"
 #include "canvas/colorcodes.h"
@@ -37,9 +38,11 @@ void pasteframe(Canvas& canvas, int qx, int qy, int sw, int sh) {
 
 // The rectangle's far corner follows the pointer only to points that show a
 // picture pixel, and the copy is read from the screen after the frame is
-// gone, so it holds exactly the picture shown there.
-void Canvas::getselection(int x, int y, int cut) {
-  delete selection;
+// gone, so it holds exactly the picture shown there. The old selection is
+// gone from the start of the drag, but kept aside until the new one has its
+// store: without room for that, it comes back and nothing is cut.
+bool Canvas::getselection(int x, int y, int cut) {
+  std::unique_ptr<Buffer> old(selection);
   selection = nullptr;
   const Point start = topicture(x, y);
   x = start.x;
@@ -76,7 +79,12 @@ void Canvas::getselection(int x, int y, int cut) {
   const int maxx = std::max(prevx, tempx);
   const int miny = std::min(prevy, tempy);
   const int maxy = std::max(prevy, tempy);
-  selection = new Buffer(maxx - minx + 1, maxy - miny + 1);
+  selection = Buffer::create(maxx - minx + 1, maxy - miny + 1);
+  if (selection == nullptr) {
+    selection = old.release();
+    showmouse();
+    return false;
+  }
   uint8_t* copy = selection->data();
   for (int i = miny; i <= maxy; i++) {
     for (int j = minx; j <= maxx; j++) {
@@ -86,6 +94,7 @@ void Canvas::getselection(int x, int y, int cut) {
     }
   }
   showmouse();
+  return true;
 }
 
 // The paste is opaque and clipped by setpixel; the frame follows the pointer
@@ -159,12 +168,13 @@ void Canvas::showactive() {
 // picture takes that size. The frame never goes left of or above the
 // picture's first column and row, so the new size is at least 1 x 1. The
 // frame's corner goes to the corner of the picture pixel under the pointer.
-void Canvas::activeresize() {
+// False when the picture cannot have its new store and keeps its size.
+bool Canvas::activeresize() {
   int mx = 0;
   int my = 0;
   int b = 0;
   mouse_status(&mx, &my, &b);
-  if (isactivepoint(mx, my) == 0 || b == 0) return;
+  if (isactivepoint(mx, my) == 0 || b == 0) return true;
   int prevx = mx;
   int prevy = my;
   hidemouse();
@@ -185,5 +195,5 @@ void Canvas::activeresize() {
   inverserectangle(left - 1, top - 1, prevx, prevy);
   showmouse();
   const Point size = topicture(prevx, prevy);
-  reset(static_cast<unsigned long>(size.x - left), static_cast<unsigned long>(size.y - top));
+  return reset(static_cast<unsigned long>(size.x - left), static_cast<unsigned long>(size.y - top));
 }

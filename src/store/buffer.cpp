@@ -1,11 +1,29 @@
 #include "store/buffer.h"
 
+#include <new>
+
 #include "store/diskbuffer.h"
 
-Buffer::Buffer(unsigned long w, unsigned long h)
-    : width(static_cast<uint16_t>(w)), height(static_cast<uint16_t>(h)) {
-  const uint32_t size = static_cast<uint32_t>(width) * height;
-  diskbuffer = new DiskBuffer(size);
+namespace {
+
+// The bytes of a w x h store: each side keeps its low 16 bits.
+uint32_t storesize(unsigned long w, unsigned long h) {
+  return static_cast<uint32_t>(static_cast<uint16_t>(w)) * static_cast<uint16_t>(h);
+}
+
+}  // namespace
+
+Buffer::Buffer(unsigned long w, unsigned long h) : Buffer(w, h, new DiskBuffer(storesize(w, h))) {}
+
+Buffer::Buffer(unsigned long w, unsigned long h, DiskBuffer* bytes)
+    : width(static_cast<uint16_t>(w)), height(static_cast<uint16_t>(h)), diskbuffer(bytes) {}
+
+Buffer* Buffer::create(unsigned long w, unsigned long h) {
+  DiskBuffer* bytes = DiskBuffer::create(storesize(w, h));
+  if (bytes == nullptr) return nullptr;
+  Buffer* store = new (std::nothrow) Buffer(w, h, bytes);
+  if (store == nullptr) delete bytes;
+  return store;
 }
 
 Buffer::~Buffer() {

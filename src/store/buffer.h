@@ -19,8 +19,11 @@ class Buffer {
   DiskBuffer* diskbuffer;
   static_assert(BUFFER_MAX_SIDE == static_cast<decltype(width)>(~0u));
 
+  // A store that cannot be had ends the program (see DiskBuffer).
   Buffer(unsigned long w, unsigned long h);
   ~Buffer();
+  // A new store of w x h, or null when no room can be found for its bytes.
+  static Buffer* create(unsigned long w, unsigned long h);
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
 
@@ -30,4 +33,7 @@ class Buffer {
 
   // The bytes, width * height of them, for row loops over raw memory.
   uint8_t* data();
+
+ private:
+  Buffer(unsigned long w, unsigned long h, DiskBuffer* bytes);
 };

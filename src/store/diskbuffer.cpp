@@ -83,8 +83,21 @@ bool fillwhite(int fd, uint32_t size) {
 }  // namespace
 
 DiskBuffer::DiskBuffer(unsigned long size) {
-  const uint32_t bytes = static_cast<uint32_t>(size);
-  if (!openswapfile(bytes)) keepinmemory(bytes);
+  if (place(static_cast<uint32_t>(size))) return;
+  fputs("ERROR:MEMORY\n", stdout);
+  fflush(stdout);
+  _Exit(1);
+}
+
+DiskBuffer* DiskBuffer::create(unsigned long size) {
+  DiskBuffer* store = new (std::nothrow) DiskBuffer;
+  if (store == nullptr || store->place(static_cast<uint32_t>(size))) return store;
+  delete store;
+  return nullptr;
+}
+
+bool DiskBuffer::place(uint32_t size) {
+  return openswapfile(size) || keepinmemory(size);
 }
 
 bool DiskBuffer::openswapfile(uint32_t size) {
@@ -124,26 +137,23 @@ bool DiskBuffer::openswapfile(uint32_t size) {
   return false;
 }
 
-// Without a swap file the bytes live in memory. A store that fits in neither
-// would leave its users writing past its end, so the program then ends as it
-// does for every allocation that fails: "ERROR:MEMORY" and exit status 1.
-void DiskBuffer::keepinmemory(uint32_t size) {
-  bytes_ = new (std::nothrow) uint8_t[size];
-  if (bytes_ == nullptr) {
-    fputs("ERROR:MEMORY\n", stdout);
-    fflush(stdout);
-    _Exit(1);
+// Without a swap file the bytes live in anonymous memory, mapped like a file
+// so that a store too large for it is refused by the system and never ends
+// the program inside an allocator.
+bool DiskBuffer::keepinmemory(uint32_t size) {
+  if (size > 0) {
+    void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) return false;
+    bytes_ = static_cast<uint8_t*>(map);
+    memset(bytes_, 15, size);
   }
-  memset(bytes_, 15, size);
   size_ = size;
+  mapped_ = size > 0;
+  return true;
 }
 
 DiskBuffer::~DiskBuffer() {
-  if (mapped_) {
-    munmap(bytes_, size_);
-  } else {
-    delete[] bytes_;
-  }
+  if (mapped_) munmap(bytes_, size_);
   if (fd_ < 0) return;
   // The file is removed while still locked, so that no other program takes
   // the name over in between.

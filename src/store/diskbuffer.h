@@ -4,16 +4,21 @@
 
 // A fixed-size array of bytes kept in a swap file of its own in the current
 // directory ("Pixra00.swp" ... "Pixra99.swp"), reached through a memory
-// mapping. When no swap file can be made the bytes are kept in memory; when
-// memory cannot hold them either, the program ends with "ERROR:MEMORY".
+// mapping. When no swap file can be made the bytes are kept in memory.
 //
 // Each swap file is held with an advisory lock for the life of its store, so
 // a second copy of the program in the same directory skips the names in use
 // and reuses only files that no running program holds.
 class DiskBuffer {
  public:
+  // A store that fits in neither a swap file nor memory ends the program
+  // with "ERROR:MEMORY", for the few small stores the program cannot run
+  // without.
   explicit DiskBuffer(unsigned long size);
   ~DiskBuffer();
+  // A store of `size` bytes, or null when neither a swap file nor memory can
+  // hold it: the caller refuses what needed it and the program goes on.
+  static DiskBuffer* create(unsigned long size);
   DiskBuffer(const DiskBuffer&) = delete;
   DiskBuffer& operator=(const DiskBuffer&) = delete;
 
@@ -37,8 +42,11 @@ class DiskBuffer {
   static void resetcounters();
 
  private:
+  DiskBuffer() = default;
+  // Finds room for `size` bytes of 15: a swap file, else memory.
+  bool place(uint32_t size);
   bool openswapfile(uint32_t size);
-  void keepinmemory(uint32_t size);
+  bool keepinmemory(uint32_t size);
 
   uint8_t* bytes_ = nullptr;
   uint32_t size_ = 0;

@@ -230,9 +230,11 @@ TEST_F(OperationsTest, PictureWithoutPixels) {
   canvas = makecanvas(1, 1);
   canvas->shrink();
   EXPECT_EQ(canvas->width, 0U);
-  for (void (Canvas::*op)() : {&Canvas::stretch, &Canvas::shrink, &Canvas::clear,
-                               &Canvas::inverthoriz, &Canvas::invertvert, &Canvas::invertcolors}) {
-    (canvas.get()->*op)();
+  const std::function<void(Canvas&)> ops[] = {&Canvas::stretch,    &Canvas::shrink,
+                                              &Canvas::clear,      &Canvas::inverthoriz,
+                                              &Canvas::invertvert, &Canvas::invertcolors};
+  for (const auto& op : ops) {
+    op(*canvas);
     EXPECT_EQ(canvas->width, 0U);
     EXPECT_EQ(canvas->height, 0U);
   }

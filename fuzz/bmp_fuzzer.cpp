@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bmp/bmp_reader.h"
 #include "canvas/canvas.h"
 #include "platform/headless.h"
 #include "store/buffer.h"
@@ -29,6 +30,18 @@ HeadlessBackend script;
 void fail(const char* what) {
   std::fprintf(stderr, "bmp_fuzzer: %s\n", what);
   std::abort();
+}
+
+// The reader takes pictures of up to 65,535 x 65,535, a 4 GiB store; the
+// run keeps to those of up to 256 MiB, so that each input is read in time.
+// The large sizes are the tests' business.
+constexpr uint64_t FUZZ_MAX_PIXELS = 1ull << 28;
+
+bool toolarge() {
+  BmpFile file;
+  BmpInfo info;
+  return file.open(memorypath.c_str()) && readbmpinfo(file, info) &&
+         static_cast<uint64_t>(info.width) * info.height > FUZZ_MAX_PIXELS;
 }
 
 std::vector<uint8_t> picture(Canvas& canvas) {
@@ -60,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       pwrite(memoryfile, data, size, 0) != static_cast<ssize_t>(size)) {
     fail("cannot write the input");
   }
+  if (toolarge()) return 0;
   // A picture larger than its view, scrolled, so that a refusal that moved
   // the scroll position would show.
   Canvas canvas(0, 0, 20, 20, 37, 23);
@@ -69,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> before = picture(canvas);
 
   const int result = canvas.loadbitmap(memorypath.c_str());
-  if (result == 1) {
+  if (result == LOAD_DONE) {
     if (canvas.buffer->width != canvas.width || canvas.buffer->height != canvas.height) {
       fail("the store and the picture disagree on the size");
     }
@@ -78,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (pixel > 15) fail("a loaded pixel is not one of the sixteen colours");
     }
     canvas.display();
-  } else if (result == 2) {
+  } else if (result == LOAD_REFUSED || result == LOAD_NOROOM) {
     if (canvas.width != 37 || canvas.height != 23 || canvas.xbegin != 5 || canvas.ybegin != 3 ||
         picture(canvas) != before) {
       fail("a refused file changed the picture");

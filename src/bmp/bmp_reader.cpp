@@ -133,7 +133,6 @@ bool readbmpinfo(const BmpFile& file, BmpInfo& info) {
   info.topdown = height < 0;
   if (info.topdown) height = -height;
   if (width < 0 || width > BUFFER_MAX_SIDE || height > BUFFER_MAX_SIDE) return false;
-  if (static_cast<uint64_t>(width * height) > BMP_MAX_PIXELS) return false;
   info.width = static_cast<uint32_t>(width);
   info.height = static_cast<uint32_t>(height);
   if (!choosecoding(compression, info.bits, info.topdown, os2, info)) return false;

@@ -36,12 +36,8 @@ struct BmpInfo {
   uint64_t pixels = 0;        // file offset of the pixel data
 };
 
-// The largest picture the reader accepts, in pixels (a 256 MiB store); each
-// side is at most BUFFER_MAX_SIDE as well.
-constexpr uint64_t BMP_MAX_PIXELS = 1ull << 28;
-
 // Reads and checks the headers and the palette. False refuses the file: not
-// "BM", too short for its headers, a side above 65,535 or more pixels than
-// BMP_MAX_PIXELS, an unknown depth or compression, a palette or pixel offset
-// outside the file.
+// "BM", too short for its headers, a side above BUFFER_MAX_SIDE (every size a
+// store takes is read), an unknown depth or compression, a palette or pixel
+// offset outside the file.
 bool readbmpinfo(const BmpFile& file, BmpInfo& info);

@@ -49,7 +49,6 @@ const struct {
     {"height of 65,536", with32(22, 65536)},
     {"top-down height of 65,536", with32(22, static_cast<uint32_t>(-65536))},
     {"the largest height there is", with32(22, 0x80000000)},
-    {"more pixels than a store takes", made({.width = 65535, .height = 65535})},
     {"depth of 3 bits", with32(28, 3)},
     {"depth of 0 bits (embedded JPEG or PNG)", with32(28, 0)},
     {"unknown compression", with32(30, 7)},

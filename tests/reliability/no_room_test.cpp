@@ -3,6 +3,7 @@
 // its size, its scroll position and the selection stay as they were, the
 // program running on.
 
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,7 +63,7 @@ const Case CASES[] = {
      "Main Image (400*400*16) Selection(30*20*16)"},
     {"Open", false,
      [](HeadlessBackend& b) {
-       b.key(FILEKEY).idle(10).key('o').key(8).key(8).key(8).type("other.bmp").key(ENTER);
+       b.key(FILEKEY).idle(10).key('o').key(8).key(8).key(8).type("huge.bmp").key(ENTER);
      },
      "!!ERROR - NOT ENOUGH MEMORY OR DISK FOR THE PICTURE!!",
      "Main Image (400*400*16) Selection(30*20*16)"},
@@ -77,7 +78,12 @@ class NoRoom : public AppTest, public ::testing::WithParamInterface<Case> {
 TEST_P(NoRoom, IsRefusedAndChangesNothing) {
   const Case& c = GetParam();
   writepicture("big.bmp", 1400, 1000, [](int x, int y) { return (x / 50 + y / 40) % 16; });
-  writepicture("other.bmp", 700, 500, [](int, int) { return 4; });
+  // The largest picture a store takes: one row, and a height that says
+  // there are 65,535 of them.
+  writepicture("huge.bmp", 65535, 1, [](int, int) { return 4; });
+  std::fstream("huge.bmp", std::ios::in | std::ios::out | std::ios::binary)
+      .seekp(22)
+      .write("\xFF\xFF\0\0", 4);
   if (c.large) {
     command(FILEKEY, 'o');
     choose("big.bmp");

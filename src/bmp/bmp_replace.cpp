@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,11 +16,9 @@
 
 namespace {
 
-// Keeps the temporary name within the length a directory entry may have.
-constexpr size_t NAME_KEPT = 200;
-
 // As many links in a row as the system itself follows.
 constexpr int MAX_LINKS = 40;
+constexpr mode_t SETID = S_ISUID | S_ISGID;
 
 // The file a save through `target` writes: symbolic links are followed to
 // their end, also when the last one leads to no file yet. False for a loop
@@ -32,7 +31,7 @@ bool followlinks(const char* target, std::string& path) {
     if (!S_ISLNK(status.st_mode)) return true;
     std::string next(PATH_MAX, '\0');
     const ssize_t length = readlink(path.c_str(), next.data(), next.size());
-    if (length < 0 || static_cast<size_t>(length) >= next.size()) return false;
+    if (length <= 0 || static_cast<size_t>(length) >= next.size()) return false;
     next.resize(static_cast<size_t>(length));
     const size_t slash = path.rfind('/');
     path = next[0] == '/' || slash == std::string::npos ? next : path.substr(0, slash + 1) + next;
@@ -40,47 +39,144 @@ bool followlinks(const char* target, std::string& path) {
   return false;
 }
 
+// Where the copy of a file written in place is kept: the working directory,
+// else the temporary directory.
+std::string temporarydir() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && dir[0] == '/' ? dir : "/tmp";
+}
+
+// Whether a new file in the place of `old` (open as `fd`) would change what
+// the user has, `fresh` being one made in its directory.
+bool mustkeepfile(int fd, const struct stat& old, const struct stat& fresh) {
+  return old.st_nlink > 1 || old.st_uid != fresh.st_uid || old.st_gid != fresh.st_gid ||
+         flistxattr(fd, nullptr, 0) > 0;
+}
+
+// Copies `length` bytes from the start of `from` to the start of `to`
+// through `block`.
+bool copybytes(int from, int to, off_t length, uint8_t* block, size_t blocksize) {
+  for (off_t at = 0; at < length;) {
+    const size_t want =
+        length - at < static_cast<off_t>(blocksize) ? static_cast<size_t>(length - at) : blocksize;
+    const ssize_t got = pread(from, block, want, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t wrote = pwrite(to, block + done, static_cast<size_t>(got - done), at + done);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) return false;
+      done += wrote;
+    }
+    at += got;
+  }
+  return true;
+}
+
+// After a rename the directory entry itself must reach the disk.
+bool syncdir(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0 || errno == EINVAL;
+  close(fd);
+  return synced;
+}
+
 }  // namespace
 
 ReplacingFile::~ReplacingFile() {
-  if (fd_ >= 0) abandon();
+  abandon();
   delete[] block_;
 }
 
-bool ReplacingFile::open(const char* target) {
+bool ReplacingFile::open(const char* target, uint64_t size) {
   // A swap file's name belongs to the program's stores: any copy of the
   // program may remove or truncate the file under it.
   if (!followlinks(target, target_) || isswapname(target) || isswapname(target_.c_str()))
     return false;
-  // The new file keeps the old one's permissions; a new name gets the usual
-  // ones for a file the user makes.
-  mode_t mode;
-  struct stat status;
-  if (stat(target_.c_str(), &status) == 0) {
-    // A live swap file is removed when the program ends: a picture saved
-    // over it would be lost.
-    if (S_ISDIR(status.st_mode) || DiskBuffer::isswapfile(status.st_dev, status.st_ino))
-      return false;
-    mode = status.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
   const size_t slash = target_.rfind('/');
-  const size_t namestart = slash == std::string::npos ? 0 : slash + 1;
-  if (namestart == target_.size()) return false;
-  temporary_ =
-      target_.substr(0, namestart) + "." + target_.substr(namestart, NAME_KEPT) + ".XXXXXX";
+  dir_ = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
+  name_ = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  if (name_.empty() || size > static_cast<uint64_t>(INT64_MAX)) return false;
   block_ = new (std::nothrow) uint8_t[BLOCK];
   if (block_ == nullptr) return false;
-  fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
-  if (fd_ < 0) return false;
-  if (fchmod(fd_, mode) != 0) {
-    abandon();
+  struct stat named;
+  if (lstat(target_.c_str(), &named) != 0) return errno == ENOENT && opennew();
+  return openexisting(named, size);
+}
+
+// A new name gets the usual permissions of a file the user makes.
+bool ReplacingFile::opennew() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  if (!temporary_.open(dir_, name_, 0666 & ~mask)) return false;
+  fd_ = temporary_.fd();
+  return true;
+}
+
+// Only a regular file that the user may write is replaced; a FIFO, a device
+// or a socket never is. The decision is taken on the file opened, so that a
+// file put in its place meanwhile is not written.
+bool ReplacingFile::openexisting(const struct stat& named, uint64_t size) {
+  if (!S_ISREG(named.st_mode)) return false;
+  const int fd = ::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat old;
+  if (fstat(fd, &old) != 0 || !S_ISREG(old.st_mode) || old.st_dev != named.st_dev ||
+      old.st_ino != named.st_ino || DiskBuffer::isswapfile(old.st_dev, old.st_ino)) {
+    close(fd);
+    return false;
+  }
+  // The new file keeps the old one's permissions, without the set-ID bits
+  // that any write by another user clears.
+  struct stat fresh;
+  if (temporary_.open(dir_, name_, old.st_mode & 07777 & ~SETID) &&
+      fstat(temporary_.fd(), &fresh) == 0 && !mustkeepfile(fd, old, fresh)) {
+    close(fd);
+    fd_ = temporary_.fd();
+    return true;
+  }
+  temporary_.discard();
+  return openinplace(fd, old.st_size, size);
+}
+
+// The whole size is reserved first, so that a full disk fails before a byte
+// of the old file changes.
+bool ReplacingFile::openinplace(int fd, off_t oldsize, uint64_t size) {
+  fd_ = fd;
+  oldsize_ = oldsize;
+  if (!keepcopy()) {
+    close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  inplace_ = true;
+  if (size > 0 && posix_fallocate(fd_, 0, static_cast<off_t>(size)) != 0) {
+    struct stat now;
+    if (fstat(fd_, &now) == 0 && now.st_size != oldsize_) (void)!ftruncate(fd_, oldsize_);
+    temporary_.discard();
+    close(fd_);
+    fd_ = -1;
     return false;
   }
   return true;
+}
+
+bool ReplacingFile::keepcopy() {
+  for (const std::string& dir : {std::string("."), temporarydir()}) {
+    if (temporary_.open(dir, name_, 0600) &&
+        copybytes(fd_, temporary_.fd(), oldsize_, block_, BLOCK)) {
+      return true;
+    }
+    temporary_.discard();
+  }
+  return false;
+}
+
+// Writes the old bytes back over whatever part of the new ones got there.
+void ReplacingFile::putback() {
+  if (copybytes(temporary_.fd(), fd_, oldsize_, block_, BLOCK) && ftruncate(fd_, oldsize_) == 0)
+    fsync(fd_);
 }
 
 bool ReplacingFile::write(const uint8_t* bytes, size_t length) {
@@ -96,41 +192,60 @@ bool ReplacingFile::write(const uint8_t* bytes, size_t length) {
 }
 
 bool ReplacingFile::flush() {
+  if (fd_ < 0) failed_ = true;
   size_t done = 0;
-  while (done < used_) {
+  while (done < used_ && !failed_) {
     const ssize_t wrote = ::write(fd_, block_ + done, used_ - done);
     if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      failed_ = true;
-      return false;
-    }
-    done += static_cast<size_t>(wrote);
+    if (wrote <= 0) failed_ = true;
+    if (wrote > 0) done += static_cast<size_t>(wrote);
   }
+  if (failed_) return false;
   // The disk starts on each block at once, while the next ones are made, so
   // that the sync of the commit has little left to wait for. A file system
   // that cannot start early simply leaves it all to the sync.
-  sync_file_range(fd_, written_, used_, SYNC_FILE_RANGE_WRITE);
-  written_ += used_;
+  sync_file_range(fd_, written_, static_cast<off_t>(used_), SYNC_FILE_RANGE_WRITE);
+  written_ += static_cast<off_t>(used_);
   used_ = 0;
   return true;
 }
 
 bool ReplacingFile::commit() {
-  if (fd_ < 0 || failed_ || !flush() || fsync(fd_) != 0) {
+  if (failed_ || !flush()) {
     abandon();
     return false;
   }
-  const int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0 || rename(temporary_.c_str(), target_.c_str()) != 0) {
-    unlink(temporary_.c_str());
+  if (inplace_) return commitinplace();
+  if (fsync(fd_) != 0 || !temporary_.replace(target_)) {
+    abandon();
     return false;
   }
+  fd_ = -1;
+  return syncdir(dir_);
+}
+
+// The file ends where the new bytes end; once they are on the disk the copy
+// of the old ones goes. A set-ID bit left by a write of the owner or the
+// super-user is cleared as well.
+bool ReplacingFile::commitinplace() {
+  if ((written_ < oldsize_ && ftruncate(fd_, written_) != 0) || fsync(fd_) != 0) {
+    abandon();
+    return false;
+  }
+  struct stat now;
+  if (fstat(fd_, &now) == 0 && (now.st_mode & SETID) != 0)
+    fchmod(fd_, now.st_mode & 07777 & ~SETID);
+  close(fd_);
+  fd_ = -1;
+  temporary_.discard();
   return true;
 }
 
 void ReplacingFile::abandon() {
-  close(fd_);
+  if (inplace_ && fd_ >= 0) {
+    putback();
+    close(fd_);
+  }
   fd_ = -1;
-  unlink(temporary_.c_str());
+  temporary_.discard();
 }

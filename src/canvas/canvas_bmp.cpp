@@ -32,9 +32,9 @@ void readprogress(uint32_t row, uint32_t rows) {
 // The file replaces an existing one only once it is complete, so a failed
 // save leaves the old file as it was.
 int Canvas::savebitmap(const char* filename) {
-  ReplacingFile file;
-  if (!file.open(filename)) return 0;
   const uint32_t rowlength = bmprowlength(width);
+  ReplacingFile file;
+  if (!file.open(filename, BMP_HEADER_SIZE + static_cast<uint64_t>(rowlength) * height)) return 0;
   std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[rowlength]);
   if (row == nullptr) return 0;
   uint8_t header[BMP_HEADER_SIZE];

@@ -258,13 +258,15 @@ TEST_F(BmpTest, FailedSaveLeavesTheOldFile) {
   EXPECT_EQ(entries(), (std::vector<std::string>{"Pixra00.swp", "folder.bmp", "old.bmp"}));
 }
 
-TEST_F(BmpTest, SaveIntoAnUnwritableDirectoryFails) {
+// A file that the user may not write, in a directory they may not write.
+TEST_F(BmpTest, SaveOfAnUnwritableFileInAnUnwritableDirectoryFails) {
   writefile("old.bmp", "old");
   Canvas canvas(0, 0, 20, 20, 4, 4);
   const pid_t child = fork();
   if (child == 0) {
     // The super-user writes anywhere, so the child gives up that right.
-    const bool dropped = geteuid() == 0 ? setuid(65534) == 0 : chmod(".", 0555) == 0;
+    const bool dropped =
+        geteuid() == 0 ? setuid(65534) == 0 : chmod("old.bmp", 0444) == 0 && chmod(".", 0555) == 0;
     _exit(dropped && canvas.savebitmap("old.bmp") == 0 ? 0 : 1);
   }
   int status = -1;

@@ -186,17 +186,13 @@ TEST_F(SaveFaults, KilledHalfway) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not cut short";
   EXPECT_EQ(contents("old.bmp"), old);
-  // What the kill leaves is the hidden temporary file of the save, part
-  // written, and the swap file of the picture.
-  int temporaries = 0;
+  // The save's temporary file has no name, so the kill leaves nothing but
+  // the swap file of the picture.
   for (const std::string& name : entries(".")) {
-    if (name == "old.bmp" || name.rfind("Pixra", 0) == 0) continue;
-    EXPECT_EQ(name.rfind(".old.bmp.", 0), 0u) << name;
-    EXPECT_GT(fs::file_size(name), 0u) << name;
-    EXPECT_LT(fs::file_size(name), 8000118u) << name;
-    ++temporaries;
+    if (name != "old.bmp") {
+      EXPECT_EQ(name.rfind("Pixra", 0), 0u) << name;
+    }
   }
-  EXPECT_EQ(temporaries, 1);
 }
 
 }  // namespace

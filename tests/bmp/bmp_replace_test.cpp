@@ -1,0 +1,124 @@
+#include "bmp/bmp_replace.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/testsupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string pattern(size_t size, char first) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(first + i % 7);
+  return bytes;
+}
+
+ino_t inode(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+class ReplacingFileTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    fs::current_path(dir.path());
+    for (const std::string& point : mounted) umount2(point.c_str(), MNT_DETACH);
+  }
+
+  // A small file system of its own at `point`; false where mounting is not
+  // allowed.
+  bool mounttmpfs(const std::string& point, const char* options) {
+    fs::create_directory(point);
+    if (mount("tmpfs", point.c_str(), "tmpfs", 0, options) != 0) return false;
+    mounted.push_back(fs::absolute(point));
+    return true;
+  }
+
+  // A file of `size` bytes with a second hard link, so that a save writes it
+  // in place.
+  std::string linkedfile(const std::string& path, size_t size) {
+    const std::string old = pattern(size, 'a');
+    std::ofstream(path, std::ios::binary) << old;
+    fs::create_hard_link(path, path + ".twin");
+    return old;
+  }
+
+  TempDir dir;
+  std::vector<std::string> mounted;
+};
+
+// A write in place ends with the new bytes, at their length, or with the old
+// ones put back when it is not committed, even after blocks of it reached
+// the file.
+TEST_F(ReplacingFileTest, AWriteInPlaceEndsWithTheNewBytesOrPutsTheOldOnesBack) {
+  const struct {
+    size_t oldsize;
+    size_t newsize;
+    bool commit;
+  } cases[] = {{5000, 600000, true},    {600000, 5000, true}, {5000, 600000, false},
+               {600000, 300000, false}, {0, 10, true},        {10, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.oldsize) + " -> " + std::to_string(c.newsize));
+    const std::string old = linkedfile("pic.bmp", c.oldsize);
+    const ino_t before = inode("pic.bmp");
+    const std::string fresh = pattern(c.newsize, 'A');
+    {
+      ReplacingFile file;
+      ASSERT_TRUE(file.open("pic.bmp", fresh.size()));
+      ASSERT_TRUE(file.write(reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()));
+      if (c.commit) {
+        EXPECT_TRUE(file.commit());
+      }
+    }
+    const std::string& expected = c.commit ? fresh : old;
+    EXPECT_TRUE(contents("pic.bmp") == expected);
+    EXPECT_TRUE(contents("pic.bmp.twin") == expected);
+    EXPECT_EQ(inode("pic.bmp"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+    fs::remove("pic.bmp");
+    fs::remove("pic.bmp.twin");
+  }
+}
+
+// With no room for the new bytes the save fails before the old file
+// changes; the copy of the old bytes goes to the temporary directory where
+// the working directory cannot take it.
+TEST_F(ReplacingFileTest, RoomIsFoundBeforeTheOldFileChanges) {
+  if (!mounttmpfs("small", "size=64k") || !mounttmpfs("readonly", "size=64k"))
+    GTEST_SKIP() << "tmpfs cannot be mounted here";
+  ASSERT_EQ(mount(nullptr, "readonly", nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  const std::string old = linkedfile("small/pic.bmp", 20000);
+  const std::string fresh = pattern(100000, 'A');
+  {
+    ReplacingFile file;
+    EXPECT_FALSE(file.open("small/pic.bmp", fresh.size()));
+  }
+  EXPECT_TRUE(contents("small/pic.bmp") == old);
+  EXPECT_EQ(fs::file_size("small/pic.bmp"), 20000u);
+
+  const std::string pictures = dir.path() + "/small/";
+  fs::current_path("readonly");
+  ReplacingFile file;
+  ASSERT_TRUE(file.open((pictures + "pic.bmp").c_str(), 30000));
+  ASSERT_TRUE(file.write(reinterpret_cast<const uint8_t*>(fresh.data()), 30000));
+  EXPECT_TRUE(file.commit());
+  EXPECT_TRUE(contents(pictures + "pic.bmp.twin") == fresh.substr(0, 30000));
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "bmp/bmp_temporary.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/shutdown.h"
+#include "support/testsupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> entries() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class TemporaryFileTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+};
+
+// Both kinds take the target's place with their bytes and permissions and
+// leave nothing else; an unnamed one is never seen before that.
+TEST_F(TemporaryFileTest, EachKindReplacesItsTargetAndLeavesNothingElse) {
+  for (const bool named : {false, true}) {
+    std::ofstream("pic.bmp") << "old";
+    TemporaryFile file;
+    ASSERT_TRUE(named ? file.opennamed(".", "pic.bmp", 0640) : file.open(".", "pic.bmp", 0640));
+    EXPECT_EQ(entries().size(), named ? 2u : 1u);
+    ASSERT_EQ(write(file.fd(), "new", 3), 3);
+    ASSERT_TRUE(file.replace("pic.bmp"));
+    EXPECT_EQ(file.fd(), -1);
+    EXPECT_EQ(contents("pic.bmp"), "new");
+    EXPECT_EQ(fs::status("pic.bmp").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entries(), std::vector<std::string>{"pic.bmp"}) << named;
+  }
+}
+
+// A named temporary file goes however its owner or the program ends; a name
+// longer than a directory entry may be is shortened for it.
+TEST_F(TemporaryFileTest, ANamedFileIsRemovedOnEveryWayOut) {
+  const std::string longstem(300, 's');
+  const struct {
+    const char* way;
+    std::function<void(TemporaryFile&)> out;
+  } ways[] = {
+      {"discarded", [](TemporaryFile& file) { file.discard(); }},
+      {"destroyed", [](TemporaryFile&) {}},
+      {"at a quit of the program", [](TemporaryFile&) { quitprogram(0); }},
+  };
+  for (const auto& w : ways) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      {
+        TemporaryFile file;
+        if (!file.opennamed(".", longstem, 0600) || entries().size() != 1) std::_Exit(2);
+        w.out(file);
+      }
+      std::_Exit(0);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << w.way;
+    EXPECT_EQ(entries(), std::vector<std::string>{}) << w.way;
+  }
+}
+
+}  // namespace

@@ -5,14 +5,17 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
+#include "app/tooltable.h"
 #include "canvas/canvas.h"
 #include "dialogs/filepaths.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "store/diskbuffer.h"
 #include "support/testsupport.h"
@@ -38,7 +41,7 @@ class AppTest : public ::testing::Test {
     EXPECT_TRUE(swapfiles().empty());
   }
 
-  // Script pieces.
+  // Script pieces, as a user's steps.
   HeadlessBackend& quit() { return backend.click(625, 10); }
   // Lets the program reach its next wait for input, such as the loop of a
   // menu or box that has just opened.
@@ -55,8 +58,57 @@ class AppTest : public ::testing::Test {
     settle();
     return backend.key(item);
   }
+  // Picks item `n` (from 1) of a menu with the arrow keys, for items whose
+  // first letters are shared, and lets the command reach its next wait. The
+  // keys follow each other at once, so the pointer marks no item meanwhile.
+  HeadlessBackend& item(int menukey, int n) {
+    backend.key(menukey);
+    for (int i = 0; i < n; ++i) backend.extkey(KEY_DOWN);
+    backend.key(KEY_ENTER);
+    return settle();
+  }
+  // Chooses a tool on the tool bar.
+  HeadlessBackend& choosetool(int tool) { return choosetool(backend, tool); }
+  // Opens the picture file `name`, saves under the current name, and saves
+  // under `name`; each lets the program reach its next wait.
+  HeadlessBackend& open(const std::string& name) {
+    command(FILEKEY, 'o');
+    choose(name);
+    return settle();
+  }
+  HeadlessBackend& save() {
+    command(FILEKEY, 's');
+    return settle();
+  }
+  HeadlessBackend& saveas(const std::string& name) {
+    item(FILEKEY, 4);
+    choose(name);
+    return settle();
+  }
+  // A dot at screen (x, y) by a click with the pencil in colour 1. The loop
+  // polls the mouse before the next key, as it does between any two keys a
+  // user types.
+  HeadlessBackend& dot(int x, int y) {
+    choosetool(TOOL_PENCIL).click(x, y);
+    return settle();
+  }
 
  public:
+  // The keys that open the four menus: the codes of Alt+F, Alt+E, Alt+I and
+  // F1, which the characters "!", Ctrl+R, Ctrl+W and ";" share.
+  static constexpr int FILEKEY = KEY_ALT_F;
+  static constexpr int EDITKEY = KEY_ALT_E;
+  static constexpr int IMAGEKEY = KEY_ALT_I;
+  static constexpr int HELPKEY = KEY_F1;
+
+  // The centre of tool button `tool` on the tool bar.
+  static int toolx(int tool) { return 14 + 22 * (tool % 2); }
+  static int tooly(int tool) { return 244 + 22 * (tool / 2); }
+  // Chooses a tool on the tool bar of a program run by `b`.
+  static HeadlessBackend& choosetool(HeadlessBackend& b, int tool) {
+    return b.click(toolx(tool), tooly(tool));
+  }
+
   // Whether the rectangle shows exactly what `draw` puts there. The screen
   // and the drawing state are put back afterwards.
   static bool shows(int left, int top, int right, int bottom, const std::function<void()>& draw) {
@@ -112,6 +164,27 @@ class AppTest : public ::testing::Test {
       for (int x = left; x <= right; ++x) n += getpixel(x, y) == color;
     }
     return n;
+  }
+
+  // The bytes of a file, empty when there is none.
+  static std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  // The display colour of pixel (x, y) of a saved picture, from the file's
+  // bytes.
+  static int savedpixel(const std::string& bytes, uint32_t x, uint32_t y) {
+    const auto get32 = [&](size_t at) {
+      uint32_t v = 0;
+      for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes.at(at + i));
+      return v;
+    };
+    const uint32_t width = get32(18);
+    const uint32_t height = get32(22);
+    const size_t row = ((width + 1) / 2 + 3) / 4 * 4;
+    const uint8_t two = static_cast<uint8_t>(bytes.at(118 + (height - 1 - y) * row + x / 2));
+    return Canvas::getcol(x % 2 == 0 ? two >> 4 : two & 15);
   }
 
   // Writes a 4-bit picture file of w x h pixels whose pixel (x, y) has the

@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,55 +7,19 @@
 #include "app/texts.h"
 #include "apptest.h"
 #include "dialogs/filechooser.h"
-#include "platform/keyboard.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int FILEKEY = '!';
-constexpr int EDITKEY = 18;
-constexpr int IMAGEKEY = 23;
-constexpr int HELPKEY = ';';
-
 class CommandsTest : public AppTest {
  protected:
-  // Chooses item `n` (1-based) of the menu opened by `menukey` with the
-  // arrow keys, for items whose first letters are shared.
-  HeadlessBackend& item(int menukey, int n) {
-    backend.key(menukey);
-    for (int i = 0; i < n; ++i) backend.extkey(KEY_DOWN);
-    return backend.key(13);
-  }
-  HeadlessBackend& open(const std::string& name) {
-    command(FILEKEY, 'o');
-    return choose(name);
-  }
   HeadlessBackend& cancelopen() { return command(FILEKEY, 'o').key(27); }
-  // A black dot at screen (x, y) by a click with the pencil in colour 1.
-  // The loop polls the mouse before the next key, as it does between any
-  // two keys a user types.
-  HeadlessBackend& dot(int x, int y) {
-    backend.click(14, 332).click(x, y);
-    return settle();
-  }
 };
 
 // The path the chooser gives for `name` in the directory it starts in.
 std::string chosen(const std::string& name) {
   return CURDIR + "/" + name;
-}
-
-std::vector<uint8_t> contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The colour of picture pixel (x, y) in a saved 400 x 400 picture.
-int savedpixel(const std::string& path, int x, int y) {
-  const std::vector<uint8_t> bytes = contents(path);
-  const uint8_t two = bytes.at(118 + static_cast<size_t>(399 - y) * 200 + x / 2);
-  return Canvas::getcol(x % 2 == 0 ? two >> 4 : two & 15);
 }
 
 TEST_F(CommandsTest, OpenLoadsOnlyReadableBmpFilesAndReportsTheRest) {
@@ -131,8 +94,7 @@ TEST_F(CommandsTest, ACancelledOpenStillRebuildsTheBarAndRedrawsTheViewAndTheNam
   // which does not redraw the name box.
   backend.move(100, 452).press();
   settle().move(140, 452).release();
-  item(FILEKEY, 4);
-  choose("copy.bmp");
+  saveas("copy.bmp");
   settle().check([] {
     EXPECT_FALSE(shows(62, 445, 461, 460, [] { drawbutton(62, 445, 461, 460, 0); }));
     EXPECT_TRUE(nameboxshows(chosen("wide.bmp")));
@@ -158,8 +120,8 @@ TEST_F(CommandsTest, NewOffersToSaveThenClearsAndTakesTheSavedName) {
   choose("kept.bmp");
   settle().check([] {
     EXPECT_EQ(fs::file_size("kept.bmp"), 80118u);
-    EXPECT_EQ(savedpixel("kept.bmp", 48, 77), 0);
-    EXPECT_EQ(savedpixel("kept.bmp", 49, 77), 15);
+    EXPECT_EQ(savedpixel(contents("kept.bmp"), 48, 77), 0);
+    EXPECT_EQ(savedpixel(contents("kept.bmp"), 49, 77), 15);
     EXPECT_EQ(count(52, 23, 451, 422, 15), 400 * 400);
     EXPECT_TRUE(nameboxshows("noname.bmp")) << "NEW does not redraw the name";
   });
@@ -177,16 +139,15 @@ TEST_F(CommandsTest, NewOffersToSaveThenClearsAndTakesTheSavedName) {
 }
 
 TEST_F(CommandsTest, SaveAsNamesTheFileThatSaveThenWrites) {
-  item(FILEKEY, 4);
-  choose("copy.bmp");
+  saveas("copy.bmp");
   settle().check([] {
-    EXPECT_EQ(savedpixel("copy.bmp", 48, 77), 15);
+    EXPECT_EQ(savedpixel(contents("copy.bmp"), 48, 77), 15);
     EXPECT_EQ(getpixel(200, 150), 15) << "the view is drawn over the chooser";
   });
   dot(100, 100);
-  command(FILEKEY, 's');
+  save();
   settle().check([] {
-    EXPECT_EQ(savedpixel("copy.bmp", 48, 77), 0);
+    EXPECT_EQ(savedpixel(contents("copy.bmp"), 48, 77), 0);
     EXPECT_FALSE(fs::exists("noname.bmp"));
   });
   // A cancelled SAVE AS keeps the name.
@@ -205,11 +166,10 @@ TEST_F(CommandsTest, ASaveThatFailsIsReportedAndKeepsTheNameAndThePicture) {
     EXPECT_TRUE(statusis("!!ERROR - FILE NOT SAVED!!"));
     EXPECT_TRUE(boxshows(240, 200, "!!FILE NOT SAVED!!"));
   };
-  command(FILEKEY, 's');
+  save();
   settle().check(reported);
   backend.key(13);
-  item(FILEKEY, 4);
-  choose("missing/copy.bmp");
+  saveas("missing/copy.bmp");
   settle().check(reported);
   backend.key(13);
   command(FILEKEY, 'n');
@@ -278,7 +238,7 @@ TEST_F(CommandsTest, PictureCommandsChangeThePictureAndRedrawTheView) {
 
 TEST_F(CommandsTest, SwapAndOverlayUseTheSelection) {
   // A 30 x 20 selection from picture (8, 7), copied with the select tool.
-  backend.click(14, 244).move(60, 30).press().move(89, 49).release();
+  choosetool(TOOL_SELECT).move(60, 30).press().move(89, 49).release();
   settle();
   item(EDITKEY, 1);
   item(HELPKEY, 1);
@@ -288,7 +248,9 @@ TEST_F(CommandsTest, SwapAndOverlayUseTheSelection) {
   item(EDITKEY, 1);
   // A red pixel as the whole selection, laid over the white picture in a
   // checkerboard without a full redraw.
-  backend.click(10, 80).click(14, 332).click(60, 30).click(14, 244).click(60, 30);
+  backend.click(10, 80);
+  choosetool(TOOL_PENCIL).click(60, 30);
+  choosetool(TOOL_SELECT).click(60, 30);
   settle();
   item(IMAGEKEY, 1);
   item(EDITKEY, 2);

@@ -9,14 +9,6 @@ namespace {
 
 using MainScreenTest = AppTest;
 
-// The centre of tool button `tool` on the tool bar.
-int toolx(int tool) {
-  return 14 + 22 * (tool % 2);
-}
-int tooly(int tool) {
-  return 244 + 22 * (tool / 2);
-}
-
 TEST_F(MainScreenTest, StartsWithTheGreetingAndTheNameThenSaysReady) {
   backend
       .check([] {
@@ -41,7 +33,7 @@ TEST_F(MainScreenTest, EachToolButtonGivesItsPointerOverThePicture) {
   backend.move(200, 200).check([] { EXPECT_EQ(pointer().shape, PENCIL2); });
   for (int tool = 15; tool >= 0; --tool) {
     SCOPED_TRACE(tool);
-    backend.click(toolx(tool), tooly(tool));
+    choosetool(tool);
     backend.move(25, 222).check([] { EXPECT_EQ(pointer().shape, POINT1); });
     backend.move(200, 200).check([&, tool] { EXPECT_EQ(pointer().shape, SHAPES[tool]); });
   }
@@ -52,7 +44,7 @@ TEST_F(MainScreenTest, EachToolButtonGivesItsPointerOverThePicture) {
 TEST_F(MainScreenTest, ToolButtonsAreHitInsideTheirOutlinesOnly) {
   // The pencil first, then points that lie on no tool, which keep it.
   const int points[][2] = {{3, 233}, {24, 240}, {25, 250}, {14, 409}};
-  backend.click(toolx(8), tooly(8));
+  choosetool(TOOL_PENCIL);
   for (const auto& p : points) backend.click(p[0], p[1]);
   backend.move(200, 200).check([] { EXPECT_EQ(pointer().shape, PENCIL); });
   // The corners of the first and the last button's insides.
@@ -68,7 +60,7 @@ TEST_F(MainScreenTest, ToolButtonsAreHitInsideTheirOutlinesOnly) {
 }
 
 TEST_F(MainScreenTest, ThePencilShapeComesOnlyOverThePicture) {
-  backend.click(toolx(8), tooly(8));
+  choosetool(TOOL_PENCIL);
   const struct {
     int x, y;
     const uint16_t* shape;

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,22 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int FILEKEY = '!';
 // An entry row of the file chooser where the commands open it.
 constexpr int ROWX = 210;
 int rowy(int n) {
   return 139 + 14 * n;
 }
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The bytes of an earlier picture the user had.
 std::string earlier(const std::string& path) {
   AppTest::writepicture(path, 5, 3, [](int x, int y) { return (x * y) % 16; });
-  return contents(path);
+  return AppTest::contents(path);
 }
 
 std::vector<std::string> entries(const std::string& dir) {

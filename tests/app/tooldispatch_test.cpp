@@ -4,11 +4,8 @@
 
 namespace {
 
-constexpr int IMAGEKEY = 23;
-
 class ToolDispatchTest : public AppTest {
  protected:
-  HeadlessBackend& tool(int n) { return backend.click(14 + 22 * (n % 2), 244 + 22 * (n / 2)); }
   // Clicks swatch `color` with `buttons`.
   HeadlessBackend& swatch(int color, int buttons) {
     return backend.click(10 + 20 * (color % 2), 40 + 20 * (color / 2), buttons);
@@ -27,11 +24,6 @@ class ToolDispatchTest : public AppTest {
     settle().release();
     return settle();
   }
-  HeadlessBackend& open(const std::string& name) {
-    backend.key('!').key('o');
-    choose(name);
-    return settle();
-  }
 };
 
 TEST_F(ToolDispatchTest, ColourToolsPaintInColourOneForTheLeftButtonAloneElseColourTwo) {
@@ -42,7 +34,7 @@ TEST_F(ToolDispatchTest, ColourToolsPaintInColourOneForTheLeftButtonAloneElseCol
     int buttons, color, other;
   } states[] = {{1, 4, 1}, {2, 1, 4}, {3, 1, 4}, {4, 1, 4}};
   for (const int t : tools) {
-    tool(t);
+    choosetool(t);
     for (const auto& s : states) {
       if (t == 11) {
         backend.move(200, 200).press(s.buttons).type("AB").key(13).release();
@@ -64,9 +56,9 @@ TEST_F(ToolDispatchTest, ColourToolsPaintInColourOneForTheLeftButtonAloneElseCol
 TEST_F(ToolDispatchTest, PatternToolsAndPasteTellTheLeftButtonFromTheRightOne) {
   // A one-pixel red selection: a red dot, copied with the select tool.
   swatch(4, 1);
-  tool(8);
+  choosetool(TOOL_PENCIL);
   backend.click(60, 30);
-  tool(0);
+  choosetool(TOOL_SELECT);
   backend.click(60, 30);
   settle();
   clearall();
@@ -78,7 +70,7 @@ TEST_F(ToolDispatchTest, PatternToolsAndPasteTellTheLeftButtonFromTheRightOne) {
       {1, 1, 4}, {1, 2, 11}, {1, 4, -1},              // paste
   };
   for (const auto& c : cases) {
-    tool(c.tool);
+    choosetool(c.tool);
     stroke(200, 200, c.buttons).check([&c] {
       const int white = count(52, 23, 451, 422, 15);
       if (c.color < 0) {
@@ -92,9 +84,9 @@ TEST_F(ToolDispatchTest, PatternToolsAndPasteTellTheLeftButtonFromTheRightOne) {
     clearall();
   }
   // A select press with both buttons keeps the selection.
-  tool(0);
+  choosetool(TOOL_SELECT);
   stroke(100, 100, 3);
-  tool(1);
+  choosetool(TOOL_PASTE);
   stroke(200, 200, 1).check([] { EXPECT_EQ(count(52, 23, 451, 422, 4), 1); });
   quit();
   run();
@@ -102,9 +94,9 @@ TEST_F(ToolDispatchTest, PatternToolsAndPasteTellTheLeftButtonFromTheRightOne) {
 
 TEST_F(ToolDispatchTest, TheDropperTakesThePictureColourUnderThePointer) {
   swatch(4, 1);
-  tool(8);
+  choosetool(TOOL_PENCIL);
   backend.click(100, 100);
-  tool(10);
+  choosetool(TOOL_DROPPER);
   backend.click(100, 100, 2).check([] { EXPECT_TRUE(colorsare(4, 4)); });
   backend.click(200, 200, 1).check([] { EXPECT_TRUE(colorsare(15, 4)); });
   backend.click(100, 100, 3).check([] { EXPECT_TRUE(colorsare(15, 4)); });
@@ -113,7 +105,7 @@ TEST_F(ToolDispatchTest, TheDropperTakesThePictureColourUnderThePointer) {
 }
 
 TEST_F(ToolDispatchTest, TheStatusSaysPausedWhileAToolRunsAndReadyAfter) {
-  tool(8);
+  choosetool(TOOL_PENCIL);
   backend.move(200, 200).press();
   settle().check([] { EXPECT_TRUE(statusis("PAUSED")); });
   backend.move(210, 210).release();
@@ -178,7 +170,7 @@ TEST_F(ToolDispatchTest, AKeyReadBeforeTheMouseIsPolledAgainHandsThePressToTheTo
     bool poll;
     int x, color;
   } cases[] = {{true, 100, 15}, {false, 250, 0}};
-  tool(8);
+  choosetool(TOOL_PENCIL);
   for (const auto& c : cases) {
     backend.move(c.x, 100).press();
     settle().move(c.x + 50, 100);
@@ -196,7 +188,7 @@ TEST_F(ToolDispatchTest, AKeyReadBeforeTheMouseIsPolledAgainHandsThePressToTheTo
 }
 
 TEST_F(ToolDispatchTest, APressThatBeganOutsideThePictureIsNotGivenToTheTool) {
-  tool(8);
+  choosetool(TOOL_PENCIL);
   backend.move(25, 222).press().move(200, 200).release();
   settle().check([] { EXPECT_EQ(count(52, 23, 451, 422, 15), 400 * 400); });
   quit();

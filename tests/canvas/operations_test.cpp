@@ -4,6 +4,7 @@
 
 #include "canvastest.h"
 #include "dialogs/messagebox.h"
+#include "platform/keyboard.h"
 
 // The whole-picture operations: their results, those that undo themselves,
 // the information box and the guard against pictures too large to stretch.
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int WHITE = 15;
 constexpr int RED = 4;
-constexpr int ENTER = 13;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ class OperationsTest : public CanvasTest {
   // The screen while the message box that `open` shows is up; Enter closes it.
   std::vector<uint8_t> boxshown(const std::function<void()>& open) {
     std::vector<uint8_t> shot;
-    backend.check([&] { shot = snapshot(); }).key(ENTER);
+    backend.check([&] { shot = snapshot(); }).key(KEY_ENTER);
     open();
     return shot;
   }

@@ -10,9 +10,6 @@
 namespace {
 
 constexpr int RED = 4;
-constexpr int ENTER = 13;
-constexpr int ESCAPE = 27;
-constexpr int BACKSPACE = 8;
 
 void putscreen(const std::vector<uint8_t>& pixels) {
   std::copy(pixels.begin(), pixels.end(), &screen().pixels[0][0]);
@@ -76,7 +73,7 @@ class TextToolTest : public CanvasTest {
 TEST_F(TextToolTest, EscapeAtOnceChangesNothing) {
   const auto picture0 = picture(*canvas);
   const auto screen0 = snapshot();
-  backend.key(ESCAPE);
+  backend.key(KEY_ESCAPE);
   canvas->writetext(100, 100, RED);
   EXPECT_EQ(picture(*canvas), picture0);
   EXPECT_EQ(snapshot(), screen0);
@@ -86,7 +83,7 @@ TEST_F(TextToolTest, EscapeAtOnceChangesNothing) {
 TEST_F(TextToolTest, EnterCommitsTheTextInTheDefaultStyle) {
   const auto p0 = picture(*canvas);
   const auto expected = withtext(100, 100, "AB");
-  backend.type("AB").key(ENTER);
+  backend.type("AB").key(KEY_ENTER);
   canvas->writetext(100, 100, RED);
   EXPECT_EQ(picture(*canvas), expected);
   // Two 8 x 8 characters from the press point.
@@ -116,7 +113,7 @@ TEST_F(TextToolTest, SizeStepsStopAtTenAndAtZero) {
     for (int i = 0; i < c.f1; i++) backend.extkey(KEY_F1);
     for (int i = 0; i < c.f2; i++) backend.extkey(KEY_F2);
     for (int i = 0; i < c.f1again; i++) backend.extkey(KEY_F1);
-    backend.key(ENTER);
+    backend.key(KEY_ENTER);
     canvas->writetext(60, 30, RED);
     EXPECT_EQ(picture(*canvas), expected);
     std::copy(picture0.begin(), picture0.end(), canvas->buffer->data());
@@ -126,7 +123,7 @@ TEST_F(TextToolTest, SizeStepsStopAtTenAndAtZero) {
 
 TEST_F(TextToolTest, SizeThatWouldLeaveThePictureIsRefused) {
   const auto expected = withtext(100, 390, "A");
-  backend.type("A").extkey(KEY_F1).key(ENTER);
+  backend.type("A").extkey(KEY_F1).key(KEY_ENTER);
   canvas->writetext(100, 390, RED);
   EXPECT_EQ(picture(*canvas), expected);
 }
@@ -134,7 +131,7 @@ TEST_F(TextToolTest, SizeThatWouldLeaveThePictureIsRefused) {
 TEST_F(TextToolTest, FontStepsChangeTheFace) {
   ASSERT_TRUE(hasfont(2));
   const auto expected = withtext(100, 100, "Ab", 2, 1);
-  backend.type("Ab").extkey(KEY_F3).extkey(KEY_F3).extkey(KEY_F3).extkey(KEY_F4).key(ENTER);
+  backend.type("Ab").extkey(KEY_F3).extkey(KEY_F3).extkey(KEY_F3).extkey(KEY_F4).key(KEY_ENTER);
   canvas->writetext(100, 100, RED);
   EXPECT_EQ(picture(*canvas), expected);
   expectstyleisdefault();
@@ -143,14 +140,17 @@ TEST_F(TextToolTest, FontStepsChangeTheFace) {
 TEST_F(TextToolTest, TextEndsAtThePictureEdge) {
   // 20 pixels left of the last column shown: room for two characters.
   const auto expected = withtext(431, 200, "AB");
-  backend.type("ABC").key(ENTER);
+  backend.type("ABC").key(KEY_ENTER);
   canvas->writetext(431, 200, RED);
   EXPECT_EQ(picture(*canvas), expected);
 }
 
 TEST_F(TextToolTest, BackspaceRestoresThePictureUnderTheRemovedCharacter) {
   const auto shown = drawntext(100, 100, "A", 0, 1);
-  backend.type("AB").key(BACKSPACE).check([&] { EXPECT_EQ(snapshot(), shown); }).key(ESCAPE);
+  backend.type("AB")
+      .key(KEY_BACKSPACE)
+      .check([&] { EXPECT_EQ(snapshot(), shown); })
+      .key(KEY_ESCAPE);
   canvas->writetext(100, 100, RED);
 }
 
@@ -162,23 +162,23 @@ TEST_F(TextToolTest, ScrolledViewRestoresFromThePictureShown) {
   canvas->display();
   const auto screen0 = snapshot();
   backend.type("AB")
-      .key(BACKSPACE)
-      .key(BACKSPACE)
+      .key(KEY_BACKSPACE)
+      .key(KEY_BACKSPACE)
       .check([&] { EXPECT_EQ(snapshot(), screen0); })
-      .key(ESCAPE);
+      .key(KEY_ESCAPE);
   canvas->writetext(200, 200, RED);
 }
 
 TEST_F(TextToolTest, OtherExtendedKeysChangeNothing) {
   const auto expected = withtext(100, 100, "A");
-  backend.type("A").extkey(KEY_LEFT).extkey(KEY_UP).extkey(68).key(ENTER);
+  backend.type("A").extkey(KEY_LEFT).extkey(KEY_UP).extkey(68).key(KEY_ENTER);
   canvas->writetext(100, 100, RED);
   EXPECT_EQ(picture(*canvas), expected);
 }
 
 TEST_F(TextToolTest, EscapeAfterStyleChangesRestoresTheDefaultStyle) {
   const auto picture0 = picture(*canvas);
-  backend.type("A").extkey(KEY_F3).extkey(KEY_F1).key(ESCAPE);
+  backend.type("A").extkey(KEY_F3).extkey(KEY_F1).key(KEY_ESCAPE);
   canvas->writetext(100, 100, RED);
   EXPECT_EQ(picture(*canvas), picture0);
   expectstyleisdefault();
@@ -194,7 +194,7 @@ TEST_F(TextToolTest, TextHoldsAtMost255Characters) {
     const auto expected = withtext(100, 100, "A", 1, 1);
     backend.extkey(KEY_F3);
     for (int i = 0; i < blanks; i++) backend.key(1);
-    backend.type("A").key(ENTER);
+    backend.type("A").key(KEY_ENTER);
     canvas->writetext(100, 100, RED);
     EXPECT_EQ(picture(*canvas), blanks < 255 ? expected : picture0);
     std::copy(picture0.begin(), picture0.end(), canvas->buffer->data());

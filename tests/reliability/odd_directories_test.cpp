@@ -10,18 +10,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/apptest.h"
 #include "dialogs/filechooser.h"
-#include "platform/keyboard.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int FILEKEY = '!';
 
 // The chooser at (150, 100): its ten rows 14 pixels apart, the ">" and
 // UP LEVEL buttons.
@@ -53,12 +51,6 @@ void require(bool ok, const char* what) {
 
 class OddDirectories : public AppTest {
  protected:
-  // SAVE AS, whose chooser opens in the current directory.
-  HeadlessBackend& saveas() {
-    backend.key(FILEKEY).idle(10);
-    for (int i = 0; i < 4; ++i) backend.extkey(KEY_DOWN);
-    return backend.key(13).idle(10);
-  }
   HeadlessBackend& row(int n) { return backend.click(ROW_X, ROW_Y + ROW_STEP * n).idle(10); }
 };
 
@@ -71,7 +63,7 @@ TEST_F(OddDirectories, TheLastOfFiveThousandEntriesIsReachedAndChosen) {
     std::snprintf(name, sizeof name, "many/f%04d.bmp", i);
     touch(name);
   }
-  saveas();
+  item(FILEKEY, 4);
   row(0);  // "many", a directory, is entered.
   // Each pass of the chooser polls twice.
   backend.move(DOWN_X, DOWN_Y).press().idle(12000).release().idle(10);
@@ -92,7 +84,7 @@ TEST_F(OddDirectories, NamesWithSpacesUtf8AndTwoHundredFiftyFiveBytesAreChosenWh
   fs::create_directory("odd");
   for (const std::string& name : names) touch("odd/" + name);
   for (int n = 0; n < 3; ++n) {
-    saveas();
+    item(FILEKEY, 4);
     if (n == 0) row(0);  // "odd" is entered; later choosers start there.
     row(n);
   }
@@ -113,8 +105,7 @@ TEST_F(OddDirectories, SymbolicLinkLoopsAreHarmless) {
   fs::create_symlink("b.bmp", "a.bmp");
   fs::create_symlink("a.bmp", "b.bmp");
   // OPEN of a link in a loop finds no file.
-  backend.key(FILEKEY).idle(10).key('o').idle(10);
-  choose("a.bmp").idle(10);
+  open("a.bmp");
   backend.check([] { EXPECT_TRUE(boxshows(240, 200, "!!FILE NOT FOUND!!")); });
   backend.key(13).idle(10);
   // Entries, sorted: a.bmp, b.bmp, loop (and the swap file after them).
@@ -131,7 +122,7 @@ TEST_F(OddDirectories, SymbolicLinkLoopsAreHarmless) {
     EXPECT_TRUE(fs::is_symlink("a.bmp"));
     EXPECT_TRUE(fs::is_symlink("loop"));
   });
-  saveas();
+  item(FILEKEY, 4);
   backend.click(UPLEVEL_X, UPLEVEL_Y).idle(10).key(27).idle(10);
   quit();
   run();
@@ -148,7 +139,7 @@ TEST_F(OddDirectories, AnUnreadableDirectoryListsNothing) {
       {
         if (geteuid() == 0) require(setuid(65534) == 0, "runs as nobody");
         require(access("locked", R_OK) != 0, "the directory cannot be read");
-        saveas();
+        item(FILEKEY, 4);
         row(0);
         backend.check([] {
           require(CURDIR.size() > 7 && CURDIR.substr(CURDIR.size() - 7) == "/locked",

@@ -3,33 +3,13 @@
 // would pass the largest side, and the picture resized to 1 x 1 and back.
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/apptest.h"
-#include "platform/keyboard.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int FILEKEY = '!';
-constexpr int EDITKEY = 18;
-constexpr int IMAGEKEY = 23;
-constexpr int HELPKEY = ';';
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The display colour of pixel (x, y) of a saved picture `width` wide.
-int savedpixel(const std::string& bytes, uint32_t width, uint32_t height, uint32_t x, uint32_t y) {
-  const size_t row = ((width + 1) / 2 + 3) / 4 * 4;
-  const uint8_t two = static_cast<uint8_t>(bytes.at(118 + (height - 1 - y) * row + x / 2));
-  return Canvas::getcol(x % 2 == 0 ? two >> 4 : two & 15);
-}
 
 std::string infotext(uint32_t w, uint32_t h) {
   return "Main Image (" + std::to_string(w) + "*" + std::to_string(h) + "*16) Selection(None)";
@@ -37,16 +17,6 @@ std::string infotext(uint32_t w, uint32_t h) {
 
 class OddPictures : public AppTest {
  protected:
-  // Item `n` (1-based) of a menu, by the arrow keys.
-  HeadlessBackend& item(int menukey, int n) {
-    backend.key(menukey).idle(10);
-    for (int i = 0; i < n; ++i) backend.extkey(KEY_DOWN);
-    return backend.key(13).idle(10);
-  }
-  HeadlessBackend& open(const std::string& name) {
-    item(FILEKEY, 2);
-    return choose(name).idle(10);
-  }
   // IMG INFO names the picture's size; its box is closed again.
   void expectsize(uint32_t w, uint32_t h) {
     item(HELPKEY, 1);
@@ -54,7 +24,6 @@ class OddPictures : public AppTest {
     backend.check([text] { EXPECT_TRUE(boxshows(100, 100, text.c_str())) << text; });
     backend.key(13).idle(10);
   }
-  void pencil() { backend.click(14, 332).idle(10); }
 };
 
 TEST_F(OddPictures, AWidePictureScrollsToItsLastColumnAndIsTooWideToStretch) {
@@ -66,20 +35,20 @@ TEST_F(OddPictures, AWidePictureScrollsToItsLastColumnAndIsTooWideToStretch) {
   // The thumb dragged to the right end brings the last column into the view.
   backend.move(64, 452).press().idle(10).move(606, 452).release().idle(10);
   backend.check([] { EXPECT_GT(count(52, 23, 621, 23, 15), 0) << "the last column is shown"; });
-  pencil();
+  choosetool(TOOL_PENCIL).idle(10);
   backend.click(200, 23).idle(10);
   item(EDITKEY, 3);
   backend.check([] { EXPECT_TRUE(boxshows(240, 200, "!!IMAGE TOO LARGE!!")); });
   backend.key(13).idle(10);
   expectsize(65535, 1);
-  item(FILEKEY, 3);
+  save();
   backend.check([] {
     const std::string saved = contents("wide.bmp");
     ASSERT_EQ(saved.size(), 118u + 32768u);
-    EXPECT_EQ(savedpixel(saved, 65535, 1, 65534, 0), 15);
+    EXPECT_EQ(savedpixel(saved, 65534, 0), 15);
     int black = 0;
     for (uint32_t x = 0; x < 65535; ++x) {
-      if (savedpixel(saved, 65535, 1, x, 0) != 0) continue;
+      if (savedpixel(saved, x, 0) != 0) continue;
       ++black;
       EXPECT_GE(x, 65535u - 570u) << "the dot is in the last view's width";
     }
@@ -88,7 +57,7 @@ TEST_F(OddPictures, AWidePictureScrollsToItsLastColumnAndIsTooWideToStretch) {
   // SHRINK halves it to no rows at all; the picture still shows and saves.
   item(EDITKEY, 4);
   expectsize(32767, 0);
-  item(FILEKEY, 3);
+  save();
   backend.check([] { EXPECT_EQ(contents("wide.bmp").size(), 118u); });
   quit();
   run();
@@ -101,12 +70,12 @@ TEST_F(OddPictures, ATallPictureFlipsAndSavesWhole) {
   backend.check([] { EXPECT_EQ(getpixel(52, 23 + 5), 5); });
   backend.move(630, 35).press().idle(10).move(630, 440).release().idle(10);
   item(IMAGEKEY, 3);
-  item(FILEKEY, 3);
+  save();
   backend.check([] {
     const std::string saved = contents("tall.bmp");
     ASSERT_EQ(saved.size(), 118u + 4u * 65535u);
     for (const uint32_t y : {0u, 1u, 17u, 65534u}) {
-      EXPECT_EQ(savedpixel(saved, 1, 65535, 0, y), static_cast<int>((65534 - y) % 16)) << y;
+      EXPECT_EQ(savedpixel(saved, 0, y), static_cast<int>((65534 - y) % 16)) << y;
     }
   });
   quit();
@@ -120,12 +89,12 @@ TEST_F(OddPictures, AnEmptyPictureTakesEveryCommandAndTool) {
   expectsize(0, 0);
   for (int n = 1; n <= 4; ++n) item(EDITKEY, n);
   for (int n = 1; n <= 4; ++n) item(IMAGEKEY, n);
-  for (int tool = 0; tool < 16; ++tool) {
-    backend.click(13 + 22 * (tool % 2), 241 + 22 * (tool / 2)).idle(10);
+  for (int tool = 0; tool < TOOL_COUNT; ++tool) {
+    choosetool(tool).idle(10);
     backend.move(60, 30).press().move(200, 200).release().idle(10).key(27).idle(10);
   }
   expectsize(0, 0);
-  item(FILEKEY, 3);
+  save();
   backend.check([] { EXPECT_EQ(contents("empty.bmp").size(), 118u); });
   quit();
   run();
@@ -134,7 +103,7 @@ TEST_F(OddPictures, AnEmptyPictureTakesEveryCommandAndTool) {
 // The handle dragged to the first pixel leaves a 1 x 1 picture of it; dragged
 // back, the picture is 400 x 400 again with that pixel and white elsewhere.
 TEST_F(OddPictures, ResizedToOneByOneAndBack) {
-  pencil();
+  choosetool(TOOL_PENCIL).idle(10);
   backend.click(52, 23).click(100, 100).idle(10);
   backend.move(452, 423).idle(10).press().idle(10).move(200, 200).move(53, 24).release().idle(10);
   // The pointer leaves the new handle, whose frame holds the loop while it rests there.
@@ -143,12 +112,12 @@ TEST_F(OddPictures, ResizedToOneByOneAndBack) {
   backend.move(53, 24).idle(10).press().idle(10).move(200, 200).move(452, 423).release().idle(10);
   backend.move(300, 300).idle(10);
   expectsize(400, 400);
-  item(FILEKEY, 3);
+  save();
   backend.check([] {
     const std::string saved = contents("noname.bmp");
     ASSERT_EQ(saved.size(), 80118u);
-    EXPECT_EQ(savedpixel(saved, 400, 400, 0, 0), 0);
-    EXPECT_EQ(savedpixel(saved, 400, 400, 48, 77), 15) << "the dot beyond 1 x 1 is gone";
+    EXPECT_EQ(savedpixel(saved, 0, 0), 0);
+    EXPECT_EQ(savedpixel(saved, 48, 77), 15) << "the dot beyond 1 x 1 is gone";
   });
   quit();
   run();

@@ -13,29 +13,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/apptest.h"
-#include "platform/keyboard.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int FILEKEY = '!';
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The bytes of an earlier save: a small picture the program wrote itself.
 std::string earlierfile(const std::string& path) {
   AppTest::writepicture(path, 13, 7, [](int x, int y) { return (x + y) % 16; });
-  return contents(path);
+  return AppTest::contents(path);
 }
 
 std::vector<std::string> entries(const std::string& dir) {
@@ -70,11 +60,7 @@ class SaveFaults : public AppTest {
   // SAVE AS under `name`, which must fail: the failure is shown, the box
   // closed with Enter; then `after` looks at the files.
   void failingsave(const std::string& name, const std::function<void()>& after) {
-    backend.key(FILEKEY);
-    for (int i = 0; i < 4; ++i) backend.extkey(KEY_DOWN);
-    backend.key(13);
-    choose(name);
-    settle().check([] {
+    saveas(name).check([] {
       EXPECT_TRUE(statusis("!!ERROR - FILE NOT SAVED!!"));
       EXPECT_TRUE(boxshows(240, 200, "!!FILE NOT SAVED!!"));
     });
@@ -84,8 +70,7 @@ class SaveFaults : public AppTest {
 
   // The program goes on: a save where it can write succeeds, then EXIT.
   void savesandexits() {
-    command(FILEKEY, 's');
-    settle().check([] { EXPECT_EQ(contents("noname.bmp").size(), 80118u); });
+    save().check([] { EXPECT_EQ(contents("noname.bmp").size(), 80118u); });
     quit();
   }
 
@@ -94,11 +79,7 @@ class SaveFaults : public AppTest {
   [[noreturn]] void runlimited(const std::string& old) {
     const rlimit limit = {50000, 50000};
     require(setrlimit(RLIMIT_FSIZE, &limit) == 0, "the limit is set");
-    backend.key(FILEKEY);
-    for (int i = 0; i < 4; ++i) backend.extkey(KEY_DOWN);
-    backend.key(13);
-    choose("old.bmp");
-    settle().check([] {
+    saveas("old.bmp").check([] {
       require(statusis("!!ERROR - FILE NOT SAVED!!"), "the status tells");
       require(boxshows(240, 200, "!!FILE NOT SAVED!!"), "the box tells");
     });
@@ -108,7 +89,7 @@ class SaveFaults : public AppTest {
       require(entries(".") == std::vector<std::string>{"old.bmp"}, "nothing else is left");
     });
     // The picture is still there to draw on and to exit from.
-    backend.click(14, 332).click(100, 100);
+    choosetool(TOOL_PENCIL).click(100, 100);
     settle().check([] { require(getpixel(100, 100) == 0, "the pencil draws"); });
     quit();
     std::exit(pixramain());

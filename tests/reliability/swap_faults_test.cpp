@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,19 +19,10 @@
 #include <vector>
 
 #include "app/apptest.h"
-#include "platform/keyboard.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int FILEKEY = '!';
-constexpr int EDITKEY = 18;
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The swap files of a directory with their inode numbers and bytes.
 std::map<std::string, std::pair<ino_t, std::string>> swapstate(const std::string& dir) {
@@ -43,7 +32,7 @@ std::map<std::string, std::pair<ino_t, std::string>> swapstate(const std::string
     if (name.rfind("Pixra", 0) != 0) continue;
     struct stat st;
     stat(entry.path().c_str(), &st);
-    state[name] = {st.st_ino, contents(entry.path())};
+    state[name] = {st.st_ino, AppTest::contents(entry.path())};
   }
   return state;
 }
@@ -68,15 +57,15 @@ class OtherProgram {
     HeadlessBackend b;
     startplatform(&b);
     b.key(' ').idle(10);
-    b.click(14, 332).click(60, 60).idle(10);
-    b.click(13, 241).move(52, 23).press().move(80, 80).release().idle(10);
+    AppTest::choosetool(b, TOOL_PENCIL).click(60, 60).idle(10);
+    AppTest::choosetool(b, TOOL_SELECT).move(52, 23).press().move(80, 80).release().idle(10);
     b.check([this] {
       require(write(ready_[1], "r", 1) == 1, "the test is told");
       char any;
       require(read(goon_[0], &any, 1) == 1, "the test lets it go on");
       require(getpixel(60, 60) == 0, "its picture is as it was");
     });
-    b.key(FILEKEY).idle(10).key('e');
+    b.key(AppTest::FILEKEY).idle(10).key('e');
     std::_Exit(pixramain() == 0 && swapfiles().size() == 0 ? 0 : 4);
   }
   ~OtherProgram() {
@@ -110,27 +99,21 @@ class SwapFaults : public AppTest {
   }
   // EDIT's STRETCH and SHRINK, chosen with the arrow keys.
   void stretchandshrink() {
-    for (const int item : {3, 4}) {
-      backend.key(EDITKEY).idle(10);
-      for (int i = 0; i < item; ++i) backend.extkey(KEY_DOWN);
-      backend.key(13).idle(10);
-    }
+    for (const int n : {3, 4}) item(EDITKEY, n);
   }
   // A session that works on the picture with stores in memory: a dot,
   // STRETCH and SHRINK (each a temporary store), a selection swapped in and
   // out, then a save to `saved` and EXIT.
   void work(const std::string& saved) {
-    backend.click(14, 332).click(60, 60).idle(10);
+    choosetool(TOOL_PENCIL).click(60, 60).idle(10);
     stretchandshrink();
-    backend.click(13, 241).move(52, 23).press().move(80, 80).release().idle(10);
+    choosetool(TOOL_SELECT).move(52, 23).press().move(80, 80).release().idle(10);
     backend.key(EDITKEY).idle(10).key('s').idle(10).key(EDITKEY).idle(10).key('s').idle(10);
     backend.check([] {
       EXPECT_EQ(getpixel(60, 60), 0);
       EXPECT_TRUE(swapfiles().empty());
     });
-    backend.key(FILEKEY);
-    for (int i = 0; i < 4; ++i) backend.extkey(KEY_DOWN);
-    backend.key(13).idle(10);
+    item(FILEKEY, 4);
     // The field is emptied for the whole name: the program's start-up
     // directory may have no name.
     for (int i = 0; i < 300; ++i) backend.key(8);
@@ -176,7 +159,7 @@ TEST_F(SwapFaults, TwoProgramsInOneDirectoryKeepToTheirOwnSwapFiles) {
     EXPECT_EQ(both.size(), 3u) << "theirs and this one's picture";
     for (const auto& [name, state] : theirs) EXPECT_EQ(both.at(name), state) << name;
   });
-  backend.click(13, 241).move(52, 23).press().move(90, 90).release().idle(10);
+  choosetool(TOOL_SELECT).move(52, 23).press().move(90, 90).release().idle(10);
   for (int i = 0; i < 30; ++i) {
     backend.key(EDITKEY).idle(10).key('s').idle(10);
     stretchandshrink();

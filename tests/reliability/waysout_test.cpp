@@ -38,9 +38,6 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
 
 namespace {
 
-constexpr int FILEKEY = '!';
-constexpr int HELPKEY = ';';
-
 // A failed expectation inside a child process stays there, so the checks of
 // a run that ends the process report through its exit status.
 void require(bool ok, const char* what) {
@@ -72,11 +69,6 @@ void started(HeadlessBackend& b) {
   b.key(' ').idle(10);
 }
 
-// Clicks tool button `tool` of the two-column tool bar.
-void tool(HeadlessBackend& b, int tool) {
-  b.click(13 + 22 * (tool % 2), 241 + 22 * (tool / 2)).idle(10);
-}
-
 Pixels before;
 
 const Loop LOOPS[] = {
@@ -84,10 +76,10 @@ const Loop LOOPS[] = {
     {"the wait after the mouse failed", false, [](HeadlessBackend&) {},
      [] { return AppTest::count(0, 0, 220, 18, 15) > 0; }},
     {"the main loop", true, started, nothing},
-    {"a menu", true, [](HeadlessBackend& b) { started(b), b.key(FILEKEY).idle(10); },
+    {"a menu", true, [](HeadlessBackend& b) { started(b), b.key(AppTest::FILEKEY).idle(10); },
      [] { return AppTest::menushown(1, 22, 5, MENUS[MENU_FILE].texts); }},
     {"a message box", true,
-     [](HeadlessBackend& b) { started(b), b.key(HELPKEY).idle(10).key('a').idle(10); },
+     [](HeadlessBackend& b) { started(b), b.key(AppTest::HELPKEY).idle(10).key('a').idle(10); },
      [] { return AppTest::boxshows(100, 200, ABOUT_LINE); }},
     {"a hover tip", true,
      [](HeadlessBackend& b) {
@@ -96,33 +88,33 @@ const Loop LOOPS[] = {
      },
      [] { return screenpixels() != before; }},
     {"the file chooser", true,
-     [](HeadlessBackend& b) { started(b), b.key(FILEKEY).idle(10).key('o').idle(10); },
+     [](HeadlessBackend& b) { started(b), b.key(AppTest::FILEKEY).idle(10).key('o').idle(10); },
      [] { return AppTest::count(150, 100, 450, 350, 7) > 1000; }},
     {"the text tool", true,
      [](HeadlessBackend& b) {
        started(b);
-       tool(b, 11);
+       AppTest::choosetool(b, TOOL_TEXT).idle(10);
        b.click(200, 200).type("Hello");
      },
      nothing},
     {"a pencil drag", true,
      [](HeadlessBackend& b) {
        started(b);
-       tool(b, 8);
+       AppTest::choosetool(b, TOOL_PENCIL).idle(10);
        b.move(100, 100).press().move(150, 150).idle(10);
      },
      [] { return getpixel(125, 125) == 0; }},
     {"a rubber band", true,
      [](HeadlessBackend& b) {
        started(b);
-       tool(b, 12);
+       AppTest::choosetool(b, TOOL_LINE).idle(10);
        b.move(100, 100).press().move(300, 200).idle(10);
      },
      nothing},
     {"a selection", true,
      [](HeadlessBackend& b) {
        started(b);
-       tool(b, 0);
+       AppTest::choosetool(b, TOOL_SELECT).idle(10);
        b.move(100, 100).press().move(300, 200).idle(10);
      },
      nothing},
@@ -155,7 +147,7 @@ TEST_F(WaysOut, ExitAndTheXButton) {
     const char* name;
     std::function<void(HeadlessBackend&)> out;
   } ways[] = {
-      {"EXIT", [](HeadlessBackend& b) { b.key(FILEKEY).idle(10).key('e'); }},
+      {"EXIT", [](HeadlessBackend& b) { b.key(AppTest::FILEKEY).idle(10).key('e'); }},
       {"EXIT from the right-click menu",
        [](HeadlessBackend& b) { b.click(300, 470, 2).idle(10).key('e'); }},
       {"the X button", [](HeadlessBackend& b) { b.click(625, 10); }},
@@ -220,7 +212,7 @@ TEST_F(WaysOut, AMemoryErrorEndsAtOnceAndLeavesTheSwapFiles) {
   EXPECT_EXIT(runscript(true,
                         [](HeadlessBackend& b) {
                           started(b);
-                          b.check([] { failnothrow = true; }).key(FILEKEY).idle(10);
+                          b.check([] { failnothrow = true; }).key(AppTest::FILEKEY).idle(10);
                           b.check([] { require(false, "the menu opened without memory"); });
                         }),
               ::testing::ExitedWithCode(1), "");

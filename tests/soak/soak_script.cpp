@@ -9,14 +9,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/keyboard.h"
+
 namespace {
 
-// Key codes: Enter, Esc, Backspace, and the scan codes of extended keys.
-constexpr int ENTER = 13;
-constexpr int ESC = 27;
-constexpr int BACKSPACE = 8;
-constexpr int DOWN = 80;
-constexpr int MENU_SCANS[4] = {33, 18, 23, 35};  // Alt+F, Alt+E, Alt+I, Alt+H
+// The scan codes of the menus' Alt keys and of the extended keys.
+constexpr int MENU_SCANS[4] = {KEY_ALT_F, KEY_ALT_E, KEY_ALT_I, KEY_ALT_H};
 constexpr int EXTENDED[] = {59, 60, 61, 62, 63, 68, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83};
 // The titles' centres and each menu's number of items.
 constexpr int TITLE_X[4] = {30, 90, 150, 210};
@@ -103,7 +101,7 @@ void SoakScript::askexit() {
   };
   nudge();
   b_->release();
-  for (const int key : {ESC, ESC}) {
+  for (const int key : {KEY_ESCAPE, KEY_ESCAPE}) {
     nudge();
     b_->key(key);
   }
@@ -111,10 +109,10 @@ void SoakScript::askexit() {
   b_->extkey(MENU_SCANS[0]);
   for (int i = 0; i < EXIT_ITEM; ++i) {
     nudge();
-    b_->extkey(DOWN);
+    b_->extkey(KEY_DOWN);
   }
   nudge();
-  b_->key(ENTER);
+  b_->key(KEY_ENTER);
 }
 
 int SoakScript::pick(int n) {
@@ -163,8 +161,8 @@ void SoakScript::command() {
   if (menu == EDIT_MENU && item == STRETCH_ITEM && swapbytes() > LARGE_SWAP) item = SHRINK_ITEM;
   if (pick(2) == 0) {
     b_->extkey(MENU_SCANS[menu]).idle(5);
-    for (int i = 0; i < item; ++i) b_->extkey(DOWN);
-    b_->key(ENTER);
+    for (int i = 0; i < item; ++i) b_->extkey(KEY_DOWN);
+    b_->key(KEY_ENTER);
   } else {
     b_->move(TITLE_X[menu], 10).press().release().idle(5);
     b_->move(TITLE_X[menu] - 20 + 50, 22 + 20 * (item - 1) + 10).press().release();
@@ -178,17 +176,17 @@ void SoakScript::key() {
   } else if (r < 7) {
     b_->extkey(EXTENDED[pick(sizeof EXTENDED / sizeof EXTENDED[0])]);
   } else {
-    const int plain[] = {ENTER, ESC, BACKSPACE, 9};
+    const int plain[] = {KEY_ENTER, KEY_ESCAPE, KEY_BACKSPACE, 9};
     b_->key(plain[pick(4)]);
   }
 }
 
 // A short file name typed after a few Backspaces, as into the file chooser.
 void SoakScript::name() {
-  for (int i = pick(5); i > 0; --i) b_->key(BACKSPACE);
+  for (int i = pick(5); i > 0; --i) b_->key(KEY_BACKSPACE);
   for (int i = pick(6) + 1; i > 0; --i) b_->key('a' + pick(26));
   if (pick(4) != 0) b_->type(".bmp");
-  b_->key(ENTER);
+  b_->key(KEY_ENTER);
 }
 
 // Rests, often over a tool button, long enough for its tip.

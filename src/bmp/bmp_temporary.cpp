@@ -71,8 +71,11 @@ TemporaryFile::~TemporaryFile() {
   discard();
 }
 
+// An unnamed file is named later through the process's file table, or by
+// the super-user through its descriptor alone.
 bool TemporaryFile::open(const std::string& dir, const std::string& stem, mode_t mode) {
   discard();
+  if (access("/proc/self/fd", X_OK) != 0 && geteuid() != 0) return opennamed(dir, stem, mode);
   fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd_ < 0) return opennamed(dir, stem, mode);
   dir_ = dir;
@@ -99,8 +102,6 @@ bool TemporaryFile::opennamed(const std::string& dir, const std::string& stem, m
   return false;
 }
 
-// An unnamed file takes a name through its descriptor: by the process's
-// own file table, else (for the super-user) by the descriptor itself.
 bool TemporaryFile::linkunnamed(const std::string& target) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd_);
   if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;

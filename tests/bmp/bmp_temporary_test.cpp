@@ -44,7 +44,7 @@ TEST_F(TemporaryFileTest, EachKindReplacesItsTargetAndLeavesNothingElse) {
     std::ofstream("pic.bmp") << "old";
     TemporaryFile file;
     ASSERT_TRUE(named ? file.opennamed(".", "pic.bmp", 0640) : file.open(".", "pic.bmp", 0640));
-    EXPECT_EQ(entries().size(), named ? 2u : 1u);
+    EXPECT_EQ(entries().size(), named || !offersunnamedfiles() ? 2u : 1u);
     ASSERT_EQ(write(file.fd(), "new", 3), 3);
     ASSERT_TRUE(file.replace("pic.bmp"));
     EXPECT_EQ(file.fd(), -1);

@@ -169,6 +169,7 @@ TEST_F(SaveFaults, KilledHalfway) {
   EXPECT_EQ(contents("old.bmp"), old);
   // The save's temporary file has no name, so the kill leaves nothing but
   // the swap file of the picture.
+  if (!offersunnamedfiles()) GTEST_SKIP() << "this file system has no unnamed files";
   for (const std::string& name : entries(".")) {
     if (name != "old.bmp") {
       EXPECT_EQ(name.rfind("Pixra", 0), 0u) << name;

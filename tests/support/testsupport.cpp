@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -170,4 +171,11 @@ std::vector<std::string> swapfiles() {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+bool offersunnamedfiles() {
+  const int fd = open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
 }

@@ -33,3 +33,7 @@ void writescreenbmp(const std::string& path);
 
 // Names of the swap files ("Pixra*.swp") in the current directory.
 std::vector<std::string> swapfiles();
+
+// Whether the current directory's file system offers unnamed temporary
+// files (O_TMPFILE), which a killed save cannot leave behind.
+bool offersunnamedfiles();

@@ -1,9 +1,12 @@
 # Desktop integration and the Debian package. The program and the resource
 # directory are installed by src/CMakeLists.txt; this file adds the desktop
-# entry, the icons and the manual page, and sets up `cpack -G DEB`.
+# entry, the AppStream metainfo of software centres, the icons and the manual
+# page, and sets up `cpack -G DEB`.
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/pixra.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/data/invalid.brightloom.pixra.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 

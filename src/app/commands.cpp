@@ -82,15 +82,17 @@ void newpicture(MainScreen& s, LoopState&) {
   redrawn(s, &Canvas::clear);
 }
 
-// Loads a picture chosen by the user. A name that is not a BMP file's, a file
-// that cannot be opened and a file that is no picture the reader takes are
-// each reported, and keep the picture and the name. In every case the name
-// box, the horizontal scroll bar and the view are drawn anew.
-void openpicture(MainScreen& s, LoopState&) {
-  s.statusbar.settext("", 1);
-  s.statusbar.display(2);
+namespace {
+
+// Loads the picture `name`, or keeps the one there is when `name` is empty
+// (a cancelled choice). A name that is not a BMP file's, a file that cannot
+// be opened, a file that is no picture the reader takes and a picture without
+// room for its store are each reported, and keep the picture and the name.
+// In every case the name box, the horizontal scroll bar and the view are
+// drawn anew.
+void loadpicture(MainScreen& s, const std::string& name) {
   const std::string temporary = s.filename;
-  s.filename = getfilename(CHOOSER_LEFT, CHOOSER_TOP, "OPEN");
+  s.filename = name;
   if (s.filename.empty()) {
     s.filename = temporary;
   } else if (!isbmpname(s.filename)) {
@@ -121,6 +123,24 @@ void openpicture(MainScreen& s, LoopState&) {
   s.canvas.display();
   showmouse();
   s.statusbar.settext("READY", 0);
+}
+
+void emptyposition(MainScreen& s) {
+  s.statusbar.settext("", 1);
+  s.statusbar.display(2);
+}
+
+}  // namespace
+
+void openpicture(MainScreen& s, LoopState&) {
+  emptyposition(s);
+  loadpicture(s, getfilename(CHOOSER_LEFT, CHOOSER_TOP, "OPEN"));
+}
+
+void openpicturefile(MainScreen& s, const std::string& path) {
+  CURDIR = path.substr(0, path.rfind('/'));
+  emptyposition(s);
+  loadpicture(s, path);
 }
 
 void savetofile(MainScreen& s, LoopState&) {

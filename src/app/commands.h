@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 struct LoopState;
 struct MainScreen;
 
@@ -8,6 +10,9 @@ struct MainScreen;
 // FILE
 void newpicture(MainScreen& s, LoopState& st);
 void openpicture(MainScreen& s, LoopState& st);
+// OPEN of the absolute path of a picture named before the program started:
+// the file chooser starts in the picture's directory from then on.
+void openpicturefile(MainScreen& s, const std::string& path);
 void savetofile(MainScreen& s, LoopState& st);
 void saveas(MainScreen& s, LoopState& st);
 void exitprogram(MainScreen& s, LoopState& st);

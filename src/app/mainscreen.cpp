@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "app/commands.h"
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
 #include "device/mouse.h"
@@ -55,8 +56,9 @@ void drawmainscreen(MainScreen& s) {
   drawnamebox(s);
 }
 
-void runmainscreen() {
+void runmainscreen(const std::string& picture) {
   MainScreen s;
   drawmainscreen(s);
+  if (!picture.empty()) openpicturefile(s, picture);
   runmainloop(s);
 }

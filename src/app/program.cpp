@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "app/commandline.h"
 #include "app/mainscreen.h"
 #include "app/startup.h"
 #include "device/mouse.h"
@@ -67,7 +68,7 @@ void openingwipe() {
 
 }  // namespace
 
-int pixramain() {
+int pixramain(const std::string& picture) {
   addcleanup(DiskBuffer::removeall);
   catchsignals();
   int GD = 9;
@@ -85,7 +86,7 @@ int pixramain() {
   waitforkey();
   openingwipe();
   cleardevice();
-  runmainscreen();
+  runmainscreen(picture.empty() ? picture : absolutepicture(picture));
   deinitialise();
   closegraph();
   return 0;

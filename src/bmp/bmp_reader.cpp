@@ -61,11 +61,41 @@ bool choosecoding(uint32_t compression, int bits, bool topdown, bool os2, BmpInf
   }
 }
 
+// The picture's size and row order from the information header `ih`; false
+// for a side that a store cannot hold.
+bool readsize(const uint8_t* ih, bool core, BmpInfo& info) {
+  const int64_t width = core ? getle16(ih + 4) : static_cast<int32_t>(getle32(ih + 4));
+  int64_t height = core ? getle16(ih + 6) : static_cast<int32_t>(getle32(ih + 8));
+  info.topdown = height < 0;
+  if (info.topdown) height = -height;
+  if (width < 0 || width > BUFFER_MAX_SIDE || height > BUFFER_MAX_SIDE) return false;
+  info.width = static_cast<uint32_t>(width);
+  info.height = static_cast<uint32_t>(height);
+  return true;
+}
+
 void defaultmasks(BmpInfo& info) {
   const bool sixteen = info.bits == 16;
   info.masks[0] = sixteen ? 0x7C00 : 0xFF0000;
   info.masks[1] = sixteen ? 0x03E0 : 0x00FF00;
   info.masks[2] = sixteen ? 0x001F : 0x0000FF;
+}
+
+// The masks of 16- and 32-bit pixels: those of the file for bit fields, else
+// the default ones. A 40-byte header is followed by them, which moves the
+// palette's offset `paletteat` on; larger headers hold them.
+bool readmasks(const BmpFile& file, const uint8_t* ih, uint32_t headersize, uint32_t compression,
+               uint64_t& paletteat, BmpInfo& info) {
+  if (info.coding == BmpInfo::Fields) {
+    if (headersize == 40) {
+      paletteat += compression == BI_ALPHA ? 16 : 12;
+      if (file.size() < paletteat) return false;
+    }
+    for (int i = 0; i < 3; i++) info.masks[i] = getle32(ih + 40 + 4 * i);
+  } else if (info.bits == 16 || info.bits == 32) {
+    defaultmasks(info);
+  }
+  return true;
 }
 
 // Maps the file's palette to display colours; indexes without an entry are
@@ -124,31 +154,14 @@ bool readbmpinfo(const BmpFile& file, BmpInfo& info) {
   const uint8_t* ih = h + FILE_HEADER;
   const bool core = headersize == 12;
   const bool os2 = os2header(headersize);
-  int64_t width = core ? getle16(ih + 4) : static_cast<int32_t>(getle32(ih + 4));
-  int64_t height = core ? getle16(ih + 6) : static_cast<int32_t>(getle32(ih + 8));
   info.bits = core ? getle16(ih + 10) : getle16(ih + 14);
   const uint32_t compression = headersize >= 20 ? getle32(ih + 16) : BI_RGB;
   const uint32_t colors = headersize >= 36 ? getle32(ih + 32) : 0;
-
-  info.topdown = height < 0;
-  if (info.topdown) height = -height;
-  if (width < 0 || width > BUFFER_MAX_SIDE || height > BUFFER_MAX_SIDE) return false;
-  info.width = static_cast<uint32_t>(width);
-  info.height = static_cast<uint32_t>(height);
+  if (!readsize(ih, core, info)) return false;
   if (!choosecoding(compression, info.bits, info.topdown, os2, info)) return false;
 
   uint64_t paletteat = FILE_HEADER + headersize;
-  if (info.coding == BmpInfo::Fields) {
-    // A 40-byte header is followed by the masks; larger ones hold them.
-    const uint8_t* masks = ih + 40;
-    if (headersize == 40) {
-      paletteat += compression == BI_ALPHA ? 16 : 12;
-      if (file.size() < paletteat) return false;
-    }
-    for (int i = 0; i < 3; i++) info.masks[i] = getle32(masks + 4 * i);
-  } else if (info.bits == 16 || info.bits == 32) {
-    defaultmasks(info);
-  }
+  if (!readmasks(file, ih, headersize, compression, paletteat, info)) return false;
   if (info.bits <= 8 && !readpalette(file, paletteat, colors, core ? 3 : 4, info)) return false;
 
   info.pixels = getle32(h + 10);

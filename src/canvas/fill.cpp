@@ -102,83 +102,118 @@ uint32_t runend(const uint8_t* row, uint32_t last, uint32_t width, uint8_t old) 
   return last;
 }
 
-// Marks and visits the 4-connected region of `old`-coloured pixels reached
-// from index `k`; `visit(row, first, last)` gives the pixels of a run of the
-// region their final values, which are neither `old` nor a marker.
+// One flood fill of the 4-connected region of `old`-coloured pixels:
+// `visit(row, first, last)` gives the pixels of a run of the region their
+// final values, which are neither `old` nor a marker.
 template <typename Visit>
-void flood(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t k, uint8_t old, Visit visit) {
-  // The first mark goes on the top pixel of the seed's vertical run.
-  while (k >= width && bytes[k - width] == old) k -= width;
-  bytes[k] = TO_VISIT;
+class Flood {
+ public:
+  Flood(uint8_t* bytes, uint32_t width, uint32_t height, uint8_t old, Visit& visit)
+      : bytes_(bytes),
+        width_(width),
+        height_(height),
+        old_(old),
+        visit_(visit),
+        stretches_(width),
+        marks_(height) {}
 
-  const Stretches stretches(width);
-  std::vector<uint64_t> marks(height);  // per row, the stretches that may hold a marker
-  marks[k / width] = stretches.flags(k % width, k % width);
-  uint32_t lo = k / width;  // the rows the present sweep runs over
-  uint32_t hi = lo;
-  bool down = true;
-
-  for (;;) {
-    uint32_t behindlo = NO_ROW;
-    uint32_t behindhi = 0;
-    // Notes marks set in `row` between the columns `from` and `to`.
-    const auto marked = [&](uint32_t row, uint32_t from, uint32_t to, bool ahead) {
-      marks[row] |= stretches.flags(from, to);
-      if (!ahead) {
-        behindlo = std::min(behindlo, row);
-        behindhi = std::max(behindhi, row);
-      } else if (down) {
-        hi = std::max(hi, row);
+  // Marks and visits the region reached from index `k`.
+  void run(uint32_t k) {
+    // The first mark goes on the top pixel of the seed's vertical run.
+    while (k >= width_ && bytes_[k - width_] == old_) k -= width_;
+    bytes_[k] = TO_VISIT;
+    marks_[k / width_] = stretches_.flags(k % width_, k % width_);
+    lo_ = k / width_;
+    hi_ = lo_;
+    for (;;) {
+      behindlo_ = NO_ROW;
+      behindhi_ = 0;
+      if (down_) {
+        for (uint32_t r = lo_; r <= hi_; r++) sweeprow(r);
       } else {
-        lo = std::min(lo, row);
+        for (uint32_t r = hi_ + 1; r-- > lo_;) sweeprow(r);
       }
-    };
-    const auto sweeprow = [&](uint32_t r) {
-      uint64_t flagged = marks[r];
-      if (flagged == 0) return;
-      marks[r] = 0;
-      uint8_t* const row = bytes + static_cast<size_t>(r) * width;
-      uint8_t* const above = r > 0 ? row - width : nullptr;
-      uint8_t* const below = r + 1 < height ? row + width : nullptr;
-      uint32_t done = 0;  // the columns before it belong to runs visited here
-      int visits = 0;
-      while (flagged != 0) {
-        const uint32_t stretch = static_cast<uint32_t>(std::countr_zero(flagged));
-        flagged &= flagged - 1;
-        const uint32_t from = std::max(stretch << stretches.shift, done);
-        const uint8_t* const end = row + std::min((stretch + 1) << stretches.shift, width);
-        for (uint8_t* at = row + from; (at = findmark(at, end, TO_VISIT)) != nullptr;) {
-          uint32_t first = static_cast<uint32_t>(at - row);
-          uint32_t last = first;
-          while (first > 0 && (row[first - 1] == old || row[first - 1] == TO_VISIT)) first--;
-          last = runend(row, last, width, old);
-          visit(r, first, last);
-          if (above != nullptr && markrun(above, first, last, old)) {
-            marked(r - 1, first, last, !down);
-          }
-          if (below != nullptr && markrun(below, first, last, old)) {
-            marked(r + 1, first, last, down);
-          }
-          visits += static_cast<int>(last - first + 1);
-          done = last + 1;
-          at = row + done;
-          flagged &= stretches.onwards(last);
-        }
-      }
-      drawtick(visits);
-    };
-
-    if (down) {
-      for (uint32_t r = lo; r <= hi; r++) sweeprow(r);
-    } else {
-      for (uint32_t r = hi + 1; r-- > lo;) sweeprow(r);
+      if (behindlo_ == NO_ROW) return;
+      lo_ = behindlo_;
+      hi_ = behindhi_;
+      down_ = !down_;
     }
-    if (behindlo == NO_ROW) return;
-    lo = behindlo;
-    hi = behindhi;
-    down = !down;
   }
-}
+
+ private:
+  struct Run {
+    uint32_t first;
+    uint32_t last;
+  };
+
+  // Notes marks set in `row` between the columns `from` and `to`: a row
+  // ahead of the sweep widens the present sweep, one behind it the next.
+  void noted(uint32_t row, uint32_t from, uint32_t to, bool ahead) {
+    marks_[row] |= stretches_.flags(from, to);
+    if (!ahead) {
+      behindlo_ = std::min(behindlo_, row);
+      behindhi_ = std::max(behindhi_, row);
+    } else if (down_) {
+      hi_ = std::max(hi_, row);
+    } else {
+      lo_ = std::min(lo_, row);
+    }
+  }
+
+  // Visits the run through the marker in `column` of row `r` and marks the
+  // old-coloured pixels above and below it.
+  Run visitrun(uint32_t r, uint8_t* row, uint32_t column) {
+    uint32_t first = column;
+    while (first > 0 && (row[first - 1] == old_ || row[first - 1] == TO_VISIT)) first--;
+    const uint32_t last = runend(row, column, width_, old_);
+    visit_(r, first, last);
+    if (r > 0 && markrun(row - width_, first, last, old_)) noted(r - 1, first, last, !down_);
+    if (r + 1 < height_ && markrun(row + width_, first, last, old_)) {
+      noted(r + 1, first, last, down_);
+    }
+    return {first, last};
+  }
+
+  // Visits every run through a marker of row `r`, looking only in the
+  // stretches flagged for it.
+  void sweeprow(uint32_t r) {
+    uint64_t flagged = marks_[r];
+    if (flagged == 0) return;
+    marks_[r] = 0;
+    uint8_t* const row = bytes_ + static_cast<size_t>(r) * width_;
+    uint32_t done = 0;  // the columns before it belong to runs visited here
+    int visits = 0;
+    while (flagged != 0) {
+      const uint32_t stretch = static_cast<uint32_t>(std::countr_zero(flagged));
+      flagged &= flagged - 1;
+      const uint32_t from = std::max(stretch << stretches_.shift, done);
+      const uint8_t* const end = row + std::min((stretch + 1) << stretches_.shift, width_);
+      for (uint8_t* at = row + from; (at = findmark(at, end, TO_VISIT)) != nullptr;) {
+        const Run run = visitrun(r, row, static_cast<uint32_t>(at - row));
+        visits += static_cast<int>(run.last - run.first + 1);
+        done = run.last + 1;
+        at = row + done;
+        flagged &= stretches_.onwards(run.last);
+      }
+    }
+    drawtick(visits);
+  }
+
+  uint8_t* const bytes_;
+  const uint32_t width_;
+  const uint32_t height_;
+  const uint8_t old_;
+  Visit& visit_;
+  const Stretches stretches_;
+  std::vector<uint64_t> marks_;  // per row, the stretches that may hold a marker
+  // The rows the present sweep runs over, its direction, and the rows marked
+  // behind it, for the next sweep.
+  uint32_t lo_ = 0;
+  uint32_t hi_ = 0;
+  bool down_ = true;
+  uint32_t behindlo_ = NO_ROW;
+  uint32_t behindhi_ = 0;
+};
 
 // The seed's picture index, or NO_ROW when the pressed point lies beyond the
 // picture (the callers press only on picture pixels).
@@ -201,13 +236,14 @@ void Canvas::fill(unsigned long x, unsigned long y, int color) {
     return;
   }
   const ViewWindow view(*this);
-  flood(bytes, width, height, k, bytes[k], [&](uint32_t r, uint32_t first, uint32_t last) {
+  auto paint = [&](uint32_t r, uint32_t first, uint32_t last) {
     std::memset(bytes + static_cast<size_t>(r) * width + first, color, last - first + 1);
     if (!view.showsrow(r)) return;
     for (uint32_t c = std::max(first, view.col0); c <= last && c < view.col1; c++) {
       view.show(c, r, color);
     }
-  });
+  };
+  Flood(bytes, width, height, bytes[k], paint).run(k);
   showmouse();
 }
 
@@ -225,11 +261,12 @@ void Canvas::patternfill(unsigned long x, unsigned long y, int) {
   uint8_t* bytes = buffer->data();
   uint32_t firstrow = height;
   uint32_t lastrow = 0;
-  flood(bytes, width, height, k, bytes[k], [&](uint32_t r, uint32_t first, uint32_t last) {
+  auto visit = [&](uint32_t r, uint32_t first, uint32_t last) {
     std::memset(bytes + static_cast<size_t>(r) * width + first, VISITED, last - first + 1);
     firstrow = std::min(firstrow, r);
     lastrow = std::max(lastrow, r);
-  });
+  };
+  Flood(bytes, width, height, bytes[k], visit).run(k);
 
   const ViewWindow view(*this);
   const uint8_t* tile = selection->data();

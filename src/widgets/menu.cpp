@@ -1,5 +1,7 @@
 #include "widgets/menu.h"
 
+#include <climits>
+
 #include "device/mouse.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -12,6 +14,9 @@ namespace {
 
 constexpr int WIDTH = 100;
 constexpr int ITEM = 20;
+
+// What Menu::onkey gives for a key that leaves the menu open.
+constexpr int MENU_STAYS_OPEN = INT_MIN;
 
 }  // namespace
 
@@ -86,9 +91,7 @@ void Menu::animate(int t) {
   }
 }
 
-int Menu::domodal(int opt, int dx, int dy) {
-  const int oldx = x;
-  const int oldy = y;
+void Menu::place(int dx, int dy) {
   if (dx >= 0 && dy >= 0) {
     x = dx;
     y = dy;
@@ -97,6 +100,53 @@ int Menu::domodal(int opt, int dx, int dy) {
   if (x + WIDTH + 1 > 639) x = 537;
   if (y < 0) y = 0;
   if (y + ITEM * num + 1 > 479) y = 477 - ITEM * num;
+}
+
+void Menu::mark(int& m, int item) {
+  m = item;
+  hidemouse();
+  highlight(0, 0, m);
+  showmouse();
+}
+
+int Menu::hotkeyitem(int k) const {
+  for (int i = 0; i < num; ++i) {
+    const int first = static_cast<unsigned char>(text[i][0]);
+    if (first == k || first == k - 32 || first == k + 32) return i + 1;
+  }
+  return 0;
+}
+
+int Menu::onkey(int k, int& m) {
+  switch (k) {
+    case KEY_ENTER:
+      return m;
+    case KEY_ESCAPE:
+      return 0;
+    case KEY_UP:
+      mark(m, m - 1 <= 0 ? num : m - 1);
+      return MENU_STAYS_OPEN;
+    case KEY_DOWN:
+      mark(m, m + 1 > num ? 1 : m + 1);
+      return MENU_STAYS_OPEN;
+    case KEY_LEFT:
+      return MENU_ASKS_LEFT;
+    case KEY_RIGHT:
+      return MENU_ASKS_RIGHT;
+    default: {
+      const int item = hotkeyitem(k);
+      return item != 0 ? item : MENU_STAYS_OPEN;
+    }
+  }
+}
+
+// A key is read instead of polling the mouse; either way the item under the
+// pointer of the last poll is marked next, so a key's mark lasts only while
+// the pointer is off the items.
+int Menu::domodal(int opt, int dx, int dy) {
+  const int oldx = x;
+  const int oldy = y;
+  place(dx, dy);
 
   SaveArea area(imagesize(x, y, x + WIDTH + 1, y + ITEM * num + 1));
   hidemouse();
@@ -126,35 +176,8 @@ int Menu::domodal(int opt, int dx, int dy) {
     } else {
       int k = getch();
       if (k == KEY_EXTENDED) k = getch();
-      switch (k) {
-        case KEY_ENTER:
-          return close(m);
-        case KEY_ESCAPE:
-          return close(0);
-        case KEY_UP:
-          m = m - 1 <= 0 ? num : m - 1;
-          hidemouse();
-          highlight(0, 0, m);
-          showmouse();
-          break;
-        case KEY_DOWN:
-          m = m + 1 > num ? 1 : m + 1;
-          hidemouse();
-          highlight(0, 0, m);
-          showmouse();
-          break;
-        case KEY_LEFT:
-          return close(MENU_ASKS_LEFT);
-        case KEY_RIGHT:
-          return close(MENU_ASKS_RIGHT);
-        default:
-          // The first letter of an item is its hot key in either case.
-          for (int i = 0; i < num; ++i) {
-            const int first = static_cast<unsigned char>(text[i][0]);
-            if (first == k || first == k - 32 || first == k + 32) return close(i + 1);
-          }
-          break;
-      }
+      const int result = onkey(k, m);
+      if (result != MENU_STAYS_OPEN) return close(result);
     }
 
     const int h = iswithin(mx, my);

@@ -36,4 +36,15 @@ class Menu {
  private:
   // The frame and every item, item `h` (0-based) marked; -1 marks none.
   void drawlist(int h);
+  // Moves the box to (dx, dy) when both are 0 or more, and keeps it on the
+  // screen.
+  void place(int dx, int dy);
+  // What key `k` does with item `m` marked: the menu's result, or
+  // MENU_STAYS_OPEN once the arrow keys up and down have moved the mark.
+  int onkey(int k, int& m);
+  // Marks item `item` (1-based) as the one Enter would choose.
+  void mark(int& m, int item);
+  // The first item whose text begins with the letter `k` in either case; 0
+  // for none.
+  int hotkeyitem(int k) const;
 };

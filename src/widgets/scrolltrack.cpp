@@ -9,11 +9,76 @@ namespace {
 constexpr int ARROW = 10;
 constexpr int MINTHUMB = 5;
 
-void redraw(const Button& bar, TextButton& back, TextButton& forward, Button& thumb) {
-  hidemouse();
-  drawscrollbar(bar, back, forward, &thumb);
-  showmouse();
-}
+// The bar while a mouse button is held on it: its parts, the track, and the
+// position that the arrows and the thumb change.
+class Scroll {
+ public:
+  Scroll(const Button& bar, TextButton& back, TextButton& forward, Button& thumb, bool vertical,
+         int range, int phrange, int size, int& current)
+      : bar_(bar),
+        back_(back),
+        forward_(forward),
+        thumb_(thumb),
+        vertical_(vertical),
+        range_(range),
+        phrange_(phrange),
+        size_(size),
+        current_(current),
+        origin_((vertical ? bar.top : bar.left) + ARROW) {}
+
+  void redraw() {
+    hidemouse();
+    drawscrollbar(bar_, back_, forward_, &thumb_);
+    showmouse();
+  }
+
+  // One step of an arrow.
+  void step(int delta) {
+    current_ += delta;
+    place(thumbposition(origin_, phrange_, current_, range_));
+    redraw();
+  }
+
+  // The thumb, grabbed `grip` pixels from its start, follows the pointer
+  // along the track and stays at its ends beyond them.
+  void drag(int pointer, int grip) {
+    if (origin_ + grip <= pointer && pointer <= origin_ + phrange_ + grip) {
+      place(pointer - grip);
+      // A thumb as long as the track has no travel: it stands at 0.
+      current_ =
+          phrange_ > 0
+              ? static_cast<int>(static_cast<double>(pointer - origin_ - grip) * range_ / phrange_)
+              : 0;
+    } else if (pointer < origin_ + grip) {
+      current_ = 0;
+      place(thumbposition(origin_, phrange_, 0, range_));
+    } else {
+      current_ = range_;
+      place(thumbposition(origin_, phrange_, range_, range_));
+    }
+    redraw();
+  }
+
+ private:
+  void place(int p) {
+    if (vertical_) {
+      thumb_.move(bar_.left, p, bar_.right, p + size_);
+    } else {
+      thumb_.move(p, bar_.top, p + size_, bar_.bottom);
+    }
+  }
+
+  const Button& bar_;
+  TextButton& back_;
+  TextButton& forward_;
+  Button& thumb_;
+  const bool vertical_;
+  const int range_;
+  const int phrange_;
+  const int size_;
+  int& current_;
+  const int origin_;
+};
 
 }  // namespace
 
@@ -43,62 +108,35 @@ void drawscrollbar(const Button& bar, TextButton& back, TextButton& forward, But
 
 void scrollloop(const Button& bar, TextButton& back, TextButton& forward, Button& thumb,
                 bool vertical, int range, int phrange, int size, int& current) {
-  const int origin = (vertical ? bar.top : bar.left) + ARROW;
-  auto place = [&](int p) {
-    if (vertical) {
-      thumb.move(bar.left, p, bar.right, p + size);
-    } else {
-      thumb.move(p, bar.top, p + size, bar.bottom);
-    }
-  };
-
+  Scroll scroll(bar, back, forward, thumb, vertical, range, phrange, size, current);
   int mx = 0;
   int my = 0;
   int mb = 0;
   mouse_status(&mx, &my, &mb);
   int px = mx;
   int py = my;
-  int part = 0;
-  int d = 0;
+  enum Part { NONE, BACK, FORWARD, THUMB } part = NONE;
+  int grip = 0;
   if (back.iswithin(mx, my) != 0) {
-    part = 1;
+    part = BACK;
   } else if (forward.iswithin(mx, my) != 0) {
-    part = 2;
+    part = FORWARD;
   } else if (thumb.iswithin(mx, my) != 0) {
-    part = 3;
-    d = vertical ? my - thumb.t() : mx - thumb.l();
+    part = THUMB;
+    grip = vertical ? my - thumb.t() : mx - thumb.l();
   }
 
   while (mb != 0) {
     mouse_status(&mx, &my, &mb);
-    if (part == 1 && current > 0) {
-      --current;
-      place(thumbposition(origin, phrange, current, range));
-      redraw(bar, back, forward, thumb);
-    } else if (part == 2 && current <= range) {
-      ++current;
-      place(thumbposition(origin, phrange, current, range));
-      redraw(bar, back, forward, thumb);
-    } else if (part == 3 && (mx != px || my != py)) {
+    if (part == BACK && current > 0) {
+      scroll.step(-1);
+    } else if (part == FORWARD && current <= range) {
+      scroll.step(1);
+    } else if (part == THUMB && (mx != px || my != py)) {
       px = mx;
       py = my;
-      const int pointer = vertical ? my : mx;
-      if (origin + d <= pointer && pointer <= origin + phrange + d) {
-        place(pointer - d);
-        // A thumb as long as the track has no travel: it stands at 0.
-        current =
-            phrange > 0
-                ? static_cast<int>(static_cast<double>(pointer - origin - d) * range / phrange)
-                : 0;
-      } else if (pointer < origin + d) {
-        current = 0;
-        place(thumbposition(origin, phrange, 0, range));
-      } else {
-        current = range;
-        place(thumbposition(origin, phrange, range, range));
-      }
-      redraw(bar, back, forward, thumb);
+      scroll.drag(vertical ? my : mx, grip);
     }
   }
-  redraw(bar, back, forward, thumb);
+  scroll.redraw();
 }

@@ -39,14 +39,9 @@ constexpr size_t SAVED = 80118;
 
 class SaveNames : public AppTest {
  protected:
-  HeadlessBackend& saveas() {
-    backend.key(FILEKEY);
-    for (int i = 0; i < 4; ++i) backend.extkey(KEY_DOWN);
-    return backend.key(13);
-  }
   // Empties the field, which starts as the directory followed by "/*.*".
   HeadlessBackend& clearfield(const std::string& curdir) {
-    for (size_t i = 0; i < curdir.size() + 4; ++i) backend.key(8);
+    for (size_t i = 0; i < curdir.size() + 4; ++i) backend.key(KEY_BACKSPACE);
     return backend;
   }
   void refused() {
@@ -54,7 +49,7 @@ class SaveNames : public AppTest {
       EXPECT_TRUE(statusis("!!ERROR - FILE NOT SAVED!!"));
       EXPECT_TRUE(boxshows(240, 200, "!!FILE NOT SAVED!!"));
     });
-    backend.key(13);
+    backend.key(KEY_ENTER);
   }
 };
 
@@ -70,13 +65,11 @@ TEST_F(SaveNames, SwapFileNamesAreRefused) {
   const std::vector<std::string> before = entries("other");
   for (const char* name :
        {"other/Pixra42.swp", "other/Pixra05.swp", "other/PIXRA00.SWP", "other/dangling.bmp"}) {
-    saveas();
-    choose(name);
+    saveas(name);
     refused();
   }
-  command(FILEKEY, 'o');
-  choose("other/old.bmp");
-  command(FILEKEY, 's');
+  open("other/old.bmp");
+  save();
   refused();
   settle().check([&] {
     EXPECT_EQ(entries("other"), before);
@@ -94,8 +87,7 @@ TEST_F(SaveNames, ADirectoryWithAStarInItsNameTakesTheSave) {
   fs::create_directory("star*dir");
   const std::string outer = earlier("x.bmp");
   earlier("star*dir/x.bmp");
-  saveas();
-  backend.click(ROWX, rowy(0)).click(ROWX, rowy(0));
+  item(FILEKEY, 4).click(ROWX, rowy(0)).click(ROWX, rowy(0));
   settle().check([&] {
     EXPECT_EQ(contents("star*dir/x.bmp").size(), SAVED);
     EXPECT_EQ(contents("x.bmp"), outer);
@@ -112,9 +104,8 @@ TEST_F(SaveNames, APatternWithoutASlashStaysInTheDirectoryOnShow) {
   earlier("SUB/a.bmp");
   earlier("SUB/b.txt");
   earlier("c.bmp");
-  saveas();
-  backend.click(ROWX, rowy(1));
-  clearfield(dir.path() + "/SUB").type("*.bmp").key(13);
+  item(FILEKEY, 4).click(ROWX, rowy(1));
+  clearfield(dir.path() + "/SUB").type("*.bmp").key(KEY_ENTER);
   backend.click(ROWX, rowy(0));
   settle().check([] {
     EXPECT_EQ(contents("SUB/a.bmp").size(), SAVED);
@@ -131,12 +122,9 @@ TEST_F(SaveNames, APatternWithoutASlashStaysInTheDirectoryOnShow) {
 // not type; a name with spaces is saved as typed.
 TEST_F(SaveNames, NamesAreSavedWholeOrReported) {
   const std::string toolong = std::string(300, 'n') + ".bmp";
-  saveas();
-  choose(toolong);
+  saveas(toolong);
   refused();
-  saveas();
-  choose("my picture.bmp");
-  settle().check([] {
+  saveas("my picture.bmp").check([] {
     EXPECT_EQ(contents("my picture.bmp").size(), SAVED);
     std::vector<std::string> pictures;
     for (const std::string& name : entries(".")) {

@@ -19,9 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,7 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int FILEKEY = '!';
 // The size of what the save writes: the new 400 x 400 white picture.
 constexpr size_t SAVED = 80118;
 constexpr int SKIPPED = 77;
@@ -49,11 +46,6 @@ enum Kept : unsigned {
   TYPE = 64,    // the kind of file
   OTHERS = 128  // the directory holds nothing new besides the file saved
 };
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Everything of a name that a save might change.
 struct Snapshot {
@@ -76,7 +68,8 @@ Snapshot snapshot(const std::string& name, const std::string& reaches) {
   }
   if (S_ISLNK(s.status.st_mode)) s.linkto = fs::read_symlink(name);
   struct stat target;
-  if (stat(reaches.c_str(), &target) == 0 && S_ISREG(target.st_mode)) s.bytes = contents(reaches);
+  if (stat(reaches.c_str(), &target) == 0 && S_ISREG(target.st_mode))
+    s.bytes = AppTest::contents(reaches);
   const fs::path dir = fs::path(name).parent_path();
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (entry.path() != fs::path(reaches)) s.others.push_back(entry.path().filename());
@@ -134,7 +127,7 @@ class SaveTargets : public AppTest {
   // SAVE AS `name` in a child process that runs as `user`: the status bar
   // must tell whether the file was saved. The child's exit status says how
   // it went.
-  int saveas(const std::string& name, bool saved, uid_t user, gid_t group) {
+  int saveasuser(const std::string& name, bool saved, uid_t user, gid_t group) {
     const pid_t child = fork();
     if (child != 0) {
       int status = -1;
@@ -145,16 +138,12 @@ class SaveTargets : public AppTest {
         setresuid(user, user, user) != 0) {
       std::_Exit(SKIPPED);
     }
-    backend.key(FILEKEY);
-    for (int i = 0; i < 4; ++i) backend.extkey(KEY_DOWN);
-    backend.key(13);
-    choose(name);
-    settle().check([saved] {
+    saveas(name).check([saved] {
       const bool failed = statusis("!!ERROR - FILE NOT SAVED!!");
       const bool box = boxshows(240, 200, "!!FILE NOT SAVED!!");
       if (failed != !saved || box != !saved) std::_Exit(2);
     });
-    if (!saved) backend.key(13);
+    if (!saved) backend.key(KEY_ENTER);
     quit();
     std::_Exit(pixramain() == 0 && backend.finished() ? 0 : 3);
   }
@@ -241,7 +230,7 @@ TEST_F(SaveTargets, EachTargetIsSavedOrRefusedAndKeepsWhatTheUserHas) {
     const std::string name = std::string("row/") + t.name;
     const std::string reaches = std::string("row/") + t.reaches;
     const Snapshot before = snapshot(name, reaches);
-    const int status = saveas(name, t.saved, u, g);
+    const int status = saveasuser(name, t.saved, u, g);
     if (status == SKIPPED) GTEST_SKIP() << "cannot run as the user 'nobody' here";
     ASSERT_EQ(status, 0) << "the program did not report the save as it went";
     const Snapshot after = snapshot(name, reaches);

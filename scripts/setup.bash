@@ -3,7 +3,7 @@
 # sudo only when not already root.
 
 PIXRA_PACKAGES=(g++ cmake ninja-build libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-  imagemagick python3 python3-pil appstream desktop-file-utils)
+  imagemagick python3 python3-pil appstream desktop-file-utils xvfb xdotool)
 
 pixra_install_missing() {
   local missing=() package

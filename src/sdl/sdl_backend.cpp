@@ -53,6 +53,9 @@ int buttonbit(Uint8 button) {
 SdlBackend::SdlBackend() : mousex_(SCREEN_WIDTH / 2), mousey_(SCREEN_HEIGHT / 2) {
   // A paint program leaves the screen saver to the desktop.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The program handles the signals itself: each ends it by that signal once
+  // its swap files are gone, rather than as a close of the window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
   if (started_ && haswindowsystem()) open();
 }

@@ -106,7 +106,16 @@ bool DiskBuffer::openswapfile(uint32_t size) {
     if (live[slot]) continue;
     char name[13];
     swapname(slot, name);
+    // The file counts as live from the moment it is ours, so that a signal
+    // that ends the program while the file is made removes it too; until
+    // then the signals wait, since the file may be new.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
     const int fd = lockname(name);
+    if (fd >= 0) live[slot] = 1;
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (fd < 0) continue;
     // The space is reserved at once, so that a full disk shows here and not
     // as a fault on the first touch of the mapping.
@@ -121,6 +130,7 @@ bool DiskBuffer::openswapfile(uint32_t size) {
     }
     if (!ready) {
       unlink(name);
+      live[slot] = 0;
       close(fd);
       return false;
     }
@@ -131,7 +141,6 @@ bool DiskBuffer::openswapfile(uint32_t size) {
     mapped_ = size > 0;
     memcpy(diskbuf, name, sizeof name);
     fstat(fd, &livefile[slot]);
-    live[slot] = 1;
     return true;
   }
   return false;

@@ -68,8 +68,10 @@ TEST_F(WindowProgramTest, ClosingTheWindowEndsWithStatusZeroAndNoSwapFile) {
   EXPECT_TRUE(swapfiles().empty());
 }
 
-TEST_F(WindowProgramTest, ASigtermEndsItAsClosingTheWindowDoes) {
-  EXPECT_EXIT(runwindowprogram([] { raise(SIGTERM); }), ::testing::ExitedWithCode(0), "");
+// The window leaves the signals to the program, which ends by the signal
+// after removing its swap files.
+TEST_F(WindowProgramTest, ASigtermEndsItByTheSignalWithNoSwapFile) {
+  EXPECT_EXIT(runwindowprogram([] { raise(SIGTERM); }), ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_TRUE(swapfiles().empty());
 }
 

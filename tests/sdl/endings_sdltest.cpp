@@ -1,0 +1,216 @@
+// The real program in its window on a virtual X server, ended from outside in
+// every way that does not go through EXIT: each signal that ends a process by
+// default, the X server going away and the window killed by another client.
+// Every ending leaves the directory as it found it: no swap file, no
+// temporary file.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/testsupport.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Starts `argv` with the environment given plus the program's own; returns
+// its process id, or -1.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
+  std::vector<std::string> environment = env;
+  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0) return -1;
+  return pid;
+}
+
+// Runs a command to its end; its exit status, or -1.
+int runcommand(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  const pid_t pid = spawn(argv, env);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+bool onpath(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string rest = path != nullptr ? path : "";
+  while (!rest.empty()) {
+    const size_t colon = rest.find(':');
+    const std::string dir = rest.substr(0, colon);
+    if (access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+  }
+  return false;
+}
+
+// A virtual X server of its own, on the first free display.
+class XServer {
+ public:
+  // Another server starting at the same moment may take the display number
+  // this one reported, so a server is kept only once a client reaches it.
+  XServer() {
+    for (int tries = 0; tries < 5 && display_.empty(); ++tries) {
+      start();
+      if (!display_.empty() && runcommand({"xdotool", "getmouselocation"}, {display_}) != 0) {
+        stop();
+        display_.clear();
+      }
+    }
+  }
+  ~XServer() { stop(); }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  bool up() const { return !display_.empty(); }
+  const std::string& display() const { return display_; }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  void start() {
+    int pipefd[2];
+    if (pipe(pipefd) != 0) return;
+    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(pipefd[1]), "-screen", "0", "800x600x24",
+                  "-nolisten", "tcp"});
+    close(pipefd[1]);
+    std::string number;
+    char c = 0;
+    while (read(pipefd[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipefd[0]);
+    if (!number.empty()) display_ = "DISPLAY=:" + number;
+  }
+
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// Waits up to five seconds for the process to end; a process that does not is
+// killed, and -1 returned.
+int waitforend(pid_t pid) {
+  int status = 0;
+  for (int i = 0; i < 500; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    std::this_thread::sleep_for(10ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+bool directoryempty() {
+  return fs::is_empty(fs::current_path());
+}
+
+// The program started in the current directory and passed its logo, with its
+// swap files made; -1 when it did not get there.
+pid_t startprogram(const XServer& x) {
+  // No core file is written by the signals that would dump one, and the
+  // sanitizers, when built in, leave the fault signals and the leaks of an
+  // ending from inside a library alone.
+  const rlimit nocore = {0, 0};
+  setrlimit(RLIMIT_CORE, &nocore);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string sanitizer = std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                                ":detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0"
+                                ":handle_abort=0:handle_sigill=0";
+  const pid_t pid = spawn({PIXRA_PROGRAM}, {x.display(), sanitizer});
+  if (pid < 0) return -1;
+  // The key goes to the window under the pointer, in the middle of the
+  // screen, once the window is there; until then it is lost.
+  for (int i = 0; i < 500 && swapfiles().empty(); ++i) {
+    if (i % 5 == 0 && runcommand({"xdotool", "key", "space"}, {x.display()}) != 0) return -1;
+    std::this_thread::sleep_for(10ms);
+  }
+  return swapfiles().empty() ? -1 : pid;
+}
+
+// How an ending is made from outside, and the status it must give.
+struct Ending {
+  std::string name;
+  int signal;       // sent to the program, or 0
+  bool killwindow;  // another client kills the window
+  bool stopserver;  // the X server goes away
+  int killedby;     // the signal that ends the program, or 0
+  int status;       // else its exit status
+  int after = 0;    // sent a moment later, to a program that must still run
+};
+
+std::string signalname(int sig) {
+  const char* name = sigabbrev_np(sig);
+  return name != nullptr ? std::string("SIG") + name : "signal " + std::to_string(sig);
+}
+
+std::vector<Ending> endings() {
+  std::vector<Ending> all;
+  for (const int sig : {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,  SIGABRT,   SIGBUS,  SIGFPE,
+                        SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM, SIGTERM,  SIGSTKFLT, SIGXCPU, SIGVTALRM,
+                        SIGPROF, SIGIO,   SIGPWR,  SIGSYS,  SIGRTMIN, SIGRTMAX}) {
+    all.push_back({signalname(sig), sig, false, false, sig, 0});
+  }
+  all.push_back({"SIGPIPE, ignored", SIGPIPE, false, false, SIGTERM, 0, SIGTERM});
+  all.push_back({"the window killed by another client", 0, true, false, 0, 1});
+  all.push_back({"the X server gone", 0, false, true, 0, 1});
+  return all;
+}
+
+class EndingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!onpath("Xvfb") || !onpath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
+  TempDir dir;
+};
+
+TEST_F(EndingsTest, EveryEndingFromOutsideRemovesTheSwapFiles) {
+  for (const Ending& e : endings()) {
+    XServer x;
+    ASSERT_TRUE(x.up()) << "no virtual X server";
+    const pid_t pid = startprogram(x);
+    ASSERT_GT(pid, 0) << e.name << ": the program did not reach its main screen";
+    if (e.signal != 0) kill(pid, e.signal);
+    if (e.after != 0) {
+      std::this_thread::sleep_for(200ms);
+      EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << e.name << " ended the program";
+      kill(pid, e.after);
+    }
+    if (e.killwindow) {
+      EXPECT_EQ(runcommand({"xdotool", "search", "--name", "^Pixra$", "windowkill"}, {x.display()}),
+                0);
+    }
+    if (e.stopserver) x.stop();
+    const int status = waitforend(pid);
+    ASSERT_NE(status, -1) << e.name << ": the program did not end";
+    if (e.killedby != 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == e.killedby) << e.name;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == e.status) << e.name;
+    }
+    EXPECT_TRUE(directoryempty()) << e.name << " left " << swapfiles().size() << " swap files";
+  }
+}
+
+}  // namespace

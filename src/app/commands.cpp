@@ -120,6 +120,10 @@ void loadpicture(MainScreen& s, const std::string& name) {
   s.scrollh.reset();
   s.scrollh = makescrollh(s.canvas);
   s.scrollh->display();
+  if (s.canvas.zoom() > 1) {
+    s.scrollv = makescrollv(s.canvas);
+    s.scrollv->display();
+  }
   s.canvas.display();
   showmouse();
   s.statusbar.settext("READY", 0);

@@ -36,8 +36,10 @@ void setpointer(LoopState& st, const uint16_t* shape, int x, int y) {
 // A waiting key is read instead of polling the mouse, so the pass works on
 // the last pass's pointer state.
 void readinput(LoopState& st) {
+  st.typed = 0;
   if (kbhit()) {
     st.ch = getch();
+    st.typed = st.ch;
     if (st.ch == KEY_EXTENDED) st.ch = getch();
     for (const MenuKey& k : MENU_KEYS) {
       if (st.ch == k.key) st.ch = MENUS[k.menu].base;
@@ -134,6 +136,8 @@ void pass(MainScreen& s, LoopState& st) {
   }
   openmenu(s, st);
   runcommand(s, st);
+  zoomkeys(s, st);
+  wheelnotches(s, st);
   showposition(s, st);
   s.statusbar.display(1);
   s.statusbar.display(2);

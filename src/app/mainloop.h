@@ -21,6 +21,8 @@ struct LoopState {
   // The key or command code: a menu to open, a command to run, or the code
   // of a key without a meaning, cleared at the end of the pass.
   int ch = 0;
+  // The character typed in this pass; 0 for none and for an extended key.
+  int typed = 0;
   // Pointer position and buttons of this pass, and the position of the last.
   int mx = 0;
   int my = 0;
@@ -73,6 +75,12 @@ void choosetool(LoopState& st, int tool);
 void scrollpicture(MainScreen& s, bool horizontal);
 void showposition(MainScreen& s, const LoopState& st);
 void checkhandle(MainScreen& s, LoopState& st);
+
+// The zoom keys ("+" or "=" in, "-" out) and the grid key "g" typed in this
+// pass, and the wheel's notches since the last pass: scrolling, with Shift
+// sideways, and with Ctrl zooming (viewzoom.cpp).
+void zoomkeys(MainScreen& s, const LoopState& st);
+void wheelnotches(MainScreen& s, const LoopState& st);
 
 // The menu command of code `st.ch`, if it is one (commands.cpp).
 void runcommand(MainScreen& s, LoopState& st);

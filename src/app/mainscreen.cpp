@@ -22,8 +22,20 @@ constexpr int NAME_Y = 6;
 
 }  // namespace
 
+// The bars' tracks, between their 10-pixel arrows, are as long as the view
+// less 20 pixels; zoomed in, they show that many screen pixels' worth of
+// picture pixels at a time.
 std::unique_ptr<HScrollBar> makescrollh(const Canvas& canvas) {
-  return std::make_unique<HScrollBar>(52, 445, 622, 460, static_cast<int>(canvas.width), 0);
+  const int page = canvas.zoom() == 1 ? 0 : (canvas.right - canvas.left - 20) / canvas.zoom();
+  return std::make_unique<HScrollBar>(52, 445, 622, 460, static_cast<int>(canvas.width), 0, page);
+}
+
+// At 1x the vertical bar keeps the range it always has, whatever the
+// picture's height; zoomed in, it runs over the picture's rows.
+std::unique_ptr<VScrollBar> makescrollv(const Canvas& canvas) {
+  if (canvas.zoom() == 1) return std::make_unique<VScrollBar>(623, 23, 638, 444, 450, 0);
+  const int page = (canvas.bottom - canvas.top - 20) / canvas.zoom();
+  return std::make_unique<VScrollBar>(623, 23, 638, 444, static_cast<int>(canvas.height), 0, page);
 }
 
 void drawnamebox(const MainScreen& s) {
@@ -47,7 +59,7 @@ void drawmainscreen(MainScreen& s) {
   s.statusbar.display(0);
   s.canvas.display();
   s.scrollh = makescrollh(s.canvas);
-  s.scrollv = std::make_unique<VScrollBar>(623, 23, 638, 444, 450, 0);
+  s.scrollv = makescrollv(s.canvas);
   s.scrollh->display();
   s.scrollv->display();
   showmouse();

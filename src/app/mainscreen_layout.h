@@ -61,7 +61,8 @@ struct MainScreen {
   Canvas canvas{52, 23, 622, 444, 400, 400};
 
   // Made while the screen is first drawn; OPEN replaces the horizontal one
-  // for the width of the picture it loads.
+  // for the width of the picture it loads (and the vertical one too when
+  // zoomed in), and a change of zoom replaces both.
   std::unique_ptr<HScrollBar> scrollh;
   std::unique_ptr<VScrollBar> scrollv;
 
@@ -69,8 +70,9 @@ struct MainScreen {
   std::string filename;
 };
 
-// The horizontal scroll bar for the picture the canvas holds now.
+// The scroll bars for the picture the canvas holds now, at its zoom.
 std::unique_ptr<HScrollBar> makescrollh(const Canvas& canvas);
+std::unique_ptr<VScrollBar> makescrollv(const Canvas& canvas);
 
 // Draws the screen for the first time, ending with the pointer shown, the
 // greeting in the status bar and "READY" waiting to replace it.

@@ -23,6 +23,9 @@ constexpr int LOAD_NOROOM = 3;
 
 // The picture document and its view: the main picture and the selection, each
 // a Buffer, shown in the view rectangle from the scroll position.
+// The zoom from which a grid runs between the picture pixels' blocks.
+constexpr int GRID_ZOOM = 8;
+
 class Canvas : public Button {
  public:
   Buffer* buffer;
@@ -31,10 +34,12 @@ class Canvas : public Button {
   uint32_t height;
   uint32_t xbegin = 0;
   uint32_t ybegin = 0;
-  // How many screen pixels a side each picture pixel is shown with. It is
-  // 1.0 today: no operation sets another value, so a picture pixel is one
-  // screen pixel. Only topicture and toscreen read it.
+  // The zoom: how many screen pixels a side each picture pixel is shown
+  // with, a whole number from 1 to 32 (1.0 from construction on). Only the
+  // view's mapping and drawing read it, through zoom().
   double magnify = 1.0;
+  // Whether the grid between the blocks is shown at the zooms that have it.
+  bool grid = true;
 
   Canvas(int l, int t, int r, int b, int w, int h);
   ~Canvas() override;
@@ -67,6 +72,8 @@ class Canvas : public Button {
   }
   // Screen pixels a side of a picture pixel's block.
   int zoom() const;
+  // Whether the blocks' last column and row show the grid instead.
+  bool gridshown() const { return grid && zoom() >= GRID_ZOOM; }
   // Shows `value` in the block whose top-left corner is the screen point `at`.
   void showpixel(Point at, int value);
   // Whether the view shows the picture pixel at position (x, y).

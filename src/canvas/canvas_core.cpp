@@ -20,6 +20,12 @@ bool tiledpixel(Buffer* selection, uint32_t column, uint32_t row, int& value) {
   return true;
 }
 
+// The grid shows in the inverse of the pixel's colour, which stands out on
+// every one of the sixteen.
+uint8_t gridcolor(int value) {
+  return static_cast<uint8_t>(WHITE - (value & WHITE));
+}
+
 }  // namespace
 
 Canvas::Canvas(int l, int t, int r, int b, int w, int h)
@@ -42,18 +48,23 @@ void Canvas::display() {
   bar(left, top, right, bottom);
   Screen& s = screen();
   const int m = zoom();
+  const bool lines = gridshown();
   const uint8_t* bytes = buffer->data();
   for (int y = top; y < bottom; y++) {
     const uint32_t r = row(topicture(left, y).y);
     if (r >= height) break;
     if (xbegin >= width) continue;
     const bool onscreen = y >= 0 && y < SCREEN_HEIGHT;
+    const bool gridrow = lines && (y - top) % m == m - 1;
     const uint8_t* pixels = bytes + static_cast<size_t>(r) * width;
     int x = left;
     for (uint32_t k = xbegin; k < width && x < right; k++) {
       const uint8_t pixel = pixels[k] & 15;
       for (int i = 0; i < m && x < right; i++, x++) {
-        if (onscreen && x >= 0 && x < SCREEN_WIDTH) s.pixels[y][x] = pixel;
+        const bool gridpixel = gridrow || (lines && i == m - 1);
+        if (onscreen && x >= 0 && x < SCREEN_WIDTH) {
+          s.pixels[y][x] = gridpixel ? gridcolor(pixel) : pixel;
+        }
       }
     }
     s.version++;
@@ -98,8 +109,12 @@ Point Canvas::handlepoint() const {
 // The block is clipped to the view, borders included, as iswithin is.
 void Canvas::showpixel(Point at, int value) {
   const int m = zoom();
-  for (int y = at.y; y < at.y + m && y <= bottom; y++) {
-    for (int x = at.x; x < at.x + m && x <= right; x++) putpixel(x, y, value);
+  const bool lines = gridshown();
+  for (int i = 0; i < m && at.y + i <= bottom; i++) {
+    for (int j = 0; j < m && at.x + j <= right; j++) {
+      const bool gridpixel = lines && (i == m - 1 || j == m - 1);
+      putpixel(at.x + j, at.y + i, gridpixel ? gridcolor(value) : value);
+    }
   }
 }
 

@@ -64,6 +64,11 @@ HeadlessBackend& HeadlessBackend::closewindow() {
   return *this;
 }
 
+HeadlessBackend& HeadlessBackend::wheel(int vertical, int horizontal, int modifier) {
+  steps_.push_back({Step::Wheel, vertical, horizontal, modifier, {}});
+  return *this;
+}
+
 bool HeadlessBackend::finished() const {
   return steps_.empty();
 }
@@ -134,6 +139,12 @@ void HeadlessBackend::advance(bool wantkey) {
         break;
       case Step::Close:
         quitprogram(0);
+      // A mouse event with the notches keeps the step that follows from
+      // being reached before the program has taken them.
+      case Step::Wheel:
+        queuewheel(step.a, step.b, static_cast<WheelModifier>(step.c));
+        queuemouse(x_, y_, buttons_);
+        return;
     }
   }
 }

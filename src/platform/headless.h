@@ -38,6 +38,9 @@ class HeadlessBackend : public Backend {
   HeadlessBackend& idle(int polls);                  // lets polls pass with no input
   HeadlessBackend& check(std::function<void()> fn);  // runs when the program gets here
   HeadlessBackend& closewindow();                    // the window's close button
+  // Wheel notches (vertical positive away from the user, horizontal to the
+  // right) with the modifier key `modifier` (a WheelModifier) held.
+  HeadlessBackend& wheel(int vertical, int horizontal = 0, int modifier = 0);
 
   // Whether every step has been used.
   bool finished() const;
@@ -58,7 +61,7 @@ class HeadlessBackend : public Backend {
 
  private:
   struct Step {
-    enum Kind { Move, Buttons, Tap, Key, Idle, Check, Close } kind;
+    enum Kind { Move, Buttons, Tap, Key, Idle, Check, Close, Wheel } kind;
     int a = 0;
     int b = 0;
     int c = 0;

@@ -1,6 +1,7 @@
 #include "input.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "graphics.h"
 
@@ -31,6 +32,7 @@ struct Input {
   int y = SCREEN_HEIGHT / 2;
   int buttons = 0;
   unsigned long long arrivals = 0;
+  WheelNotches wheel;
 };
 
 Input input;
@@ -141,6 +143,23 @@ bool takekey(int& code) {
   input.keyfirst = (input.keyfirst + 1) % KEY_CAPACITY;
   --input.keycount;
   return true;
+}
+
+// A count that a wheel spun on and on would carry beyond an int stops there.
+void queuewheel(int vertical, int horizontal, WheelModifier modifier) {
+  ++input.arrivals;
+  const auto add = [](int& count, int notches) {
+    count = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(count) + notches, INT_MIN, INT_MAX));
+  };
+  add(input.wheel.vertical[modifier], vertical);
+  add(input.wheel.horizontal[modifier], horizontal);
+}
+
+WheelNotches takewheel() {
+  const WheelNotches taken = input.wheel;
+  input.wheel = WheelNotches{};
+  return taken;
 }
 
 unsigned long long inputarrivals() {

@@ -45,5 +45,18 @@ bool takekey(int& code);
 // brought anything new.
 unsigned long long inputarrivals();
 
-// Empties both queues and puts the mouse back at the screen centre, no buttons.
+// The wheel is no part of the mouse services: its notches are counted here,
+// vertical ones positive away from the user and horizontal ones positive to
+// the right, each count by the modifier key held at the notch.
+enum WheelModifier { WHEEL_PLAIN, WHEEL_SHIFT, WHEEL_CTRL, WHEEL_MODIFIERS };
+struct WheelNotches {
+  int vertical[WHEEL_MODIFIERS] = {};
+  int horizontal[WHEEL_MODIFIERS] = {};
+};
+void queuewheel(int vertical, int horizontal, WheelModifier modifier);
+// The notches counted since the last call; the counts start again from 0.
+WheelNotches takewheel();
+
+// Empties the queues and the wheel's counts and puts the mouse back at the
+// screen centre, no buttons.
 void resetinput();

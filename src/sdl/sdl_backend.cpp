@@ -210,6 +210,9 @@ void SdlBackend::handle(const SDL_Event& event) {
       setbutton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
                 event.button.y);
       break;
+    case SDL_MOUSEWHEEL:
+      spinwheel(event.wheel);
+      break;
     case SDL_WINDOWEVENT:
       handlewindow(event.window);
       break;
@@ -258,6 +261,17 @@ void SdlBackend::setbutton(Uint8 button, bool down, int x, int y) {
   if (bit == 0) return;
   buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
   movemouse(x, y);
+}
+
+// Notches count away from the user and to the right, whichever way the
+// system turns the wheel's sense; Ctrl comes before Shift.
+void SdlBackend::spinwheel(const SDL_MouseWheelEvent& event) {
+  const int sense = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+  const SDL_Keymod mods = SDL_GetModState();
+  const WheelModifier modifier = (mods & KMOD_CTRL) != 0    ? WHEEL_CTRL
+                                 : (mods & KMOD_SHIFT) != 0 ? WHEEL_SHIFT
+                                                            : WHEEL_PLAIN;
+  queuewheel(event.y * sense, event.x * sense, modifier);
 }
 
 void SdlBackend::togglefullscreen() {

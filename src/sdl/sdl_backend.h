@@ -38,6 +38,7 @@ class SdlBackend : public Backend {
   void handlepending();
   void handle(const SDL_Event& event);
   void handlekeydown(const SDL_KeyboardEvent& event);
+  void spinwheel(const SDL_MouseWheelEvent& event);
   void handlewindow(const SDL_WindowEvent& event);
   void setbutton(Uint8 button, bool down, int x, int y);
   void movemouse(int x, int y);

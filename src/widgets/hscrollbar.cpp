@@ -3,13 +3,13 @@
 #include "widgets/scrolltrack.h"
 #include "widgets/textbutton.h"
 
-HScrollBar::HScrollBar(int l, int t, int r, int b, int rr, int cc)
+HScrollBar::HScrollBar(int l, int t, int r, int b, int rr, int cc, int pg)
     : Button(l, t, r, b),
       current(cc),
       range(rr),
       lb(new TextButton("<", l, t, l + 9, b)),
       rb(new TextButton(">", r - 9, t, r, b)) {
-  thumblayout(r - l - 20, range, bwidth, phrange);
+  thumblayout(r - l - 20, range, pg, bwidth, phrange);
   if (bwidth != 0) bb = new Button(l + 10, t, l + 9 + bwidth, b);
 }
 
@@ -31,4 +31,10 @@ int HScrollBar::iswithin(int x, int y) {
 void HScrollBar::move() {
   if (bb == nullptr) return;
   scrollloop(*this, *lb, *rb, *bb, false, range, phrange, bwidth, current);
+}
+
+void HScrollBar::setcurrent(int value) {
+  current = value;
+  if (bb == nullptr) return;
+  placethumb(*this, *bb, false, thumbposition(left + 10, phrange, current, range), bwidth);
 }

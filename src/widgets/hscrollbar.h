@@ -17,7 +17,8 @@ class HScrollBar : public Button {
   TextButton* rb;
   Button* bb = nullptr;
 
-  HScrollBar(int l, int t, int r, int b, int rr, int cc);
+  // `pg`: the positions the view shows at a time, 0 for the track's length.
+  HScrollBar(int l, int t, int r, int b, int rr, int cc, int pg = 0);
   ~HScrollBar() override;
   HScrollBar(const HScrollBar&) = delete;
   HScrollBar& operator=(const HScrollBar&) = delete;
@@ -31,4 +32,6 @@ class HScrollBar : public Button {
   // The scrolling loop for a button that went down on the bar; returns when
   // the buttons are up. A bar without a thumb does nothing.
   void move();
+  // Sets `current` and puts the thumb where a drag to it would.
+  void setcurrent(int value);
 };

@@ -60,13 +60,7 @@ class Scroll {
   }
 
  private:
-  void place(int p) {
-    if (vertical_) {
-      thumb_.move(bar_.left, p, bar_.right, p + size_);
-    } else {
-      thumb_.move(p, bar_.top, p + size_, bar_.bottom);
-    }
-  }
+  void place(int p) { placethumb(bar_, thumb_, vertical_, p, size_); }
 
   const Button& bar_;
   TextButton& back_;
@@ -82,13 +76,14 @@ class Scroll {
 
 }  // namespace
 
-void thumblayout(int length, int range, int& size, int& phrange) {
-  if (length > range) {
+void thumblayout(int length, int range, int page, int& size, int& phrange) {
+  if (page <= 0) page = length;
+  if (page > range) {
     size = 0;
     phrange = length;
     return;
   }
-  size = 2 * length - range;
+  size = static_cast<int>(length - static_cast<double>(range - page) * length / page);
   if (size < MINTHUMB) size = MINTHUMB;
   phrange = length - size;
 }
@@ -96,6 +91,14 @@ void thumblayout(int length, int range, int& size, int& phrange) {
 int thumbposition(int origin, int phrange, int v, int range) {
   if (range == 0) return origin;
   return static_cast<int>(origin + static_cast<double>(phrange) * v / range);
+}
+
+void placethumb(const Button& bar, Button& thumb, bool vertical, int p, int size) {
+  if (vertical) {
+    thumb.move(bar.left, p, bar.right, p + size);
+  } else {
+    thumb.move(p, bar.top, p + size, bar.bottom);
+  }
 }
 
 void drawscrollbar(const Button& bar, TextButton& back, TextButton& forward, Button* thumb) {

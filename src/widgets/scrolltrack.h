@@ -8,10 +8,15 @@ class TextButton;
 // a mouse button is held on it. Positions run from 0 to `range`; the track
 // is the bar without its two 10-pixel arrow buttons.
 
-// The thumb's size and travel for a track of `length` pixels: no thumb (size
-// 0, travel `length`) when the track is longer than the range, else a thumb
-// of 2 x length - range pixels, at least 5.
-void thumblayout(int length, int range, int& size, int& phrange);
+// The thumb's size and travel for a track of `length` pixels that shows
+// `page` positions at a time (0: as many as the track has pixels): no thumb
+// (size 0, travel `length`) when the page is larger than the range, else a
+// thumb of length - (range - page) x length / page pixels, at least 5, which
+// is 2 x length - range when the page is the track's length.
+void thumblayout(int length, int range, int page, int& size, int& phrange);
+
+// Puts the thumb of `size` pixels at `p` along the bar.
+void placethumb(const Button& bar, Button& thumb, bool vertical, int p, int size);
 
 // The first pixel of the thumb for position `v` on a track from `origin`.
 // A range of 0 leaves the thumb at the origin.

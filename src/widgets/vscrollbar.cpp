@@ -3,13 +3,13 @@
 #include "widgets/scrolltrack.h"
 #include "widgets/textbutton.h"
 
-VScrollBar::VScrollBar(int l, int t, int r, int b, int rr, int cc)
+VScrollBar::VScrollBar(int l, int t, int r, int b, int rr, int cc, int pg)
     : Button(l, t, r, b),
       current(cc),
       range(rr),
       lb(new TextButton("\xEF", l, t, r, t + 9)),
       rb(new TextButton("U", l, b - 9, r, b)) {
-  thumblayout(b - t - 20, range, bheight, phrange);
+  thumblayout(b - t - 20, range, pg, bheight, phrange);
   if (bheight != 0) bb = new Button(l, t + 10, r, t + 9 + bheight);
 }
 
@@ -31,4 +31,10 @@ int VScrollBar::iswithin(int x, int y) {
 void VScrollBar::move() {
   if (bb == nullptr) return;
   scrollloop(*this, *lb, *rb, *bb, true, range, phrange, bheight, current);
+}
+
+void VScrollBar::setcurrent(int value) {
+  current = value;
+  if (bb == nullptr) return;
+  placethumb(*this, *bb, true, thumbposition(top + 10, phrange, current, range), bheight);
 }

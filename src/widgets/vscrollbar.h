@@ -18,7 +18,8 @@ class VScrollBar : public Button {
   TextButton* rb;
   Button* bb = nullptr;
 
-  VScrollBar(int l, int t, int r, int b, int rr, int cc);
+  // `pg`: the positions the view shows at a time, 0 for the track's length.
+  VScrollBar(int l, int t, int r, int b, int rr, int cc, int pg = 0);
   ~VScrollBar() override;
   VScrollBar(const VScrollBar&) = delete;
   VScrollBar& operator=(const VScrollBar&) = delete;
@@ -32,4 +33,6 @@ class VScrollBar : public Button {
   // The scrolling loop for a button that went down on the bar; returns when
   // the buttons are up. A bar without a thumb does nothing.
   void move();
+  // Sets `current` and puts the thumb where a drag to it would.
+  void setcurrent(int value);
 };

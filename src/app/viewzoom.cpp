@@ -1,0 +1,128 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "app/mainloop.h"
+#include "app/mainscreen_layout.h"
+#include "device/mouse.h"
+#include "platform/input.h"
+
+// The zoom and the wheel of the main screen. Both only change the view: the
+// zoom, the scroll position and the bars that follow it.
+
+namespace {
+
+constexpr int MIN_ZOOM = 1;
+constexpr int MAX_ZOOM = 32;
+// A wheel notch scrolls this share of the view, at least one picture pixel.
+constexpr int WHEEL_SHARE = 10;
+
+constexpr int KEY_ZOOM_IN = '+';
+constexpr int KEY_ZOOM_IN_TOO = '=';
+constexpr int KEY_ZOOM_OUT = '-';
+constexpr int KEY_GRID = 'g';
+
+void showview(MainScreen& s) {
+  hidemouse();
+  s.scrollh->display();
+  s.scrollv->display();
+  s.canvas.display();
+  showmouse();
+}
+
+// The scroll position that puts picture pixel `pixel` at `offset` screen
+// pixels from the view's edge at zoom `m`, kept within 0 ... `limit`.
+uint32_t anchored(long long pixel, int offset, int m, int limit) {
+  return static_cast<uint32_t>(std::clamp<long long>(pixel - offset / m, 0, std::max(limit, 0)));
+}
+
+// The picture pixel under (x, y) stays there when the pointer is over the
+// picture; else the one at the view's centre (or the picture's nearest one)
+// stays at the centre.
+void setzoom(MainScreen& s, int m, int x, int y) {
+  Canvas& c = s.canvas;
+  if (m == c.zoom()) return;
+  if (c.iswithin(x, y) == 0) {
+    x = (c.left + c.right) / 2;
+    y = (c.top + c.bottom) / 2;
+  }
+  const Point p = c.topicture(x, y);
+  const long long column = std::min<long long>(c.column(p.x), c.width - 1);
+  const long long row = std::min<long long>(c.row(p.y), c.height - 1);
+  c.magnify = m;
+  s.scrollh = makescrollh(c);
+  s.scrollv = makescrollv(c);
+  c.xbegin = anchored(column, x - c.left, m, s.scrollh->range);
+  c.ybegin = anchored(row, y - c.top, m, s.scrollv->range);
+  s.scrollh->setcurrent(static_cast<int>(c.xbegin));
+  s.scrollv->setcurrent(static_cast<int>(c.ybegin));
+  char text[16];
+  std::snprintf(text, sizeof text, "ZOOM %dX", m);
+  s.statusbar.settext(text, 0);
+  showview(s);
+}
+
+// Doubles the zoom `steps` times (halves it for negative steps), within the
+// levels there are.
+int zoomedby(int m, int steps) {
+  for (; steps > 0 && m < MAX_ZOOM; --steps) m *= 2;
+  for (; steps < 0 && m > MIN_ZOOM; ++steps) m /= 2;
+  return m;
+}
+
+// Moves the scroll position `begin` by `notches` tenths of the `shown`
+// picture pixels. Forward it stops where the picture's end meets the view's
+// (or at the bar's range, if that comes first), but never goes back from a
+// place the bar reached beyond it.
+bool scroll(uint32_t& begin, long long notches, int shown, uint32_t size, int range) {
+  const long long step = std::max(shown / WHEEL_SHARE, 1);
+  const long long from = begin;
+  long long to = from + notches * step;
+  if (notches > 0) {
+    const long long end =
+        std::max<long long>(0, std::min<long long>(range, static_cast<long long>(size) - shown));
+    to = std::min(to, std::max(from, end));
+  } else {
+    to = std::max(to, 0LL);
+  }
+  begin = static_cast<uint32_t>(to);
+  return to != from;
+}
+
+}  // namespace
+
+void zoomkeys(MainScreen& s, const LoopState& st) {
+  Canvas& c = s.canvas;
+  if (st.typed == KEY_ZOOM_IN || st.typed == KEY_ZOOM_IN_TOO) {
+    setzoom(s, zoomedby(c.zoom(), 1), st.mx, st.my);
+  } else if (st.typed == KEY_ZOOM_OUT) {
+    setzoom(s, zoomedby(c.zoom(), -1), st.mx, st.my);
+  } else if (st.typed == KEY_GRID) {
+    c.grid = !c.grid;
+    if (c.zoom() < GRID_ZOOM) return;
+    hidemouse();
+    c.display();
+    showmouse();
+  }
+}
+
+// Away from the user the wheel scrolls up, with Shift to the left; the
+// horizontal wheel scrolls to its own side; with Ctrl it zooms in.
+void wheelnotches(MainScreen& s, const LoopState& st) {
+  const WheelNotches n = takewheel();
+  Canvas& c = s.canvas;
+  if (n.vertical[WHEEL_CTRL] != 0) {
+    setzoom(s, zoomedby(c.zoom(), n.vertical[WHEEL_CTRL]), st.mx, st.my);
+  }
+  long long across = -static_cast<long long>(n.vertical[WHEEL_SHIFT]);
+  for (const int notches : n.horizontal) across += notches;
+  const long long down = -static_cast<long long>(n.vertical[WHEEL_PLAIN]);
+  const int m = c.zoom();
+  const bool moved =
+      (across != 0 && scroll(c.xbegin, across, (c.right - c.left) / m, c.width, s.scrollh->range)) |
+      (down != 0 && scroll(c.ybegin, down, (c.bottom - c.top) / m, c.height, s.scrollv->range));
+  if (!moved) return;
+  s.scrollh->setcurrent(static_cast<int>(c.xbegin));
+  s.scrollv->setcurrent(static_cast<int>(c.ybegin));
+  showview(s);
+}

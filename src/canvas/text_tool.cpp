@@ -1,14 +1,23 @@
 #include <cstdint>
+#include <memory>
 
 #include "canvas/canvas.h"
+#include "canvas/viewwindow.h"
 #include "device/mouse.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/screen.h"
 #include "store/buffer.h"
 
 // The text tool: one line of text typed at the pressed point. While it is
 // typed the text lives on the screen only; Enter copies its area from the
 // screen into the picture, Esc drops it.
+//
+// The text is drawn in picture pixels, at the picture positions (see
+// Canvas::topicture). At 1x those are the screen points; zoomed in, the tool
+// draws on a surface of its own that holds the view in picture pixels, and
+// shows it zoomed after each key, so that what is committed is the text in
+// picture pixels.
 
 namespace {
 
@@ -25,7 +34,38 @@ constexpr int DRAW_ROOM = 10;
 
 class TextEntry {
  public:
-  TextEntry(Canvas& canvas, Point at) : canvas_(canvas), x_(at.x), y_(at.y) {}
+  TextEntry(Canvas& canvas, Point at) : canvas_(canvas), x_(at.x), y_(at.y) {
+    if (canvas.zoom() == 1) return;
+    surface_ = std::make_unique<Screen>();
+    const ViewWindow view(canvas);
+    const uint8_t* bytes = canvas.buffer->data();
+    for (uint32_t r = view.row0; r < view.row1; r++) {
+      for (uint32_t c = view.col0; c < view.col1; c++) {
+        const Point p = canvas.position(c, r);
+        if (onsurface(p)) surface_->pixels[p.y][p.x] = bytes[r * canvas.width + c] & 15;
+      }
+    }
+  }
+
+  // Runs `edit`, which draws at picture positions, and shows what it drew.
+  template <typename Edit>
+  void drawn(Edit edit) {
+    if (!surface_) {
+      edit();
+      return;
+    }
+    {
+      const DrawingTarget target(*surface_);
+      edit();
+    }
+    const ViewWindow view(canvas_);
+    for (uint32_t r = view.row0; r < view.row1; r++) {
+      for (uint32_t c = view.col0; c < view.col1; c++) {
+        const Point p = canvas_.position(c, r);
+        if (onsurface(p)) view.show(c, r, surface_->pixels[p.y][p.x]);
+      }
+    }
+  }
 
   void append(int code) {
     if (current_ == TEXT_CAPACITY) return;
@@ -59,8 +99,7 @@ class TextEntry {
     }
     if (!fits(DRAW_ROOM)) return;
     restorebox();
-    const Point at = canvas_.toscreen(x_, y_);
-    outtextxy(at.x, at.y, text_);
+    outtextxy(x_, y_, text_);
   }
 
   // The text's area on the screen, text and background alike, and one
@@ -71,8 +110,8 @@ class TextEntry {
     for (int i = y_; i <= bottom; i++) {
       for (int j = x_; j <= right; j++) {
         if (!canvas_.shows(j, i)) continue;
-        const Point at = canvas_.toscreen(j, i);
-        canvas_.setpixel(j - canvas_.left, i - canvas_.top, getpixel(at.x, at.y));
+        const int value = surface_ ? surface_->pixels[i][j] : getpixel(j, i);
+        canvas_.setpixel(j - canvas_.left, i - canvas_.top, value);
       }
     }
   }
@@ -107,15 +146,20 @@ class TextEntry {
     for (int i = y_; i <= bottom; i++) {
       for (int j = x_; j <= right; j++) {
         if (!canvas_.shows(j, i)) continue;
-        const uint32_t index = canvas_.row(i) * canvas_.width + canvas_.column(j);
-        canvas_.showpixel(canvas_.toscreen(j, i), bytes[index]);
+        putpixel(j, i, bytes[canvas_.row(i) * canvas_.width + canvas_.column(j)]);
       }
     }
+  }
+
+  static bool onsurface(Point p) {
+    return p.x >= 0 && p.x < SCREEN_WIDTH && p.y >= 0 && p.y < SCREEN_HEIGHT;
   }
 
   Canvas& canvas_;
   const int x_;
   const int y_;
+  // The view in picture pixels while zoomed in; none at 1x.
+  std::unique_ptr<Screen> surface_;
   char text_[TEXT_CAPACITY + 1] = {};
   int current_ = 0;
   int fontsize_ = 1;
@@ -136,14 +180,17 @@ void Canvas::writetext(int x, int y, int color) {
       entry.commit();
       break;
     }
-    if (k == KEY_BACKSPACE) {
-      entry.backspace();
-    } else if (k == KEY_EXTENDED) {
-      entry.extended(getch());
-    } else {
-      entry.append(k);
-    }
-    entry.refresh();
+    const int scan = k == KEY_EXTENDED ? getch() : 0;
+    entry.drawn([&] {
+      if (k == KEY_BACKSPACE) {
+        entry.backspace();
+      } else if (k == KEY_EXTENDED) {
+        entry.extended(scan);
+      } else {
+        entry.append(k);
+      }
+      entry.refresh();
+    });
   }
   // Only keys count while the text is typed, so clicks made meanwhile are
   // not acted on afterwards either.

@@ -1,5 +1,6 @@
 #include "dialogs/filechooser.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "dialogs/filepaths.h"
 #include "platform/dirsearch.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "platform/keyboard.h"
 #include "platform/swapname.h"
 #include "widgets/bevel.h"
@@ -17,6 +19,8 @@ std::string CURDIR;
 namespace {
 
 constexpr int ROWS = 10;
+// Rows the list moves by for a notch of the wheel.
+constexpr int WHEEL_ROWS = 3;
 // The field takes as long a text as a path may be, so no name is ever cut.
 constexpr size_t MAXTYPED = PATH_MAX - 1;
 // The caret is the half block of code page 437.
@@ -51,6 +55,9 @@ class FileChooser {
   void unhover();
   Button* element(int which);
   void scroll(TextButton& button, bool downward);
+  bool pagekey(int scan);
+  void wheel();
+  void scrollto(long long first);
   void openentry(size_t n);
   bool rowshown(int n) const { return start + n < filenames.size(); }
   bool canup() const { return start > 0; }
@@ -65,6 +72,9 @@ class FileChooser {
   int checkbutton = NONE;
   int ch = 1;
   bool con = true;
+  // The second code of an extended key that is no paging key, read with its
+  // first: the next pass takes it as its key.
+  int held = 0;
 };
 
 FileChooser::FileChooser(int left, int top, const char* msg)
@@ -92,10 +102,26 @@ FileChooser::FileChooser(int left, int top, const char* msg)
   showlist(true);
 }
 
+// An extended key's first code makes its pass one of mouse handling and
+// its second code the next pass's key, unless it is one of the paging keys,
+// which move the list at once.
 std::string FileChooser::run() {
+  takewheel();
   while (con) {
     if (ch != 0) drawfield();
-    ch = kbhit() ? getch() : 0;
+    if (held != 0) {
+      ch = held;
+      held = 0;
+    } else {
+      const bool key = kbhit();
+      ch = key ? getch() : 0;
+      if (key && ch == KEY_EXTENDED && kbhit()) {
+        const int scan = getch();
+        if (pagekey(scan)) continue;
+        held = scan;
+      }
+    }
+    wheel();
     if (ch != 0) {
       onkey(ch);
     } else {
@@ -232,6 +258,43 @@ void FileChooser::onpress(int mx, int my, int mb) {
 void FileChooser::scroll(TextButton& button, bool downward) {
   start = downward ? start + 1 : start - 1;
   click(button, 10);
+  showlist(false);
+}
+
+// Home and End go to the list's ends, PageUp and PageDown a page of rows
+// back and on.
+bool FileChooser::pagekey(int scan) {
+  const long long first = static_cast<long long>(start);
+  if (scan == KEY_HOME) {
+    scrollto(0);
+  } else if (scan == KEY_END) {
+    scrollto(LLONG_MAX);
+  } else if (scan == KEY_PAGEUP) {
+    scrollto(first - ROWS);
+  } else if (scan == KEY_PAGEDOWN) {
+    scrollto(first + ROWS);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Away from the user the wheel goes back up the list, whatever key is held.
+void FileChooser::wheel() {
+  const WheelNotches n = takewheel();
+  long long notches = 0;
+  for (const int v : n.vertical) notches += v;
+  if (notches != 0) scrollto(static_cast<long long>(start) - notches * WHEEL_ROWS);
+}
+
+// Shows the list from entry `first` on, kept where the last row still
+// holds an entry.
+void FileChooser::scrollto(long long first) {
+  const long long last = std::max<long long>(0, static_cast<long long>(filenames.size()) - ROWS);
+  const size_t to = static_cast<size_t>(std::clamp<long long>(first, 0, last));
+  if (to == start) return;
+  unhover();
+  start = to;
   showlist(false);
 }
 

@@ -19,10 +19,14 @@ constexpr int KEY_F1 = 59;
 constexpr int KEY_F2 = 60;
 constexpr int KEY_F3 = 61;
 constexpr int KEY_F4 = 62;
+constexpr int KEY_HOME = 71;
 constexpr int KEY_UP = 72;
+constexpr int KEY_PAGEUP = 73;
 constexpr int KEY_LEFT = 75;
 constexpr int KEY_RIGHT = 77;
+constexpr int KEY_END = 79;
 constexpr int KEY_DOWN = 80;
+constexpr int KEY_PAGEDOWN = 81;
 
 int kbhit();
 int getch();

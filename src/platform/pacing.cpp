@@ -43,7 +43,7 @@ void refreshdisplay() {
   if (!hasbackend()) return;
   int x = 0, y = 0;
   latestmouse(x, y);
-  const bool changed = !pacing.presented || screen().version != pacing.screenversion ||
+  const bool changed = !pacing.presented || videomemory().version != pacing.screenversion ||
                        pointer().version != pacing.pointerversion || x != pacing.mousex ||
                        y != pacing.mousey;
   if (!changed) return;
@@ -53,7 +53,7 @@ void refreshdisplay() {
   backend().present(frame);
   pacing.presented = true;
   pacing.lastpresent = now;
-  pacing.screenversion = screen().version;
+  pacing.screenversion = videomemory().version;
   pacing.pointerversion = pointer().version;
   pacing.mousex = x;
   pacing.mousey = y;

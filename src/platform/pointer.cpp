@@ -31,7 +31,7 @@ int pointercolor(const uint16_t* shape, int col, int row, int screencolor) {
 }
 
 void composeframe(uint32_t* rgb) {
-  const Screen& s = screen();
+  const Screen& s = videomemory();
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     uint32_t* out = rgb + y * SCREEN_WIDTH;
     for (int x = 0; x < SCREEN_WIDTH; ++x) out[x] = VGA_PALETTE[s.pixels[y][x] & 15];

@@ -32,28 +32,39 @@ void showview(MainScreen& s) {
 
 // The scroll position that puts picture pixel `pixel` at `offset` screen
 // pixels from the view's edge at zoom `m`, kept within 0 ... `limit`.
-uint32_t anchored(long long pixel, int offset, int m, int limit) {
-  return static_cast<uint32_t>(std::clamp<long long>(pixel - offset / m, 0, std::max(limit, 0)));
+uint32_t anchored(long long pixel, int offset, int m, long long limit) {
+  return static_cast<uint32_t>(std::clamp<long long>(pixel - offset / m, 0, std::max(limit, 0LL)));
+}
+
+// The largest scroll position at which the view still ends within the
+// picture (or shows all of it), and no further than the bar's range.
+long long lastfull(uint32_t size, int shown, int range) {
+  return std::max<long long>(0, std::min<long long>(range, static_cast<long long>(size) - shown));
 }
 
 // The picture pixel under (x, y) stays there when the pointer is over the
-// picture; else the one at the view's centre (or the picture's nearest one)
-// stays at the centre.
+// picture; else the one at the view's centre stays at the centre, the view
+// going no further than to show the picture's end.
 void setzoom(MainScreen& s, int m, int x, int y) {
   Canvas& c = s.canvas;
   if (m == c.zoom()) return;
-  if (c.iswithin(x, y) == 0) {
+  const bool atpointer = c.iswithin(x, y) != 0;
+  if (!atpointer) {
     x = (c.left + c.right) / 2;
     y = (c.top + c.bottom) / 2;
   }
   const Point p = c.topicture(x, y);
-  const long long column = std::min<long long>(c.column(p.x), c.width - 1);
-  const long long row = std::min<long long>(c.row(p.y), c.height - 1);
+  const long long column = c.column(p.x);
+  const long long row = c.row(p.y);
   c.magnify = m;
   s.scrollh = makescrollh(c);
   s.scrollv = makescrollv(c);
-  c.xbegin = anchored(column, x - c.left, m, s.scrollh->range);
-  c.ybegin = anchored(row, y - c.top, m, s.scrollv->range);
+  const int hlimit = s.scrollh->range;
+  const int vlimit = s.scrollv->range;
+  c.xbegin = anchored(column, x - c.left, m,
+                      atpointer ? hlimit : lastfull(c.width, (c.right - c.left) / m, hlimit));
+  c.ybegin = anchored(row, y - c.top, m,
+                      atpointer ? vlimit : lastfull(c.height, (c.bottom - c.top) / m, vlimit));
   s.scrollh->setcurrent(static_cast<int>(c.xbegin));
   s.scrollv->setcurrent(static_cast<int>(c.ybegin));
   char text[16];

@@ -1,0 +1,187 @@
+#include <random>
+#include <string>
+#include <vector>
+
+#include "canvastest.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+
+// Every tool at every zoom: the same gestures, given in picture positions and
+// turned into screen points at each zoom (anywhere in the pixel's block),
+// leave the same picture, and the view then shows that picture zoomed.
+
+namespace {
+
+constexpr int ZOOMS[] = {1, 2, 4, 8, 16, 32};
+
+enum Tool {
+  PENCIL,
+  BRUSH,
+  PATTERN_BRUSH,
+  RUBBER,
+  SPRAY,
+  PATTERN_SPRAY,
+  LINE,
+  RECTANGLE,
+  ELLIPSE,
+  SPIRAL,
+  FILL,
+  PATTERN_FILL,
+  SELECT,
+  PASTE,
+  TEXT,
+  TOOLS
+};
+
+struct Gesture {
+  Tool tool;
+  int buttons;
+  std::vector<Point> path;  // picture positions counted from the view's corner
+};
+
+// The region that the view shows at every zoom, 32x included.
+constexpr int REACH_X = 16;
+constexpr int REACH_Y = 12;
+
+std::vector<Gesture> gestures(unsigned seed, int count) {
+  std::mt19937 random(seed);
+  std::vector<Gesture> out;
+  for (int g = 0; g < count; g++) {
+    Gesture gesture{static_cast<Tool>(random() % TOOLS), 1 + static_cast<int>(random() % 2), {}};
+    const int points = 1 + static_cast<int>(random() % 5);
+    for (int p = 0; p < points; p++) {
+      gesture.path.push_back(
+          {static_cast<int>(random() % (REACH_X + 1)), static_cast<int>(random() % (REACH_Y + 1))});
+    }
+    out.push_back(gesture);
+  }
+  return out;
+}
+
+}  // namespace
+
+class ZoomPropertyTest : public CanvasTest {
+ protected:
+  // The screen point of a position in the view at the canvas's zoom, moved
+  // by `k` within the pixel's block.
+  Point onscreen(Point p, int k) const {
+    const Point at = canvas->toscreen(canvas->left + p.x, canvas->top + p.y);
+    const int m = canvas->zoom();
+    return {at.x + k % m, at.y + (k / 3) % m};
+  }
+
+  void perform(const Gesture& g, bool withtext) {
+    const Point start = onscreen(g.path[0], static_cast<int>(g.path.size()));
+    const bool right = g.buttons == 2;
+    const int col = right ? 10 : 4;
+    if (g.tool == TEXT) {
+      // The text's box takes 18 rows of the view below its point and its
+      // characters 8 columns each: room that 16x has near the view's corner
+      // and 32x has nowhere.
+      if (!withtext) return;
+      const Point at = onscreen({g.path[0].x % 9, g.path[0].y % 7}, 1);
+      backend.type(right ? "Zp" : "A").key(KEY_ENTER);
+      canvas->writetext(at.x, at.y, col);
+      return;
+    }
+    holdat(start.x, start.y, g.buttons);
+    for (size_t i = 1; i < g.path.size(); i++) {
+      const Point at = onscreen(g.path[i], static_cast<int>(i) * 5);
+      backend.move(at.x, at.y);
+    }
+    // A readout shown for the position of the release waits for the pointer
+    // to move on twice.
+    backend.release().move(0, 0).move(1, 1);
+    Canvas& c = *canvas;
+    switch (g.tool) {
+      case PENCIL:
+        c.draw(start.x, start.y, col);
+        break;
+      case BRUSH:
+        c.paint(start.x, start.y, col);
+        break;
+      case PATTERN_BRUSH:
+        c.paint(start.x, start.y, right ? -3 : -2);
+        break;
+      case RUBBER:
+        c.rub(start.x, start.y);
+        break;
+      case SPRAY:
+        c.spray(start.x, start.y, col);
+        break;
+      case PATTERN_SPRAY:
+        c.spray(start.x, start.y, right ? -3 : -2);
+        break;
+      case LINE:
+        c.drawline(start.x, start.y, col);
+        break;
+      case RECTANGLE:
+        c.drawrectangle(start.x, start.y, col);
+        break;
+      case ELLIPSE:
+        c.drawellipse(start.x, start.y, col);
+        break;
+      case SPIRAL:
+        c.drawspiral(start.x, start.y, col);
+        break;
+      case FILL:
+        c.fill(start.x, start.y, col);
+        break;
+      case PATTERN_FILL:
+        c.patternfill(start.x, start.y, col);
+        break;
+      case SELECT:
+        c.getselection(start.x, start.y, right ? 1 : 0);
+        break;
+      case PASTE:
+        c.putselection(start.x, start.y, right ? 1 : 0);
+        break;
+      default:
+        break;
+    }
+    int x = 0, y = 0, b = 0;
+    while (!backend.finished()) mouse_status(&x, &y, &b);
+  }
+
+  // The picture after the gestures at zoom `m`, with the view checked
+  // against it: each shown pixel's block, less the grid, in its colour.
+  std::vector<uint8_t> paint(unsigned seed, int m, bool withtext) {
+    canvas = makecanvas(64, 48);
+    randompicture(*canvas, seed, 3);
+    canvas->xbegin = 3;
+    canvas->ybegin = 2;
+    canvas->magnify = m;
+    canvas->display();
+    resetrandom();
+    for (const Gesture& g : gestures(seed, 14)) perform(g, withtext);
+    canvas->display();
+    const int inner = canvas->gridshown() ? m - 1 : m;
+    for (int r = 0; r <= REACH_Y; r++) {
+      for (int c = 0; c <= REACH_X; c++) {
+        const uint8_t want = pixel(*canvas, canvas->xbegin + c, canvas->ybegin + r);
+        const Point at = canvas->toscreen(canvas->left + c, canvas->top + r);
+        for (int i = 0; i < inner; i++) {
+          for (int j = 0; j < inner; j++) {
+            if (getpixel(at.x + j, at.y + i) != want) {
+              ADD_FAILURE() << "zoom " << m << ": the view differs at pixel " << c << "," << r;
+              return picture(*canvas);
+            }
+          }
+        }
+      }
+    }
+    return picture(*canvas);
+  }
+};
+
+TEST_F(ZoomPropertyTest, SeededGesturesLeaveTheSamePictureAtEveryZoom) {
+  for (unsigned seed = 1; seed <= 12; seed++) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::vector<uint8_t> at1x = paint(seed, 1, true);
+    for (const int m : ZOOMS) {
+      if (m == 1 || m == 32) continue;
+      EXPECT_EQ(paint(seed, m, true), at1x) << "zoom " << m;
+    }
+    EXPECT_EQ(paint(seed, 32, false), paint(seed, 1, false)) << "zoom 32";
+  }
+}

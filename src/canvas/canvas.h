@@ -49,6 +49,7 @@ class Canvas : public Button {
   // Core (canvas_core.cpp).
   using Button::display;
   virtual void display();
+  int showrow(int y, const uint8_t* pixels, bool gridrow);
   int iswithin(int x, int y) override;
   void setpixel(int x, int y, int color);
   // False when the new store cannot be had: the picture keeps its size.

@@ -46,32 +46,37 @@ Canvas::~Canvas() {
 void Canvas::display() {
   setfillstyle(1, 0);
   bar(left, top, right, bottom);
-  Screen& s = screen();
-  const int m = zoom();
-  const bool lines = gridshown();
   const uint8_t* bytes = buffer->data();
   for (int y = top; y < bottom; y++) {
     const uint32_t r = row(topicture(left, y).y);
     if (r >= height) break;
     if (xbegin >= width) continue;
-    const bool onscreen = y >= 0 && y < SCREEN_HEIGHT;
-    const bool gridrow = lines && (y - top) % m == m - 1;
-    const uint8_t* pixels = bytes + static_cast<size_t>(r) * width;
-    int x = left;
-    for (uint32_t k = xbegin; k < width && x < right; k++) {
-      const uint8_t pixel = pixels[k] & 15;
-      for (int i = 0; i < m && x < right; i++, x++) {
-        const bool gridpixel = gridrow || (lines && i == m - 1);
-        if (onscreen && x >= 0 && x < SCREEN_WIDTH) {
-          s.pixels[y][x] = gridpixel ? gridcolor(pixel) : pixel;
-        }
-      }
-    }
-    s.version++;
-    drawtick(x - left);
+    const bool gridrow = gridshown() && (y - top) % zoom() == zoom() - 1;
+    drawtick(showrow(y, bytes + static_cast<size_t>(r) * width, gridrow));
   }
   const Point handle = handlepoint();
   if (handle.x <= right + 1 && handle.y <= bottom + 1) putpixel(handle.x, handle.y, 14);
+}
+
+// One screen row `y` of the view from the picture row `pixels`, all of it
+// grid when `gridrow`; returns how many screen pixels it covers.
+int Canvas::showrow(int y, const uint8_t* pixels, bool gridrow) {
+  Screen& s = screen();
+  const int m = zoom();
+  const bool lines = gridshown();
+  const bool onscreen = y >= 0 && y < SCREEN_HEIGHT;
+  int x = left;
+  for (uint32_t k = xbegin; k < width && x < right; k++) {
+    const uint8_t pixel = pixels[k] & WHITE;
+    for (int i = 0; i < m && x < right; i++, x++) {
+      const bool gridpixel = gridrow || (lines && i == m - 1);
+      if (onscreen && x >= 0 && x < SCREEN_WIDTH) {
+        s.pixels[y][x] = gridpixel ? gridcolor(pixel) : pixel;
+      }
+    }
+  }
+  s.version++;
+  return x - left;
 }
 
 int Canvas::zoom() const {

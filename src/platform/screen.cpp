@@ -5,7 +5,7 @@
 namespace {
 
 Screen video;
-Screen* target = &video;
+Screen* drawing = &video;
 
 void takestate(Screen& to, const Screen& from) {
   to.color = from.color;
@@ -17,25 +17,25 @@ void takestate(Screen& to, const Screen& from) {
 }  // namespace
 
 Screen& screen() {
-  return *target;
+  return *drawing;
 }
 
 Screen& videomemory() {
   return video;
 }
 
-DrawingTarget::DrawingTarget(Screen& drawn) : previous_(target) {
-  takestate(drawn, *previous_);
-  target = &drawn;
+DrawingTarget::DrawingTarget(Screen& target) : previous_(drawing) {
+  takestate(target, *previous_);
+  drawing = &target;
 }
 
 DrawingTarget::~DrawingTarget() {
-  takestate(*previous_, *target);
-  target = previous_;
+  takestate(*previous_, *drawing);
+  drawing = previous_;
 }
 
 void resetscreen() {
-  target = &video;
+  drawing = &video;
   std::memset(video.pixels, 0, sizeof video.pixels);
   video.color = 15;
   video.fillcolor = 15;

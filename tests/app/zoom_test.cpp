@@ -14,10 +14,6 @@ constexpr int LEFT = 52;
 constexpr int TOP = 23;
 constexpr int RED = 4;
 constexpr int WHITE = 15;
-constexpr int PENCIL_BUTTON_X = 13;
-constexpr int PENCIL_BUTTON_Y = 329;
-constexpr int DROPPER_BUTTON_X = 13;
-constexpr int DROPPER_BUTTON_Y = 351;
 
 // The view's screen points of picture pixel (x, y)'s block at zoom m,
 // scrolled to (xbegin, ybegin), without the grid.
@@ -32,23 +28,6 @@ bool blockis(int x, int y, int m, int xbegin, int ybegin, int color, bool grid =
 
 class ZoomTest : public AppTest {
  protected:
-  void open(const std::string& name) {
-    backend.key(KEY_ALT_F);
-    settle();
-    backend.key('O');
-    settle();
-    choose(name);
-    settle();
-  }
-  // SAVE AS, the fourth item of FILE, under `name`.
-  void saveas(const std::string& name) {
-    backend.key(KEY_ALT_F);
-    settle();
-    for (int i = 0; i < 4; ++i) backend.extkey(KEY_DOWN);
-    backend.key(KEY_ENTER);
-    choose(name);
-    settle();
-  }
   // A white picture of w x h with one red pixel at (x, y).
   void redpixel(int w, int h, int x, int y) {
     writepicture("pic.bmp", w, h,
@@ -140,12 +119,9 @@ TEST_F(ZoomTest, TheGridIsOnTheScreenOnlyAndGTurnsItOffAndOn) {
   });
   backend.key('g').check([] { EXPECT_TRUE(blockis(3, 2, 8, 0, 0, 3)); });
   backend.key('g').check([] { EXPECT_TRUE(blockis(3, 2, 8, 0, 0, 3, true)); });
-  saveas("saved.bmp");
-  backend.check([] {
+  saveas("saved.bmp").check([] {
     // The pixels, after the header, are the picture's own.
-    std::ifstream a("pic.bmp", std::ios::binary), b("saved.bmp", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}).substr(118),
-              std::string(std::istreambuf_iterator<char>(b), {}).substr(118));
+    EXPECT_EQ(contents("pic.bmp").substr(118), contents("saved.bmp").substr(118));
   });
   quit();
   run();
@@ -225,22 +201,22 @@ TEST_F(ZoomTest, AOnePixelWidePictureOfTheLargestHeightScrollsToItsEnd) {
 TEST_F(ZoomTest, ThePencilAndTheDropperTakeThePicturePixelUnderThePointer) {
   backend.move(LEFT, TOP).key('+').key('+').key('+');
   // At 8x screen point (52 + 8 * 10 + 7, 23 + 8 * 5 + 7) is the grid of pixel (10, 5).
-  backend.click(PENCIL_BUTTON_X, PENCIL_BUTTON_Y).click(LEFT + 87, TOP + 47);
+  choosetool(TOOL_PENCIL).click(LEFT + 87, TOP + 47);
   backend.move(LEFT + 86, TOP + 46).check([] {
     EXPECT_TRUE(positionis("010,005"));
     EXPECT_TRUE(blockis(10, 5, 8, 0, 0, 0, true));
   });
   // On the grid, which shows white there, the dropper takes the black pixel.
-  backend.click(DROPPER_BUTTON_X, DROPPER_BUTTON_Y).click(LEFT + 87, TOP + 47, 2);
+  choosetool(TOOL_DROPPER).click(LEFT + 87, TOP + 47, 2);
   backend.move(LEFT + 86, TOP + 46).check([] {
     EXPECT_EQ(getpixel(LEFT + 87, TOP + 47), WHITE);
     EXPECT_TRUE(colorsare(0, 0));
   });
-  saveas("dot.bmp");
-  backend.check([] {
-    std::ifstream in("dot.bmp", std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    EXPECT_EQ(static_cast<uint8_t>(bytes.at(118 + (399 - 5) * 200 + 5)), 0x0F);
+  saveas("dot.bmp").check([] {
+    const std::string bytes = contents("dot.bmp");
+    EXPECT_EQ(savedpixel(bytes, 10, 5), 0);
+    EXPECT_EQ(savedpixel(bytes, 11, 5), WHITE);
+    EXPECT_EQ(savedpixel(bytes, 10, 6), WHITE);
   });
   quit();
   run();

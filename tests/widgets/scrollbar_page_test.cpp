@@ -16,10 +16,9 @@ TEST_F(ScrollBarPageTest, TheThumbIsTheTrackLessItsShareOfWhatLiesBeyondThePage)
   } cases[] = {
       {400, 0, 0, 550},    // a page as long as the track, as the bars have at 1x
       {200, 275, 0, 550},  // the page holds the whole range
-      {300, 275, 500, 50},
-      {400, 275, 300, 250},
-      {400, 400, 550, 0},    // exactly one page: the thumb fills the track
-      {550, 275, 5, 545},    // two pages: the formula's 0 is raised to 5
+      {300, 275, 500, 50}, {400, 275, 300, 250},
+      {400, 400, 550, 0},  // exactly one page: the thumb fills the track
+      {550, 275, 5, 545},  // two pages: the formula's 0 is raised to 5
       {1000, 137, 5, 545},
   };
   for (const auto& c : cases) {

@@ -29,6 +29,9 @@ constexpr int SHRINK_ITEM = 4;
 constexpr uint64_t LARGE_SWAP = 64ull << 20;
 // Actions between two memory samples; EXIT requests before a hang is called.
 constexpr uint64_t SAMPLE_EVERY = 50;
+// Wall time between two lines of progress, well inside the 15 seconds a
+// watcher of the test command waits at most for a sign of life.
+constexpr std::chrono::seconds PROGRESS_EVERY(10);
 constexpr int EXIT_REQUESTS = 50;
 
 enum Kind { Click, Drag, Tool, Command, Key, Name, Rest, Move, KINDS };
@@ -57,11 +60,18 @@ const std::vector<const char*>& SoakScript::kinds() {
 
 SoakScript::SoakScript(uint32_t seed, std::chrono::steady_clock::time_point end,
                        uint64_t maxactions)
-    : random_(seed), end_(end), maxactions_(maxactions), seed_(seed), counts_(KINDS, 0) {}
+    : random_(seed),
+      begun_(std::chrono::steady_clock::now()),
+      said_(begun_),
+      end_(end),
+      maxactions_(maxactions),
+      seed_(seed),
+      counts_(KINDS, 0) {}
 
 void SoakScript::start(HeadlessBackend& backend) {
   b_ = &backend;
   exitrequests_ = 0;
+  ++runs_;
   b_->key(' ');
   b_->check([this] { next(); });
 }
@@ -74,6 +84,7 @@ bool SoakScript::over() const {
 // check that comes after it.
 void SoakScript::next() {
   if (actions_ % SAMPLE_EVERY == 0) memory_.push_back(samplememory());
+  progress();
   if (over()) {
     askexit();
   } else {
@@ -81,6 +92,16 @@ void SoakScript::next() {
     ++actions_;
   }
   b_->check([this] { next(); });
+}
+
+void SoakScript::progress() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - said_ < PROGRESS_EVERY) return;
+  said_ = now;
+  std::printf("soak: %.0f seconds, run %llu, %llu actions\n",
+              std::chrono::duration<double>(now - begun_).count(),
+              static_cast<unsigned long long>(runs_), static_cast<unsigned long long>(actions_));
+  std::fflush(stdout);
 }
 
 // Ends whatever is open (a tip by a move, a drag by the release, a menu, a

@@ -34,6 +34,7 @@ class SoakScript {
 
  private:
   void next();
+  void progress();
   void act();
   void askexit();
 
@@ -50,9 +51,12 @@ class SoakScript {
 
   HeadlessBackend* b_ = nullptr;
   std::mt19937 random_;
+  std::chrono::steady_clock::time_point begun_;
+  std::chrono::steady_clock::time_point said_;
   std::chrono::steady_clock::time_point end_;
   uint64_t maxactions_;
   uint64_t actions_ = 0;
+  uint64_t runs_ = 0;
   uint32_t seed_;
   int exitrequests_ = 0;
   int nudges_ = 0;

@@ -18,8 +18,8 @@ Buffer::Buffer(unsigned long w, unsigned long h) : Buffer(w, h, new DiskBuffer(s
 Buffer::Buffer(unsigned long w, unsigned long h, DiskBuffer* bytes)
     : width(static_cast<uint16_t>(w)), height(static_cast<uint16_t>(h)), diskbuffer(bytes) {}
 
-Buffer* Buffer::create(unsigned long w, unsigned long h) {
-  DiskBuffer* bytes = DiskBuffer::create(storesize(w, h));
+Buffer* Buffer::create(unsigned long w, unsigned long h, Contents contents) {
+  DiskBuffer* bytes = DiskBuffer::create(storesize(w, h), contents == Contents::White);
   if (bytes == nullptr) return nullptr;
   Buffer* store = new (std::nothrow) Buffer(w, h, bytes);
   if (store == nullptr) delete bytes;
@@ -40,6 +40,10 @@ void Buffer::set(unsigned long index, char data) {
 
 char Buffer::getnext() {
   return diskbuffer->getnext();
+}
+
+void Buffer::write(unsigned long at, const uint8_t* bytes, unsigned long length) {
+  diskbuffer->write(static_cast<uint32_t>(at), bytes, static_cast<uint32_t>(length));
 }
 
 uint8_t* Buffer::data() {

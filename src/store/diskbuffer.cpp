@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "platform/swapname.h"
 
@@ -62,17 +64,11 @@ int lockname(const char* name) {
   return fd;
 }
 
-// Writes `size` bytes of 15 at the start of a new file. Written through the
-// file rather than the mapping, the pages come ready in large pieces, which
-// costs far less than a fault on each page of a mapping touched first at its
-// end, as the picture reader does (a file's bottom row comes first).
-bool fillwhite(int fd, uint32_t size) {
-  static uint8_t block[256 * 1024];
-  if (block[0] != 15) memset(block, 15, sizeof block);
+// Writes `length` bytes at `at` of a file; false when the file takes no more.
+bool writeat(int fd, uint32_t at, const uint8_t* bytes, uint32_t length) {
   uint32_t done = 0;
-  while (done < size) {
-    const size_t take = size - done < sizeof block ? size - done : sizeof block;
-    const ssize_t wrote = pwrite(fd, block, take, done);
+  while (done < length) {
+    const ssize_t wrote = pwrite(fd, bytes + done, length - done, at + done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) return false;
     done += static_cast<uint32_t>(wrote);
@@ -80,27 +76,60 @@ bool fillwhite(int fd, uint32_t size) {
   return true;
 }
 
+// Writes `size` bytes of 15 at the start of a new file. Written through the
+// file rather than the mapping, the pages come ready in large pieces, which
+// costs far less than a fault on each page of a mapping touched first at its
+// end, as the picture reader does (a file's bottom row comes first).
+bool fillwhite(int fd, uint32_t size) {
+  static uint8_t block[256 * 1024];
+  if (block[0] != 15) memset(block, 15, sizeof block);
+  for (uint32_t done = 0; done < size; done += sizeof block) {
+    const uint32_t take = size - done < sizeof block ? size - done : sizeof block;
+    if (!writeat(fd, done, block, take)) return false;
+  }
+  return true;
+}
+
+// Stores from this size on are closed by a thread of their own.
+constexpr uint32_t LARGE_STORE = 4u << 20;
+
+// Closes the last descriptor of a removed swap file. The system gives the
+// file's pages back at that close, which for a large store takes as long as
+// writing them did, so a thread of its own does it and the command that
+// dropped the store goes on at once.
+void closeremoved(int fd, uint32_t size) {
+  if (size >= LARGE_STORE) {
+    try {
+      std::thread([fd] { close(fd); }).detach();
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had: the close is done here.
+    }
+  }
+  close(fd);
+}
+
 }  // namespace
 
 DiskBuffer::DiskBuffer(unsigned long size) {
-  if (place(static_cast<uint32_t>(size))) return;
+  if (place(static_cast<uint32_t>(size), true)) return;
   fputs("ERROR:MEMORY\n", stdout);
   fflush(stdout);
   _Exit(1);
 }
 
-DiskBuffer* DiskBuffer::create(unsigned long size) {
+DiskBuffer* DiskBuffer::create(unsigned long size, bool white) {
   DiskBuffer* store = new (std::nothrow) DiskBuffer;
-  if (store == nullptr || store->place(static_cast<uint32_t>(size))) return store;
+  if (store == nullptr || store->place(static_cast<uint32_t>(size), white)) return store;
   delete store;
   return nullptr;
 }
 
-bool DiskBuffer::place(uint32_t size) {
-  return openswapfile(size) || keepinmemory(size);
+bool DiskBuffer::place(uint32_t size, bool white) {
+  return openswapfile(size, white) || keepinmemory(size, white);
 }
 
-bool DiskBuffer::openswapfile(uint32_t size) {
+bool DiskBuffer::openswapfile(uint32_t size, bool white) {
   for (int tries = 0; tries < NAMES; tries++) {
     const int slot = nextslot();
     if (live[slot]) continue;
@@ -122,7 +151,7 @@ bool DiskBuffer::openswapfile(uint32_t size) {
     void* map = nullptr;
     bool ready = ftruncate(fd, 0) == 0;
     if (ready && size > 0) {
-      ready = posix_fallocate(fd, 0, size) == 0 && fillwhite(fd, size);
+      ready = posix_fallocate(fd, 0, size) == 0 && (!white || fillwhite(fd, size));
       if (ready) {
         map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         ready = map != MAP_FAILED;
@@ -149,12 +178,12 @@ bool DiskBuffer::openswapfile(uint32_t size) {
 // Without a swap file the bytes live in anonymous memory, mapped like a file
 // so that a store too large for it is refused by the system and never ends
 // the program inside an allocator.
-bool DiskBuffer::keepinmemory(uint32_t size) {
+bool DiskBuffer::keepinmemory(uint32_t size, bool white) {
   if (size > 0) {
     void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (map == MAP_FAILED) return false;
     bytes_ = static_cast<uint8_t*>(map);
-    memset(bytes_, 15, size);
+    if (white) memset(bytes_, 15, size);
   }
   size_ = size;
   mapped_ = size > 0;
@@ -168,7 +197,15 @@ DiskBuffer::~DiskBuffer() {
   // the name over in between.
   if (live[slot_]) unlink(diskbuf);
   live[slot_] = 0;
-  close(fd_);
+  closeremoved(fd_, size_);
+}
+
+void DiskBuffer::write(uint32_t at, const uint8_t* bytes, uint32_t length) {
+  if (at > size_ || length > size_ - at) return;
+  // A file that takes no more (its space is reserved, so hardly ever) still
+  // has its mapping.
+  if (fd_ >= 0 && writeat(fd_, at, bytes, length)) return;
+  memcpy(bytes_ + at, bytes, length);
 }
 
 char DiskBuffer::get(unsigned long index) {

@@ -73,11 +73,11 @@ TEST_F(BmpTest, APictureWithoutRoomToReadItIsRefused) {
     ASSERT_TRUE(file.open("small.bmp"));
     BmpInfo info;
     ASSERT_TRUE(readbmpinfo(file, info));
-    uint8_t pixels[16] = {};
+    Buffer store(8, 2);
     bool read = true;
     {
       RoomLimit limit(0, false);
-      read = decodebmp(file, info, pixels, [](uint32_t, uint32_t) {});
+      read = decodebmp(file, info, store, [](uint32_t, uint32_t) {});
     }
     EXPECT_FALSE(read) << c.name;
   }

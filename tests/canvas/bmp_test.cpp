@@ -130,8 +130,10 @@ TEST_F(BmpTest, RowsAreStoredBottomUp) {
   EXPECT_EQ(readfile("rows.bmp").substr(118), std::string("\x11\0\0\0\x44\0\0\0", 8));
 }
 
+// The largest sizes take the reader several blocks of rows, bottom-up as
+// saved and top-down as other programs may write them.
 TEST_F(BmpTest, SavedPictureLoadsBackWhole) {
-  const struct { int w, h; } sizes[] = {{37, 23}, {1, 9}, {8, 1}, {2001, 103}};
+  const struct { int w, h; } sizes[] = {{37, 23}, {1, 9}, {8, 1}, {2001, 103}, {2001, 600}};
   for (const auto& s : sizes) {
     Canvas canvas(52, 23, 622, 444, s.w, s.h);
     randompicture(canvas, static_cast<unsigned>(s.w));
@@ -147,6 +149,16 @@ TEST_F(BmpTest, SavedPictureLoadsBackWhole) {
     EXPECT_EQ(loaded.ybegin, 0u);
     EXPECT_EQ(picture(loaded), picture(canvas)) << s.w << " x " << s.h;
     EXPECT_TRUE(fullbar());
+
+    const std::string saved = readfile("trip.bmp");
+    const size_t stride = (saved.size() - 118) / s.h;
+    std::string topdown = saved.substr(0, 22);
+    putle(topdown, static_cast<uint32_t>(-s.h), 4);
+    topdown += saved.substr(26, 118 - 26);
+    for (int row = s.h; row-- > 0;) topdown += saved.substr(118 + row * stride, stride);
+    writefile("topdown.bmp", topdown);
+    ASSERT_EQ(loaded.loadbitmap("topdown.bmp"), 1);
+    EXPECT_EQ(picture(loaded), picture(canvas)) << s.w << " x " << s.h << " top-down";
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "canvas/regionmark.h"
 #include "canvas/viewwindow.h"
 #include "device/mouse.h"
 #include "platform/graphics.h"
@@ -28,12 +29,26 @@
 // picture costs little more than its own pixels, even where a row holds
 // marks at both ends. The flags cost eight bytes per picture row, whatever
 // the size of the region.
+//
+// A corridor that winds round the picture still takes a sweep for each of
+// its turns, each over the rows it spans. So a fill whose sweeps have cost
+// about a pass over a good part of the picture stops and leaves the region to
+// markregion, whose time goes with the picture's pixels whatever the
+// region's shape: the runs painted so far are marked again as members of the
+// region, the region is found from the seed once more and marked, and the
+// marked pixels are then painted row by row, sixteen at a time.
 
 namespace {
 
 constexpr uint8_t TO_VISIT = 16;
-constexpr uint8_t VISITED = 17;
+constexpr uint8_t VISITED = REGION_MARK;
 constexpr uint32_t NO_ROW = UINT32_MAX;
+// The work a fill may spend in its sweeps before the regions' pass takes
+// over: a run visited counts one, a row a sweep passes over an eighth, and
+// the fill may spend a 256th of the picture's pixels, or 1024.
+constexpr uint64_t WORK_SHARE = 256;
+constexpr uint64_t LEAST_WORK = 1024;
+constexpr uint32_t ROWS_PER_WORK = 8;
 
 // The first byte of `value` in [at, end), or nullptr. Marks often follow one
 // another, so the byte at hand is looked at before a search.
@@ -115,10 +130,31 @@ class Flood {
         old_(old),
         visit_(visit),
         stretches_(width),
-        marks_(height) {}
+        marks_(height),
+        budget_(std::max(LEAST_WORK, static_cast<uint64_t>(width) * height / WORK_SHARE)) {}
 
   // Marks and visits the region reached from index `k`.
-  void run(uint32_t k) {
+  // True when every run was visited; false when the region was left
+  // marked VISITED instead, the runs visited before included.
+  bool run(uint32_t k) {
+    if (sweep(k)) return true;
+    handover();
+    markregion(bytes_, width_, height_, k, old_);
+    return false;
+  }
+
+ private:
+  struct Run {
+    uint32_t first;
+    uint32_t last;
+  };
+  struct RowRun {
+    uint32_t row;
+    Run run;
+  };
+
+  // The sweeps from index `k`; false when they have spent the budget.
+  bool sweep(uint32_t k) {
     // The first mark goes on the top pixel of the seed's vertical run.
     while (k >= width_ && bytes_[k - width_] == old_) k -= width_;
     bytes_[k] = TO_VISIT;
@@ -129,22 +165,28 @@ class Flood {
       behindlo_ = NO_ROW;
       behindhi_ = 0;
       if (down_) {
-        for (uint32_t r = lo_; r <= hi_; r++) sweeprow(r);
+        for (uint32_t r = lo_; r <= hi_ && work_ <= budget_; r++) sweeprow(r);
       } else {
-        for (uint32_t r = hi_ + 1; r-- > lo_;) sweeprow(r);
+        for (uint32_t r = hi_ + 1; r-- > lo_ && work_ <= budget_;) sweeprow(r);
       }
-      if (behindlo_ == NO_ROW) return;
+      work_ += (hi_ - lo_ + 1) / ROWS_PER_WORK;
+      if (work_ > budget_) return false;
+      if (behindlo_ == NO_ROW) return true;
       lo_ = behindlo_;
       hi_ = behindhi_;
       down_ = !down_;
     }
   }
 
- private:
-  struct Run {
-    uint32_t first;
-    uint32_t last;
-  };
+  // Marks the runs visited so far as members of the region again, for the
+  // regions' pass, and forgets them.
+  void handover() {
+    for (const RowRun& v : visited_) {
+      std::memset(bytes_ + static_cast<size_t>(v.row) * width_ + v.run.first, VISITED,
+                  v.run.last - v.run.first + 1);
+    }
+    visited_ = {};
+  }
 
   // Notes marks set in `row` between the columns `from` and `to`: a row
   // ahead of the sweep widens the present sweep, one behind it the next.
@@ -167,6 +209,8 @@ class Flood {
     while (first > 0 && (row[first - 1] == old_ || row[first - 1] == TO_VISIT)) first--;
     const uint32_t last = runend(row, column, width_, old_);
     visit_(r, first, last);
+    visited_.push_back({r, {first, last}});
+    work_++;
     if (r > 0 && markrun(row - width_, first, last, old_)) noted(r - 1, first, last, !down_);
     if (r + 1 < height_ && markrun(row + width_, first, last, old_)) {
       noted(r + 1, first, last, down_);
@@ -206,6 +250,9 @@ class Flood {
   Visit& visit_;
   const Stretches stretches_;
   std::vector<uint64_t> marks_;  // per row, the stretches that may hold a marker
+  const uint64_t budget_;
+  uint64_t work_ = 0;
+  std::vector<RowRun> visited_;  // the runs visited, while within the budget
   // The rows the present sweep runs over, its direction, and the rows marked
   // behind it, for the next sweep.
   uint32_t lo_ = 0;
@@ -214,6 +261,46 @@ class Flood {
   uint32_t behindlo_ = NO_ROW;
   uint32_t behindhi_ = 0;
 };
+
+// Gives each VISITED pixel of a row the value that `paint` holds at its
+// column, sixteen at a time.
+void paintmarked(uint8_t* row, const uint8_t* paint, uint32_t width) {
+  uint32_t c = 0;
+  for (; c + 16 <= width; c += 16) {
+    Bytes16 v;
+    Bytes16 p;
+    std::memcpy(&v, row + c, sizeof v);
+    std::memcpy(&p, paint + c, sizeof p);
+    const Bytes16 marked = v == VISITED;
+    v = (v & ~marked) | (p & marked);
+    std::memcpy(row + c, &v, sizeof v);
+  }
+  for (; c < width; c++) {
+    if (row[c] == VISITED) row[c] = paint[c];
+  }
+}
+
+// Paints the VISITED pixels of the rows `first` ... `last`:
+// `paintrow(r, paint)` fills `paint` with the values of row r's pixels, the
+// view shows those it holds, and the picture takes them.
+template <typename PaintRow>
+void paintmarkedrows(Canvas& canvas, uint32_t first, uint32_t last, PaintRow paintrow) {
+  const uint32_t width = canvas.width;
+  std::vector<uint8_t> paint(width);
+  const ViewWindow view(canvas);
+  uint8_t* const bytes = canvas.buffer->data();
+  for (uint32_t r = first; r <= last; r++) {
+    uint8_t* row = bytes + static_cast<size_t>(r) * width;
+    if (std::memchr(row, VISITED, width) == nullptr) continue;
+    paintrow(r, paint.data());
+    if (view.showsrow(r)) {
+      for (uint32_t c = view.col0; c < view.col1; c++) {
+        if (row[c] == VISITED) view.show(c, r, paint[c]);
+      }
+    }
+    paintmarked(row, paint.data(), width);
+  }
+}
 
 // The seed's picture index, or NO_ROW when the pressed point lies beyond the
 // picture (the callers press only on picture pixels).
@@ -243,7 +330,10 @@ void Canvas::fill(unsigned long x, unsigned long y, int color) {
       view.show(c, r, color);
     }
   };
-  Flood(bytes, width, height, bytes[k], paint).run(k);
+  if (!Flood(bytes, width, height, bytes[k], paint).run(k)) {
+    paintmarkedrows(*this, 0, height - 1,
+                    [&](uint32_t, uint8_t* row) { std::memset(row, color, width); });
+  }
   showmouse();
 }
 
@@ -266,25 +356,16 @@ void Canvas::patternfill(unsigned long x, unsigned long y, int) {
     firstrow = std::min(firstrow, r);
     lastrow = std::max(lastrow, r);
   };
-  Flood(bytes, width, height, bytes[k], visit).run(k);
-
-  const ViewWindow view(*this);
+  if (!Flood(bytes, width, height, bytes[k], visit).run(k)) {
+    firstrow = 0;
+    lastrow = height - 1;
+  }
   const uint8_t* tile = selection->data();
   const uint32_t sw = selection->width;
   const uint32_t sh = selection->height;
-  for (uint32_t r = firstrow; r <= lastrow; r++) {
-    uint8_t* row = bytes + static_cast<size_t>(r) * width;
-    const uint8_t* const rowend = row + width;
+  paintmarkedrows(*this, firstrow, lastrow, [&](uint32_t r, uint8_t* row) {
     const uint8_t* tilerow = tile + static_cast<size_t>(r % sh) * sw;
-    const bool onscreen = view.showsrow(r);
-    for (uint8_t* at = row; (at = findmark(at, rowend, VISITED)) != nullptr;) {
-      uint32_t c = static_cast<uint32_t>(at - row);
-      for (uint32_t t = c % sw; at < rowend && *at == VISITED; at++, c++) {
-        *at = tilerow[t];
-        if (onscreen && view.shows(c, r)) view.show(c, r, *at);
-        if (++t == sw) t = 0;
-      }
-    }
-  }
+    for (uint32_t c = 0; c < width; c += sw) std::memcpy(row + c, tilerow, std::min(sw, width - c));
+  });
   showmouse();
 }

@@ -255,3 +255,70 @@ TEST_F(FillTest, PointBeyondThePictureFillsNothing) {
   EXPECT_EQ(picture(*canvas), std::vector<uint8_t>(400 * 400, WHITE));
   EXPECT_EQ(snapshot(), screen0);
 }
+
+// Regions of many rows and turns, over pictures wide or tall enough that the
+// fills find them in several bands of rows at once: each must still be the
+// region a plain fill gives, whichever band its parts meet in.
+TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
+  using Draw = std::function<void(uint8_t * p, uint32_t w, uint32_t h)>;
+  const auto at = [](uint8_t* p, uint32_t w, uint32_t x, uint32_t y) -> uint8_t& {
+    return p[static_cast<size_t>(y) * w + x];
+  };
+  // Concentric walls two pixels apart, opened by the top-left and the
+  // bottom-right corner in turn: one corridor winding to the centre.
+  const Draw spiral = [&](uint8_t* p, uint32_t w, uint32_t h) {
+    std::fill_n(p, static_cast<size_t>(w) * h, WHITE);
+    for (uint32_t d = 1; 2 * d + 1 < w && 2 * d + 1 < h; d += 2) {
+      const uint32_t l = d, t = d, r = w - 1 - d, b = h - 1 - d;
+      for (uint32_t x = l; x <= r; x++) at(p, w, x, t) = at(p, w, x, b) = BLACK;
+      for (uint32_t y = t; y <= b; y++) at(p, w, l, y) = at(p, w, r, y) = BLACK;
+      if (d % 4 == 1) {
+        at(p, w, l, t + 1) = WHITE;
+      } else {
+        at(p, w, r, b - 1) = WHITE;
+      }
+    }
+  };
+  // One-pixel teeth down the whole picture, joined only along one edge row.
+  const auto comb = [&](bool joinedbelow) {
+    return [&, joinedbelow](uint8_t* p, uint32_t w, uint32_t h) {
+      for (uint32_t y = 0; y < h; y++) {
+        const bool joining = y == (joinedbelow ? h - 1 : 0);
+        for (uint32_t x = 0; x < w; x++) at(p, w, x, y) = joining || x % 2 == 0 ? WHITE : BLACK;
+      }
+    };
+  };
+  // Three pixels in four white: one region spreading through every band.
+  const Draw sponge = [](uint8_t* p, uint32_t w, uint32_t h) {
+    std::mt19937 random(3);
+    for (size_t i = 0; i < static_cast<size_t>(w) * h; i++) p[i] = random() % 4 ? WHITE : BLACK;
+  };
+  const struct {
+    const char* name;
+    uint32_t w, h;
+    Draw draw;
+    uint32_t col, row;
+    bool pattern;
+  } cases[] = {
+      {"spiral", 1000, 900, spiral, 0, 0, false},
+      {"spiral, pattern", 1001, 899, spiral, 500, 450, true},
+      {"comb joined below", 1000, 900, comb(true), 0, 0, false},
+      {"comb joined above", 999, 901, comb(false), 998, 900, false},
+      {"sponge", 1000, 900, sponge, 500, 450, false},
+      {"sponge of bands of four rows", 65535, 10, sponge, 40000, 9, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas = makecanvas(static_cast<int>(c.w), static_cast<int>(c.h));
+    c.draw(canvas->buffer->data(), c.w, c.h);
+    // A seed on a wall moves to the next white pixel of its row.
+    uint32_t col = c.col;
+    while (pixel(*canvas, col, c.row) != WHITE) col = (col + 1) % c.w;
+    if (c.pattern) {
+      setselection(*canvas, 3, 2, {1, 2, 3, 4, 5, 6});
+      expectpatternfill(col, c.row);
+    } else {
+      expectfill(col, c.row, RED);
+    }
+  }
+}

@@ -1,8 +1,11 @@
 #include "app/commandline.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -131,6 +134,33 @@ TEST_F(CommandLinePicture, ANameOpenRefusesGetsItsMessagesOverTheMainScreen) {
     startplatform(&backend);
     backend.key(' ');
   }
+}
+
+// A file that cannot be read is one OPEN does not find. The super-user reads
+// every file, so the program runs as nobody.
+TEST_F(CommandLinePicture, AnUnreadablePictureIsNotFound) {
+  writepicture("secret.bmp", 10, 10, [](int, int) { return 4; });
+  ASSERT_EQ(chmod("secret.bmp", 0), 0);
+  ASSERT_EQ(chmod(".", 0777), 0);
+  const auto need = [](bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "failed: %s\n", what);
+    std::_Exit(2);
+  };
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0) need(setuid(65534) == 0, "runs as nobody");
+        need(access("secret.bmp", R_OK) != 0, "the picture cannot be read");
+        settle().check([&] {
+          need(boxshows(240, 200, "!!FILE NOT FOUND!!"), "the box");
+          need(statusis("!!ERROR - FILE NOT FOUND!!"), "the status");
+        });
+        backend.key(13);
+        settle().check([&] { need(nameboxshows("noname.bmp"), "the name stays"); });
+        quit();
+        std::exit(pixramain("secret.bmp"));
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/graphics.h"
 #include "widgets/button.h"
 
 class Buffer;
@@ -63,8 +64,10 @@ class Canvas : public Button {
   // topicture is the position of the picture pixel shown at screen point
   // (x, y), the same scale going on beyond the view and the picture; toscreen
   // is the screen point at the top-left corner of the pixel's block.
-  Point topicture(int x, int y) const;
-  Point toscreen(int x, int y) const;
+  // At 1x both are the identity, kept inline for the loops that call them
+  // for every pixel.
+  Point topicture(int x, int y) const { return zoom() == 1 ? Point{x, y} : zoomedtopicture(x, y); }
+  Point toscreen(int x, int y) const { return zoom() == 1 ? Point{x, y} : zoomedtoscreen(x, y); }
   // The top-left corner of the block that shows the picture pixel at screen
   // point (x, y).
   Point blockat(int x, int y) const {
@@ -72,11 +75,18 @@ class Canvas : public Button {
     return toscreen(p.x, p.y);
   }
   // Screen pixels a side of a picture pixel's block.
-  int zoom() const;
+  int zoom() const { return static_cast<int>(magnify); }
   // Whether the blocks' last column and row show the grid instead.
   bool gridshown() const { return grid && zoom() >= GRID_ZOOM; }
-  // Shows `value` in the block whose top-left corner is the screen point `at`.
-  void showpixel(Point at, int value);
+  // Shows `value` in the block whose top-left corner is the screen point
+  // `at`, clipped to the view as iswithin is.
+  void showpixel(Point at, int value) {
+    if (zoom() != 1) {
+      showblock(at, value);
+    } else if (at.x <= right && at.y <= bottom) {
+      putpixel(at.x, at.y, value);
+    }
+  }
   // Whether the view shows the picture pixel at position (x, y).
   bool shows(int x, int y) {
     const Point at = toscreen(x, y);
@@ -128,6 +138,11 @@ class Canvas : public Button {
   // Fills (fill.cpp).
   void fill(unsigned long x, unsigned long y, int color);
   void patternfill(unsigned long x, unsigned long y, int color);
+
+  // The mapping and the blocks at a zoom above 1x (canvas_core.cpp).
+  Point zoomedtopicture(int x, int y) const;
+  Point zoomedtoscreen(int x, int y) const;
+  void showblock(Point at, int value);
 
   // Selection and resize (selection.cpp).
   // False when the selection cannot have its store: the old one stays.

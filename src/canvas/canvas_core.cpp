@@ -79,11 +79,7 @@ int Canvas::showrow(int y, const uint8_t* pixels, bool gridrow) {
   return x - left;
 }
 
-int Canvas::zoom() const {
-  return static_cast<int>(magnify);
-}
-
-Point Canvas::topicture(int x, int y) const {
+Point Canvas::zoomedtopicture(int x, int y) const {
   const int m = zoom();
   const auto scaled = [m](int from, int at) {
     const int offset = at - from;
@@ -92,7 +88,7 @@ Point Canvas::topicture(int x, int y) const {
   return {scaled(left, x), scaled(top, y)};
 }
 
-Point Canvas::toscreen(int x, int y) const {
+Point Canvas::zoomedtoscreen(int x, int y) const {
   const long long m = zoom();
   const auto scaled = [m](int from, int at) {
     const long long screenat = from + (static_cast<long long>(at) - from) * m;
@@ -112,7 +108,7 @@ Point Canvas::handlepoint() const {
 }
 
 // The block is clipped to the view, borders included, as iswithin is.
-void Canvas::showpixel(Point at, int value) {
+void Canvas::showblock(Point at, int value) {
   const int m = zoom();
   const bool lines = gridshown();
   for (int i = 0; i < m && at.y + i <= bottom; i++) {

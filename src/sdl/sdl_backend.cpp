@@ -17,6 +17,12 @@ constexpr int EVENT_BATCH = 32;
 // The longest time between two visits to the window system while idle.
 constexpr uint64_t PUMP_INTERVAL_MS = 16;
 
+// The renderers in the order they are tried: first the software renderer on
+// the plain window, which needs no OpenGL context (whose driver costs most of
+// the start and may even crash where the address space is limited), then
+// whichever SDL offers, which may make the window an OpenGL one.
+constexpr Uint32 RENDERERS[] = {SDL_RENDERER_SOFTWARE, 0};
+
 // The file descriptor of the X11 display connection, or -1 under any other
 // window system.
 int displayconnection(SDL_Window* window) {
@@ -56,6 +62,10 @@ SdlBackend::SdlBackend() : mousex_(SCREEN_WIDTH / 2), mousey_(SCREEN_HEIGHT / 2)
   // The program handles the signals itself: each ends it by that signal once
   // its swap files are gone, rather than as a close of the window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // The window's own surface is drawn by the software renderer directly,
+  // not through a texture of an OpenGL renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
   if (started_ && haswindowsystem()) open();
 }
@@ -93,17 +103,9 @@ void SdlBackend::open() {
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return;
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) return;
-  // Whole-number scaling with nearest-pixel sampling keeps every screen pixel
-  // a sharp square; the logical size letterboxes the screen and maps mouse
-  // positions, given in desktop units, back to screen pixels.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               SCREEN_WIDTH, SCREEN_HEIGHT);
+  for (const Uint32 flags : RENDERERS) {
+    if (makerenderer(flags)) break;
+  }
   if (texture_ == nullptr) return;
   displayfd_ = displayconnection(window_);
   SDL_ShowCursor(SDL_DISABLE);
@@ -111,6 +113,24 @@ void SdlBackend::open() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
+}
+
+// A renderer of the kind `flags` asks for, with the frame texture; false,
+// with nothing kept, when either cannot be made.
+bool SdlBackend::makerenderer(Uint32 flags) {
+  renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  if (renderer_ == nullptr) return false;
+  // Whole-number scaling with nearest-pixel sampling keeps every screen pixel
+  // a sharp square; the logical size letterboxes the screen and maps mouse
+  // positions, given in desktop units, back to screen pixels.
+  SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                               SCREEN_WIDTH, SCREEN_HEIGHT);
+  if (texture_ != nullptr) return true;
+  SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  return false;
 }
 
 const char* SdlBackend::error() const {

@@ -34,6 +34,7 @@ class SdlBackend : public Backend {
  private:
   static bool haswindowsystem();
   void open();
+  bool makerenderer(Uint32 flags);
   bool waitforevents(int ms);
   void handlepending();
   void handle(const SDL_Event& event);

@@ -1,8 +1,8 @@
-// The real program in its window on a virtual X server, ended from outside in
-// every way that does not go through EXIT: each signal that ends a process by
-// default, the X server going away and the window killed by another client.
-// Every ending leaves the directory as it found it: no swap file, no
-// temporary file.
+// The real program in its window on a virtual X server. It starts where the
+// address space is limited, without an OpenGL context. Ended from outside in
+// every way that does not go through EXIT (each signal that ends a process
+// by default, the X server going away, the window killed by another client),
+// it leaves the directory as it found it: no swap file, no temporary file.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +83,7 @@ class XServer {
   XServer& operator=(const XServer&) = delete;
 
   bool up() const { return !display_.empty(); }
+  bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
   const std::string& display() const { return display_; }
   void stop() {
     if (pid_ <= 0) return;
@@ -126,8 +128,9 @@ bool directoryempty() {
 }
 
 // The program started in the current directory and passed its logo, with its
-// swap files made; -1 when it did not get there.
-pid_t startprogram(const XServer& x) {
+// swap files made; -1 when it did not get there. `addressspace`, when not 0,
+// limits its address space to that many bytes.
+pid_t startprogram(const XServer& x, rlim_t addressspace = 0) {
   // No core file is written by the signals that would dump one, and the
   // sanitizers, when built in, leave the fault signals and the leaks of an
   // ending from inside a library alone.
@@ -137,12 +140,17 @@ pid_t startprogram(const XServer& x) {
   const std::string sanitizer = std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
                                 ":detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0"
                                 ":handle_abort=0:handle_sigill=0";
+  rlimit unlimited = {};
+  getrlimit(RLIMIT_AS, &unlimited);
+  const rlimit limited = {addressspace, addressspace};
+  if (addressspace != 0) setrlimit(RLIMIT_AS, &limited);
   const pid_t pid = spawn({PIXRA_PROGRAM}, {x.display(), sanitizer});
+  setrlimit(RLIMIT_AS, &unlimited);
   if (pid < 0) return -1;
   // The key goes to the window under the pointer, in the middle of the
   // screen, once the window is there; until then it is lost.
   for (int i = 0; i < 500 && swapfiles().empty(); ++i) {
-    if (i % 5 == 0 && runcommand({"xdotool", "key", "space"}, {x.display()}) != 0) return -1;
+    if (i % 5 == 0) runcommand({"xdotool", "key", "space"}, {x.display()});
     std::this_thread::sleep_for(10ms);
   }
   return swapfiles().empty() ? -1 : pid;
@@ -177,7 +185,7 @@ std::vector<Ending> endings() {
   return all;
 }
 
-class EndingsTest : public ::testing::Test {
+class XServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!onpath("Xvfb") || !onpath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
@@ -185,12 +193,13 @@ class EndingsTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(EndingsTest, EveryEndingFromOutsideRemovesTheSwapFiles) {
+TEST_F(XServerTest, EveryEndingFromOutsideRemovesTheSwapFiles) {
   for (const Ending& e : endings()) {
     XServer x;
     ASSERT_TRUE(x.up()) << "no virtual X server";
     const pid_t pid = startprogram(x);
-    ASSERT_GT(pid, 0) << e.name << ": the program did not reach its main screen";
+    ASSERT_GT(pid, 0) << e.name << ": the program did not reach its main screen, the X server "
+                      << (x.running() ? "runs" : "has gone");
     if (e.signal != 0) kill(pid, e.signal);
     if (e.after != 0) {
       std::this_thread::sleep_for(200ms);
@@ -211,6 +220,24 @@ TEST_F(EndingsTest, EveryEndingFromOutsideRemovesTheSwapFiles) {
     }
     EXPECT_TRUE(directoryempty()) << e.name << " left " << swapfiles().size() << " swap files";
   }
+}
+
+// The window is made without OpenGL, whose driver crashed at start-up under
+// such a limit (as on some shared hosts) and was the slowest part of it.
+TEST_F(XServerTest, StartsUnderATightAddressSpaceLimitWithoutOpenGl) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+#endif
+  XServer x;
+  ASSERT_TRUE(x.up());
+  const pid_t pid = startprogram(x, rlim_t{2'000'000} * 1024);
+  ASSERT_GT(pid, 0) << "the program did not reach its main screen";
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)), {});
+  EXPECT_EQ(mapped.find("libGL"), std::string::npos) << "an OpenGL library is loaded";
+  kill(pid, SIGTERM);
+  EXPECT_NE(waitforend(pid), -1);
+  EXPECT_TRUE(directoryempty());
 }
 
 }  // namespace

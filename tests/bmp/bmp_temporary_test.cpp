@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -55,22 +57,28 @@ TEST_F(TemporaryFileTest, EachKindReplacesItsTargetAndLeavesNothingElse) {
   }
 }
 
-// A named temporary file goes however its owner or the program ends; a name
+// A named temporary file goes however its owner or the program ends, also
+// by a signal; a name
 // longer than a directory entry may be is shortened for it.
 TEST_F(TemporaryFileTest, ANamedFileIsRemovedOnEveryWayOut) {
   const std::string longstem(300, 's');
   const struct {
     const char* way;
     std::function<void(TemporaryFile&)> out;
+    int signal;  // the signal that ends the process, or 0
   } ways[] = {
-      {"discarded", [](TemporaryFile& file) { file.discard(); }},
-      {"destroyed", [](TemporaryFile&) {}},
-      {"at a quit of the program", [](TemporaryFile&) { quitprogram(0); }},
+      {"discarded", [](TemporaryFile& file) { file.discard(); }, 0},
+      {"destroyed", [](TemporaryFile&) {}, 0},
+      {"at a quit of the program", [](TemporaryFile&) { quitprogram(0); }, 0},
+      {"at an exit", [](TemporaryFile&) { std::exit(0); }, 0},
+      {"at SIGTERM", [](TemporaryFile&) { raise(SIGTERM); }, SIGTERM},
+      {"at SIGHUP", [](TemporaryFile&) { raise(SIGHUP); }, SIGHUP},
   };
   for (const auto& w : ways) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      catchendings();
       {
         TemporaryFile file;
         if (!file.opennamed(".", longstem, 0600) || entries().size() != 1) std::_Exit(2);
@@ -80,7 +88,11 @@ TEST_F(TemporaryFileTest, ANamedFileIsRemovedOnEveryWayOut) {
     }
     int status = -1;
     waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << w.way;
+    if (w.signal != 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == w.signal) << w.way;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << w.way;
+    }
     EXPECT_EQ(entries(), std::vector<std::string>{}) << w.way;
   }
 }

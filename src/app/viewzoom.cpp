@@ -67,9 +67,12 @@ void setzoom(MainScreen& s, int m, int x, int y) {
                       atpointer ? vlimit : lastfull(c.height, (c.bottom - c.top) / m, vlimit));
   s.scrollh->setcurrent(static_cast<int>(c.xbegin));
   s.scrollv->setcurrent(static_cast<int>(c.ybegin));
+  // The level is shown at once: drawn with the pass's status refresh, it
+  // would take the place of the position read-out, which changes too.
   char text[16];
   std::snprintf(text, sizeof text, "ZOOM %dX", m);
   s.statusbar.settext(text, 0);
+  s.statusbar.display(1);
   showview(s);
 }
 

@@ -221,3 +221,13 @@ TEST_F(ZoomTest, ThePencilAndTheDropperTakeThePicturePixelUnderThePointer) {
   quit();
   run();
 }
+
+TEST_F(ZoomTest, TheReadOutFollowsTheZoomWithoutAMove) {
+  backend.move(100, 100).move(102, 100).check([] { EXPECT_TRUE(positionis("050,077")); });
+  backend.wheel(3, 0, WHEEL_CTRL).check([] {
+    EXPECT_TRUE(statusis("ZOOM 8X"));
+    EXPECT_TRUE(positionis("006,009"));
+  });
+  quit();
+  run();
+}

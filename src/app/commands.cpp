@@ -80,6 +80,7 @@ void newpicture(MainScreen& s, LoopState&) {
     return;
   }
   redrawn(s, &Canvas::clear);
+  s.history.clear();
 }
 
 namespace {
@@ -112,6 +113,7 @@ void loadpicture(MainScreen& s, const std::string& name) {
     } else if (loaded == LOAD_NOROOM) {
       reportnoroom(s, "PICTURE");
     } else {
+      s.history.clear();
       showmouse();
     }
   }
@@ -208,10 +210,17 @@ void about(MainScreen&, LoopState&) {
 // The code of an item is its menu's base plus its number from 1.
 void runcommand(MainScreen& s, LoopState& st) {
   for (const MenuTitle& m : MENUS) {
-    const int item = st.ch - m.base;
-    if (item >= 1 && item <= m.count) {
-      m.items[item - 1].run(s, st);
-      return;
+    const int number = st.ch - m.base;
+    if (number < 1 || number > m.count) continue;
+    const MenuItem& item = m.items[number - 1];
+    if (item.kept == Kept::CHANGES) beginstep(s);
+    const Buffer* before = s.canvas.buffer;
+    item.run(s, st);
+    if (item.kept == Kept::CHANGES) endstep(s);
+    if ((item.kept == Kept::FLIP && s.canvas.width > 0 && s.canvas.height > 0) ||
+        (item.kept == Kept::EXCHANGE && s.canvas.buffer != before)) {
+      s.history.exact(st.ch);
     }
+    return;
   }
 }

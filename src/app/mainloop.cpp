@@ -136,6 +136,7 @@ void pass(MainScreen& s, LoopState& st) {
   }
   openmenu(s, st);
   runcommand(s, st);
+  undokeys(s, st);
   zoomkeys(s, st);
   wheelnotches(s, st);
   showposition(s, st);

@@ -82,5 +82,13 @@ void checkhandle(MainScreen& s, LoopState& st);
 void zoomkeys(MainScreen& s, const LoopState& st);
 void wheelnotches(MainScreen& s, const LoopState& st);
 
-// The menu command of code `st.ch`, if it is one (commands.cpp).
+// The menu command of code `st.ch`, if it is one, kept by the undo history
+// as its item says (commands.cpp).
 void runcommand(MainScreen& s, LoopState& st);
+
+// A step of the undo history around a tool's use or a resize; undo and redo
+// by their keys typed in this pass, which show the picture as it is then
+// (undo.cpp).
+void beginstep(MainScreen& s);
+void endstep(MainScreen& s);
+void undokeys(MainScreen& s, const LoopState& st);

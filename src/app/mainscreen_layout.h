@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "app/tooltable.h"
 #include "canvas/canvas.h"
+#include "store/history.h"
 #include "widgets/colorbox.h"
 #include "widgets/hscrollbar.h"
 #include "widgets/imagebutton.h"
@@ -59,6 +60,8 @@ struct MainScreen {
   Menu hmenu{181, 22, MENUS[MENU_HELP].count, MENUS[MENU_HELP].texts};
 
   Canvas canvas{52, 23, 622, 444, 400, 400};
+  // The steps of the picture that undo and redo go through.
+  History history;
 
   // Made while the screen is first drawn; OPEN replaces the horizontal one
   // for the width of the picture it loads (and the vertical one too when

@@ -14,16 +14,16 @@ constexpr MenuItem FILE_ITEMS[] = {
     {"SAVE AS", saveas}, {"EXIT", exitprogram},
 };
 constexpr MenuItem EDIT_ITEMS[] = {
-    {"SWAP SEL", swapselection},
-    {"OVERLAY", overlay},
-    {"STRETCH", stretchpicture},
-    {"SHRINK", shrinkpicture},
+    {"SWAP SEL", swapselection, Kept::EXCHANGE, &Canvas::swap},
+    {"OVERLAY", overlay, Kept::CHANGES},
+    {"STRETCH", stretchpicture, Kept::CHANGES},
+    {"SHRINK", shrinkpicture, Kept::CHANGES},
 };
 constexpr MenuItem IMAGE_ITEMS[] = {
-    {"CLEAR ALL", clearpicture},
-    {"FLIP HORIZ", fliphorizontally},
-    {"FLIP VERT", flipvertically},
-    {"INVERT COL", invertcolors},
+    {"CLEAR ALL", clearpicture, Kept::CHANGES},
+    {"FLIP HORIZ", fliphorizontally, Kept::FLIP, &Canvas::inverthoriz},
+    {"FLIP VERT", flipvertically, Kept::FLIP, &Canvas::invertvert},
+    {"INVERT COL", invertcolors, Kept::FLIP, &Canvas::invertcolors},
 };
 constexpr MenuItem HELP_ITEMS[] = {
     {"IMG INFO", imageinfo},

@@ -1,5 +1,6 @@
 #pragma once
 
+class Canvas;
 class Menu;
 class TextButton;
 struct LoopState;
@@ -8,10 +9,18 @@ struct MainScreen;
 // What a menu item runs when it is chosen.
 using Command = void (*)(MainScreen& s, LoopState& st);
 
-// One item of a menu: its text and its command.
+// How the undo history keeps a command: not at all; by what it writes and
+// the stores it replaces; or as its operation on the canvas, which is its own
+// exact inverse, once it has changed the picture's pixels (FLIP) or the
+// places of the picture and the selection (EXCHANGE).
+enum class Kept { NOTHING, CHANGES, FLIP, EXCHANGE };
+
+// One item of a menu: its text, its command and how undo keeps it.
 struct MenuItem {
   const char* text;
   Command run;
+  Kept kept = Kept::NOTHING;
+  void (Canvas::*inverse)() = nullptr;
 };
 
 // A menu of the top bar: the title button that opens it, the menu itself, the

@@ -9,6 +9,7 @@
 #include "platform/pacing.h"
 #include "platform/shutdown.h"
 #include "store/diskbuffer.h"
+#include "store/history.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void openingwipe() {
 
 int pixramain(const std::string& picture) {
   addcleanup(DiskBuffer::removeall);
+  addcleanup(History::removeall);
   catchendings();
   int GD = 9;
   int GM = 2;

@@ -37,8 +37,10 @@ void pressinside(MainScreen& s, LoopState& st) {
   s.statusbar.settext("PAUSED", 0);
   s.statusbar.display(0);
   const int tool = s.toolbar.getset();
+  beginstep(s);
   if (tool >= 0 && tool < TOOL_COUNT) toolinfo(tool).press(s, st.mx, st.my, st.mb, col);
   s.statusbar.settext("READY", 0);
+  endstep(s);
 }
 
 // The bar follows the mouse until the button is released; the picture is
@@ -80,7 +82,17 @@ void checkhandle(MainScreen& s, LoopState& st) {
     mouse_status(&st.mx, &st.my, &st.mb);
   }
   if (st.mb != 0 && s.canvas.isactivepoint(st.mx, st.my)) {
-    if (!s.canvas.activeresize()) {
+    const uint32_t w = s.canvas.width;
+    const uint32_t h = s.canvas.height;
+    beginstep(s);
+    const bool resized = s.canvas.activeresize();
+    // A resize to the size it had changes nothing and is no step.
+    if (s.canvas.width == w && s.canvas.height == h) {
+      s.history.discard();
+    } else {
+      endstep(s);
+    }
+    if (!resized) {
       hidemouse();
       reportnoroom(s, "PICTURE");
     }

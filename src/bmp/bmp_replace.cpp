@@ -13,6 +13,7 @@
 
 #include "platform/swapname.h"
 #include "store/diskbuffer.h"
+#include "store/history.h"
 
 namespace {
 
@@ -123,7 +124,8 @@ bool ReplacingFile::openexisting(const struct stat& named, uint64_t size) {
   if (fd < 0) return false;
   struct stat old;
   if (fstat(fd, &old) != 0 || !S_ISREG(old.st_mode) || old.st_dev != named.st_dev ||
-      old.st_ino != named.st_ino || DiskBuffer::isswapfile(old.st_dev, old.st_ino)) {
+      old.st_ino != named.st_ino || DiskBuffer::isswapfile(old.st_dev, old.st_ino) ||
+      History::ishistoryfile(old.st_dev, old.st_ino)) {
     close(fd);
     return false;
   }

@@ -119,12 +119,15 @@ uint32_t runend(const uint8_t* row, uint32_t last, uint32_t width, uint8_t old) 
 
 // One flood fill of the 4-connected region of `old`-coloured pixels:
 // `visit(row, first, last)` gives the pixels of a run of the region their
-// final values, which are neither `old` nor a marker.
+// final values, which are neither `old` nor a marker. The marks are written
+// through the store's bytes for writing, as the visits are; the regions'
+// pass, which may write any row, takes all of them.
 template <typename Visit>
 class Flood {
  public:
-  Flood(uint8_t* bytes, uint32_t width, uint32_t height, uint8_t old, Visit& visit)
-      : bytes_(bytes),
+  Flood(Buffer& store, uint32_t width, uint32_t height, uint8_t old, Visit& visit)
+      : store_(store),
+        bytes_(store.data()),
         width_(width),
         height_(height),
         old_(old),
@@ -139,7 +142,7 @@ class Flood {
   bool run(uint32_t k) {
     if (sweep(k)) return true;
     handover();
-    markregion(bytes_, width_, height_, k, old_);
+    markregion(store_.writablerows(0, height_), width_, height_, k, old_);
     return false;
   }
 
@@ -157,7 +160,7 @@ class Flood {
   bool sweep(uint32_t k) {
     // The first mark goes on the top pixel of the seed's vertical run.
     while (k >= width_ && bytes_[k - width_] == old_) k -= width_;
-    bytes_[k] = TO_VISIT;
+    store_.writable(k / width_, k % width_, k % width_)[k % width_] = TO_VISIT;
     marks_[k / width_] = stretches_.flags(k % width_, k % width_);
     lo_ = k / width_;
     hi_ = lo_;
@@ -211,8 +214,10 @@ class Flood {
     visit_(r, first, last);
     visited_.push_back({r, {first, last}});
     work_++;
-    if (r > 0 && markrun(row - width_, first, last, old_)) noted(r - 1, first, last, !down_);
-    if (r + 1 < height_ && markrun(row + width_, first, last, old_)) {
+    if (r > 0 && markrun(store_.writable(r - 1, first, last), first, last, old_)) {
+      noted(r - 1, first, last, !down_);
+    }
+    if (r + 1 < height_ && markrun(store_.writable(r + 1, first, last), first, last, old_)) {
       noted(r + 1, first, last, down_);
     }
     return {first, last};
@@ -243,6 +248,7 @@ class Flood {
     drawtick(visits);
   }
 
+  Buffer& store_;
   uint8_t* const bytes_;
   const uint32_t width_;
   const uint32_t height_;
@@ -288,10 +294,15 @@ void paintmarkedrows(Canvas& canvas, uint32_t first, uint32_t last, PaintRow pai
   const uint32_t width = canvas.width;
   std::vector<uint8_t> paint(width);
   const ViewWindow view(canvas);
-  uint8_t* const bytes = canvas.buffer->data();
+  const uint8_t* const bytes = canvas.buffer->data();
   for (uint32_t r = first; r <= last; r++) {
-    uint8_t* row = bytes + static_cast<size_t>(r) * width;
-    if (std::memchr(row, VISITED, width) == nullptr) continue;
+    const uint8_t* marks = bytes + static_cast<size_t>(r) * width;
+    const void* firstmark = std::memchr(marks, VISITED, width);
+    if (firstmark == nullptr) continue;
+    const void* lastmark = memrchr(marks, VISITED, width);
+    uint8_t* row = canvas.buffer->writable(
+        r, static_cast<uint32_t>(static_cast<const uint8_t*>(firstmark) - marks),
+        static_cast<uint32_t>(static_cast<const uint8_t*>(lastmark) - marks));
     paintrow(r, paint.data());
     if (view.showsrow(r)) {
       for (uint32_t c = view.col0; c < view.col1; c++) {
@@ -317,20 +328,20 @@ uint32_t seedindex(const Canvas& canvas, unsigned long x, unsigned long y) {
 void Canvas::fill(unsigned long x, unsigned long y, int color) {
   hidemouse();
   const uint32_t k = seedindex(*this, x, y);
-  uint8_t* bytes = buffer->data();
+  const uint8_t* bytes = buffer->data();
   if (k == NO_ROW || bytes[k] == static_cast<uint8_t>(color)) {
     showmouse();
     return;
   }
   const ViewWindow view(*this);
   auto paint = [&](uint32_t r, uint32_t first, uint32_t last) {
-    std::memset(bytes + static_cast<size_t>(r) * width + first, color, last - first + 1);
+    std::memset(buffer->writable(r, first, last) + first, color, last - first + 1);
     if (!view.showsrow(r)) return;
     for (uint32_t c = std::max(first, view.col0); c <= last && c < view.col1; c++) {
       view.show(c, r, color);
     }
   };
-  if (!Flood(bytes, width, height, bytes[k], paint).run(k)) {
+  if (!Flood(*buffer, width, height, bytes[k], paint).run(k)) {
     paintmarkedrows(*this, 0, height - 1,
                     [&](uint32_t, uint8_t* row) { std::memset(row, color, width); });
   }
@@ -348,15 +359,15 @@ void Canvas::patternfill(unsigned long x, unsigned long y, int) {
     showmouse();
     return;
   }
-  uint8_t* bytes = buffer->data();
+  const uint8_t* bytes = buffer->data();
   uint32_t firstrow = height;
   uint32_t lastrow = 0;
   auto visit = [&](uint32_t r, uint32_t first, uint32_t last) {
-    std::memset(bytes + static_cast<size_t>(r) * width + first, VISITED, last - first + 1);
+    std::memset(buffer->writable(r, first, last) + first, VISITED, last - first + 1);
     firstrow = std::min(firstrow, r);
     lastrow = std::max(lastrow, r);
   };
-  if (!Flood(bytes, width, height, bytes[k], visit).run(k)) {
+  if (!Flood(*buffer, width, height, bytes[k], visit).run(k)) {
     firstrow = 0;
     lastrow = height - 1;
   }

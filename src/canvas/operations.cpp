@@ -103,7 +103,7 @@ Buffer* newpicture(uint32_t w, uint32_t h, bool pairs, MakeRows makerows) {
     const uint32_t count = std::min(perchunk, h - y);
     const size_t at = y * rowbytes;
     // Without room for the block the rows go straight to the store.
-    makerows(y, count, chunk ? chunk.get() : made->data() + at);
+    makerows(y, count, chunk ? chunk.get() : made->writablerows(y, count));
     if (chunk) made->write(at, chunk.get(), count * rowbytes);
   }
   return made;
@@ -129,9 +129,10 @@ void Canvas::merge() {
   const uint32_t sw = selection->width;
   const uint32_t sh = selection->height;
   const uint8_t* tile = selection->data();
-  uint8_t* bytes = buffer->data();
+  if (ybegin >= height) return;
+  uint8_t* rows = buffer->writablerows(ybegin, height - ybegin);
   for (uint32_t r = ybegin; r < height; r++) {
-    uint8_t* row = bytes + static_cast<size_t>(r) * width;
+    uint8_t* row = rows + static_cast<size_t>(r - ybegin) * width;
     const uint8_t* tilerow = tile + static_cast<size_t>(r % sh) * sw;
     const bool onscreen = view.showsrow(r);
     // The first column from the scroll position whose offsets add up to odd.
@@ -195,13 +196,14 @@ bool Canvas::shrink() {
 // store or rework the old one, so they work in place: a memory pass with no
 // second swap file to create.
 void Canvas::clear() {
-  std::fill_n(buffer->data(), static_cast<size_t>(buffer->width) * buffer->height, WHITE);
+  std::fill_n(buffer->writablerows(0, buffer->height),
+              static_cast<size_t>(buffer->width) * buffer->height, WHITE);
 }
 
 void Canvas::inverthoriz() {
   const uint32_t w = buffer->width;
   const uint32_t h = buffer->height;
-  uint8_t* bytes = buffer->data();
+  uint8_t* bytes = buffer->writablerows(0, h);
   for (uint32_t y = 0; y < h; y++) {
     reverserow(bytes + static_cast<size_t>(y) * w, w);
   }
@@ -210,7 +212,7 @@ void Canvas::inverthoriz() {
 void Canvas::invertvert() {
   const uint32_t w = buffer->width;
   const uint32_t h = buffer->height;
-  uint8_t* bytes = buffer->data();
+  uint8_t* bytes = buffer->writablerows(0, h);
   for (uint32_t y = 0; y < h / 2; y++) {
     uint8_t* upper = bytes + static_cast<size_t>(y) * w;
     std::swap_ranges(upper, upper + w, bytes + static_cast<size_t>(h - 1 - y) * w);
@@ -219,7 +221,7 @@ void Canvas::invertvert() {
 
 void Canvas::invertcolors() {
   const size_t total = static_cast<size_t>(buffer->width) * buffer->height;
-  uint8_t* bytes = buffer->data();
+  uint8_t* bytes = buffer->writablerows(0, buffer->height);
   for (size_t i = 0; i < total; i++) bytes[i] = static_cast<uint8_t>(WHITE - bytes[i]);
 }
 

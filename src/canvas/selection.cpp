@@ -85,7 +85,7 @@ bool Canvas::getselection(int x, int y, int cut) {
     showmouse();
     return false;
   }
-  uint8_t* copy = selection->data();
+  uint8_t* copy = selection->writablerows(0, selection->height);
   for (int i = miny; i <= maxy; i++) {
     for (int j = minx; j <= maxx; j++) {
       const Point at = toscreen(j, i);

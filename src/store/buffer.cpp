@@ -3,6 +3,7 @@
 #include <new>
 
 #include "store/diskbuffer.h"
+#include "store/history.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ Buffer* Buffer::create(unsigned long w, unsigned long h, Contents contents) {
   return store;
 }
 
+// A recording history may take the old bytes over instead of their copy.
 Buffer::~Buffer() {
+  if (recorder != nullptr) recorder->released(*this);
   delete diskbuffer;
 }
 
@@ -35,6 +38,10 @@ char Buffer::get(unsigned long index) {
 }
 
 void Buffer::set(unsigned long index, char data) {
+  if (recorder != nullptr && index < diskbuffer->size()) {
+    const uint32_t at = static_cast<uint32_t>(index);
+    recorder->written(*this, at / width, at % width, at % width);
+  }
   diskbuffer->set(index, data);
 }
 
@@ -43,9 +50,35 @@ char Buffer::getnext() {
 }
 
 void Buffer::write(unsigned long at, const uint8_t* bytes, unsigned long length) {
+  if (recorder != nullptr && length > 0 && at + length <= diskbuffer->size()) {
+    const uint32_t first = static_cast<uint32_t>(at);
+    const uint32_t last = static_cast<uint32_t>(at + length - 1);
+    for (uint32_t row = first / width; row <= last / width; row++) {
+      recorder->written(*this, row, row == first / width ? first % width : 0,
+                        row == last / width ? last % width : width - 1u);
+    }
+  }
   diskbuffer->write(static_cast<uint32_t>(at), bytes, static_cast<uint32_t>(length));
+}
+
+const uint8_t* Buffer::data() const {
+  return diskbuffer->data();
 }
 
 uint8_t* Buffer::data() {
   return diskbuffer->data();
+}
+
+uint8_t* Buffer::writable(uint32_t row, uint32_t first, uint32_t last) {
+  uint8_t* bytes = diskbuffer->data() + static_cast<size_t>(row) * width;
+  if (recorder != nullptr) recorder->written(*this, row, first, last);
+  return bytes;
+}
+
+uint8_t* Buffer::writablerows(uint32_t first, uint32_t count) {
+  uint8_t* bytes = diskbuffer->data() + static_cast<size_t>(first) * width;
+  if (recorder != nullptr && count > 0 && width > 0) {
+    recorder->writtenrows(*this, first, count);
+  }
+  return bytes;
 }

@@ -3,12 +3,18 @@
 #include <cstdint>
 
 class DiskBuffer;
+class History;
 
 // The largest width and height a Buffer holds: both are 16-bit.
 constexpr uint32_t BUFFER_MAX_SIDE = 65535;
 
 // The store of one picture: width x height bytes, pixel (x, y) at index
 // y * width + x, white when new.
+//
+// Every write goes through set or the bytes handed out by writable and
+// writablerows, so that a history recording a step keeps the old bytes of
+// what the step writes before they change, and the old store itself when the
+// step destroys it.
 class Buffer {
  public:
   uint16_t width;
@@ -18,6 +24,8 @@ class Buffer {
   int DISKBUF = 1;
   DiskBuffer* diskbuffer;
   static_assert(BUFFER_MAX_SIDE == static_cast<decltype(width)>(~0u));
+  // The history recording the step under way, or nullptr.
+  History* recorder = nullptr;
 
   // A store that cannot be had ends the program (see DiskBuffer).
   Buffer(unsigned long w, unsigned long h);
@@ -37,8 +45,14 @@ class Buffer {
   // store.
   void write(unsigned long at, const uint8_t* bytes, unsigned long length);
 
-  // The bytes, width * height of them, for row loops over raw memory.
+  // The bytes, width * height of them, for row loops that read; the second
+  // form writes past any history, for stores that no step records.
+  const uint8_t* data() const;
   uint8_t* data();
+  // The bytes of `row` from its start, for writing its columns first ... last.
+  uint8_t* writable(uint32_t row, uint32_t first, uint32_t last);
+  // The bytes from the start of row `first`, for writing `count` whole rows.
+  uint8_t* writablerows(uint32_t first, uint32_t count);
 
  private:
   Buffer(unsigned long w, unsigned long h, DiskBuffer* bytes);

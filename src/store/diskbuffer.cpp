@@ -1,7 +1,6 @@
 #include "store/diskbuffer.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include "platform/swapname.h"
+#include "store/lockedfile.h"
 
 namespace {
 
@@ -43,25 +43,6 @@ int nextslot() {
     id2 = 0;
   }
   return id1 * 10 + id2;
-}
-
-// Opens the swap file of one name and takes its lock; -1 when another
-// program holds it or it cannot be opened. The file is not touched before the
-// lock is ours, so a file in use elsewhere is never truncated.
-int lockname(const char* name) {
-  const int fd = open(name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return -1;
-  // Between our open and our lock the last holder may have removed the file
-  // and another program made a new one under the name: a lock on the removed
-  // file would protect nothing, so the name must still lead to our file.
-  struct stat held;
-  struct stat named;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &held) != 0 || lstat(name, &named) != 0 ||
-      held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
-    close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 // Writes `length` bytes at `at` of a file; false when the file takes no more.
@@ -142,7 +123,7 @@ bool DiskBuffer::openswapfile(uint32_t size, bool white) {
     sigset_t previous;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &previous);
-    const int fd = lockname(name);
+    const int fd = openlocked(name);
     if (fd >= 0) live[slot] = 1;
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (fd < 0) continue;

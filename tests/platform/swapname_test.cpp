@@ -16,6 +16,9 @@ TEST(SwapNameTest, NamesRunFromPixra00ToPixra99) {
     swapname(c.number, name);
     EXPECT_STREQ(name, c.expected);
     EXPECT_TRUE(isswapname(name)) << name;
+    historyname(c.number, name);
+    EXPECT_EQ(std::string(name), std::string(c.expected).replace(8, 3, "und"));
+    EXPECT_TRUE(isswapname(name)) << name;
   }
 }
 
@@ -30,7 +33,8 @@ TEST(SwapNameTest, OnlyTheFormOfASwapFileNameIsOne) {
       {"pixra99.Swp", true},        {"Pixra1.swp", false},         {"Pixra100.swp", false},
       {"PixraAB.swp", false},       {"Pixra42.swp.bmp", false},    {"xPixra42.swp", false},
       {"Pixra42.swp/x.bmp", false}, {"Pixra42.sw", false},         {"", false},
-      {"/tmp/Pixra4.swp", false},   {"Pixra-1.swp", false},
+      {"/tmp/Pixra4.swp", false},   {"Pixra-1.swp", false},        {"dir/pixra05.UND", true},
+      {"Pixra05.undo", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isswapname(c.path), c.swap) << c.path;
 }

@@ -29,7 +29,7 @@ std::map<std::string, std::pair<ino_t, std::string>> swapstate(const std::string
   std::map<std::string, std::pair<ino_t, std::string>> state;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename();
-    if (name.rfind("Pixra", 0) != 0) continue;
+    if (name.rfind("Pixra", 0) != 0 || !name.ends_with(".swp")) continue;
     struct stat st;
     stat(entry.path().c_str(), &st);
     state[name] = {st.st_ino, AppTest::contents(entry.path())};

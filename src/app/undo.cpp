@@ -1,0 +1,71 @@
+#include "app/mainloop.h"
+#include "app/mainscreen_layout.h"
+#include "app/menus.h"
+#include "device/mouse.h"
+#include "platform/keyboard.h"
+#include "store/buffer.h"
+
+namespace {
+
+// The status bar says what happened: the history's own message when steps
+// had to be dropped for lack of room, else `text`.
+void tell(MainScreen& s, const char* text) {
+  const char* notice = s.history.notice();
+  s.statusbar.settext(notice != nullptr ? notice : text, 0);
+}
+
+// The canvas operation of the menu command of `code` that is its own inverse.
+void (Canvas::*inverseof(int code))() {
+  for (const MenuTitle& m : MENUS) {
+    const int number = code - m.base;
+    if (number >= 1 && number <= m.count) return m.items[number - 1].inverse;
+  }
+  return nullptr;
+}
+
+// Undoes or redoes a step and shows the picture as it is then. A picture of
+// another size is shown from its top-left corner, with scroll bars made for
+// it.
+void travel(MainScreen& s, bool forward) {
+  Canvas& c = s.canvas;
+  const uint32_t w = c.width;
+  const uint32_t h = c.height;
+  hidemouse();
+  const History::Outcome done =
+      forward ? s.history.redo(c.buffer, c.selection) : s.history.undo(c.buffer, c.selection);
+  if (!done.done) {
+    showmouse();
+    tell(s, forward ? "NOTHING TO REDO" : "NOTHING TO UNDO");
+    return;
+  }
+  if (const auto inverse = inverseof(done.operation)) (c.*inverse)();
+  c.width = c.buffer->width;
+  c.height = c.buffer->height;
+  if (c.width != w || c.height != h) {
+    c.xbegin = 0;
+    c.ybegin = 0;
+    s.scrollh = makescrollh(c);
+    s.scrollv = makescrollv(c);
+    s.scrollh->display();
+    s.scrollv->display();
+  }
+  c.display();
+  showmouse();
+  tell(s, forward ? "REDO" : "UNDO");
+}
+
+}  // namespace
+
+void beginstep(MainScreen& s) {
+  s.history.begin(s.canvas.buffer, s.canvas.selection);
+}
+
+void endstep(MainScreen& s) {
+  s.history.end(s.canvas.buffer, s.canvas.selection);
+  if (const char* notice = s.history.notice()) s.statusbar.settext(notice, 0);
+}
+
+void undokeys(MainScreen& s, const LoopState& st) {
+  if (st.ch == KEY_CTRL_Z) travel(s, false);
+  if (st.ch == KEY_CTRL_Y) travel(s, true);
+}

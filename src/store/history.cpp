@@ -1,0 +1,584 @@
+#include "store/history.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <new>
+
+#include "platform/swapname.h"
+#include "store/buffer.h"
+#include "store/diskbuffer.h"
+#include "store/lockedfile.h"
+
+namespace {
+
+constexpr int NAMES = 100;
+constexpr uint32_t TILE_SHIFT = 4;  // tiles of 16 x 16 pixels
+constexpr uint32_t TILE = 1u << TILE_SHIFT;
+// Records up to this size gather in memory and go to the file together.
+constexpr size_t PENDING = 1 << 20;
+constexpr size_t SMALL_RECORD = 64 << 10;
+// The file is read back and swapped in windows of this size.
+constexpr size_t WINDOW = 8 << 20;
+// A step is compared with the picture, to drop it when its writes came to
+// nothing (a selection frame drawn and taken away), up to this size.
+constexpr uint64_t COMPARED = 4 << 20;
+
+constexpr uint32_t RECT = 1;
+constexpr uint32_t IMAGE = 2;
+
+const char* const DROPPED = "!!NO ROOM - OLDEST UNDO STEPS DROPPED!!";
+const char* const LOST = "!!NO ROOM - NOTHING LEFT TO UNDO!!";
+
+// The head of each record: a rectangle of a store, its rows following, or a
+// whole store (`col` 1 when there is one), its bytes following.
+struct Record {
+  uint32_t kind;
+  uint32_t which;
+  uint32_t col;
+  uint32_t row;
+  uint32_t width;
+  uint32_t height;
+};
+
+uint64_t recordsize(const Record& r) {
+  return sizeof(Record) + static_cast<uint64_t>(r.width) * r.height;
+}
+
+// A store kept whole: its record, of no bytes when there was no store.
+template <typename Image>
+uint64_t imagesize(const Image& image) {
+  return sizeof(Record) + static_cast<uint64_t>(image.width) * image.height;
+}
+
+// The live history files of this process, for removeall in a signal handler.
+volatile sig_atomic_t live[NAMES];
+struct stat livefile[NAMES];
+
+}  // namespace
+
+History::History() : pending_(new (std::nothrow) uint8_t[PENDING]) {}
+
+// The file is made with the first step kept, so that a run without one
+// leaves the directory as it was throughout.
+bool History::openfile() {
+  if (fd_ >= 0 || triedfile_) return fd_ >= 0;
+  triedfile_ = true;
+  char name[12];
+  for (int slot = 0; slot < NAMES && fd_ < 0; slot++) {
+    if (live[slot]) continue;
+    historyname(slot, name);
+    // As for the swap files, the file is live from the moment it is ours, and
+    // the signals wait until then.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+    const int fd = openlocked(name);
+    if (fd >= 0) {
+      fstat(fd, &livefile[slot]);
+      live[slot] = 1;
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (fd < 0) continue;
+    if (ftruncate(fd, 0) != 0) {
+      unlink(name);
+      live[slot] = 0;
+      close(fd);
+      break;
+    }
+    fd_ = fd;
+    slot_ = slot;
+  }
+  if (fd_ < 0) fd_ = memfd_create("pixra-undo", MFD_CLOEXEC);
+  return fd_ >= 0;
+}
+
+History::~History() {
+  if (recording_) discard();
+  if (fd_ < 0) return;
+  if (slot_ >= 0 && live[slot_]) {
+    char name[12];
+    historyname(slot_, name);
+    unlink(name);
+    live[slot_] = 0;
+  }
+  close(fd_);
+}
+
+void History::removeall() {
+  char name[12];
+  for (int slot = 0; slot < NAMES; slot++) {
+    if (!live[slot]) continue;
+    historyname(slot, name);
+    unlink(name);
+    live[slot] = 0;
+  }
+}
+
+bool History::ishistoryfile(unsigned long dev, unsigned long ino) {
+  for (int slot = 0; slot < NAMES; slot++) {
+    if (live[slot] && livefile[slot].st_dev == dev && livefile[slot].st_ino == ino) return true;
+  }
+  return false;
+}
+
+const char* History::notice() {
+  const char* text = notice_;
+  notice_ = nullptr;
+  return text;
+}
+
+uint64_t History::footprint() const {
+  struct stat st;
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
+  return static_cast<uint64_t>(st.st_blocks) * 512;
+}
+
+// The file's bytes.
+
+bool History::put(uint64_t at, const uint8_t* bytes, size_t n) {
+  if (!openfile()) return false;
+  while (n > 0) {
+    const ssize_t done = pwrite(fd_, bytes, n, static_cast<off_t>(at));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    at += static_cast<uint64_t>(done);
+    bytes += done;
+    n -= static_cast<size_t>(done);
+  }
+  return true;
+}
+
+bool History::get(uint64_t at, uint8_t* bytes, size_t n) const {
+  if (fd_ < 0) return false;
+  while (n > 0) {
+    const ssize_t done = pread(fd_, bytes, n, static_cast<off_t>(at));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    at += static_cast<uint64_t>(done);
+    bytes += done;
+    n -= static_cast<size_t>(done);
+  }
+  return true;
+}
+
+// A write that fails for want of room is tried again after each step dropped.
+bool History::putroom(uint64_t at, const uint8_t* bytes, size_t n, const Step* busy) {
+  while (!put(at, bytes, n)) {
+    if (!makeroom(busy)) return false;
+  }
+  return true;
+}
+
+// Drops the oldest undoable step, else the last redoable one; never `busy`.
+bool History::makeroom(const Step* busy) {
+  if (cursor_ > 0 && &steps_.front() != busy) {
+    drop(0, 1);
+  } else if (steps_.size() > cursor_ && &steps_.back() != busy) {
+    drop(steps_.size() - 1, steps_.size());
+  } else {
+    return false;
+  }
+  notice_ = DROPPED;
+  return true;
+}
+
+// Gives the disk space of steps [from, to) back, and the file's end.
+void History::drop(size_t from, size_t to) {
+  for (size_t i = from; i < to; i++) {
+    const Step& s = steps_[i];
+    const auto punch = [&](uint64_t at, uint64_t n) {
+      if (n > 0) {
+        fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(at),
+                  static_cast<off_t>(n));
+      }
+    };
+    punch(s.begin, s.end - s.begin);
+    for (const Image& image : s.after) {
+      if (image.kept) punch(image.at, imagesize(image));
+    }
+  }
+  steps_.erase(steps_.begin() + static_cast<ptrdiff_t>(from),
+               steps_.begin() + static_cast<ptrdiff_t>(to));
+  if (cursor_ > to) {
+    cursor_ -= to - from;
+  } else if (cursor_ > from) {
+    cursor_ = from;
+  }
+  shrink();
+}
+
+// The file ends after the last byte still in use.
+void History::shrink() {
+  uint64_t end = recording_ ? writeat_ : 0;
+  for (const Step& s : steps_) {
+    end = std::max(end, s.end);
+    for (const Image& image : s.after) {
+      if (image.kept) end = std::max(end, image.at + imagesize(image));
+    }
+  }
+  tail_ = end;
+  if (fd_ >= 0) ftruncate(fd_, static_cast<off_t>(end));
+}
+
+// Recording.
+
+void History::begin(Buffer* picture, Buffer* selection) {
+  if (recording_) discard();
+  recording_ = true;
+  lost_ = false;
+  wrote_ = false;
+  current_ = Step();
+  current_.begin = tail_;
+  writeat_ = tail_;
+  pendingused_ = 0;
+  attached_[0] = picture;
+  attached_[1] = selection;
+  for (int k = 0; k < 2; k++) {
+    began_[k] = attached_[k] != nullptr;
+    held_[k] = Held();
+    if (attached_[k] != nullptr) attached_[k]->recorder = this;
+  }
+  width_ = picture != nullptr ? picture->width : 0;
+  height_ = picture != nullptr ? picture->height : 0;
+  tilesperrow_ = (width_ + TILE - 1) >> TILE_SHIFT;
+  const size_t tiles = static_cast<size_t>(tilesperrow_) * ((height_ + TILE - 1) >> TILE_SHIFT);
+  const size_t words = (tiles + 63) / 64;
+  if (saved_.size() != words) {
+    saved_.clear();
+    saved_.shrink_to_fit();
+    saved_.resize(words);
+  }
+}
+
+void History::detach() {
+  for (Buffer*& store : attached_) {
+    if (store != nullptr) store->recorder = nullptr;
+    store = nullptr;
+  }
+}
+
+// Ends the step's recording: the stores taken over go, the tiles are unmarked.
+void History::finish() {
+  detach();
+  for (Held& h : held_) {
+    delete h.bytes;
+    h = Held();
+  }
+  if (savedlo_ <= savedhi_) {
+    std::fill(saved_.begin() + static_cast<ptrdiff_t>(savedlo_),
+              saved_.begin() + static_cast<ptrdiff_t>(savedhi_) + 1, 0);
+  }
+  savedlo_ = SIZE_MAX;
+  savedhi_ = 0;
+  pendingused_ = 0;
+  recording_ = false;
+}
+
+void History::discard() {
+  if (!recording_) return;
+  finish();
+  shrink();
+}
+
+bool History::append(const uint8_t* bytes, size_t n) {
+  if (pending_ != nullptr && n <= PENDING - pendingused_) {
+    memcpy(pending_.get() + pendingused_, bytes, n);
+    pendingused_ += n;
+    writeat_ += n;
+    return true;
+  }
+  if (!flush()) return false;
+  if (pending_ != nullptr && n <= PENDING) return append(bytes, n);
+  if (!putroom(writeat_, bytes, n, nullptr)) return false;
+  writeat_ += n;
+  return true;
+}
+
+bool History::flush() {
+  if (pendingused_ == 0) return true;
+  const bool ok = putroom(writeat_ - pendingused_, pending_.get(), pendingused_, nullptr);
+  pendingused_ = 0;
+  return ok;
+}
+
+// Keeps the old bytes of a rectangle of the picture.
+void History::capture(uint32_t col, uint32_t row, uint32_t w, uint32_t h) {
+  const Record head{RECT, 0, col, row, w, h};
+  if (!append(reinterpret_cast<const uint8_t*>(&head), sizeof head)) {
+    lost_ = true;
+    return;
+  }
+  const uint8_t* bytes = attached_[0]->data() + static_cast<size_t>(row) * width_ + col;
+  if (w == width_) {
+    lost_ = !append(bytes, static_cast<size_t>(w) * h);
+    return;
+  }
+  for (uint32_t r = 0; r < h && !lost_; r++)
+    lost_ = !append(bytes + static_cast<size_t>(r) * width_, w);
+}
+
+void History::written(Buffer& store, uint32_t row, uint32_t first, uint32_t last) {
+  if (lost_) return;
+  if (&store != attached_[0] || row >= height_ || first > last || last >= width_) {
+    // Only the picture is written in place; anything else cannot be undone.
+    lost_ = true;
+    return;
+  }
+  wrote_ = true;
+  const uint32_t band = row >> TILE_SHIFT;
+  const size_t base = static_cast<size_t>(band) * tilesperrow_;
+  const uint32_t t1 = last >> TILE_SHIFT;
+  uint32_t t = first >> TILE_SHIFT;
+  while (t <= t1) {
+    const size_t i = base + t;
+    const uint32_t inword = static_cast<uint32_t>(i & 63);
+    const uint64_t bits = saved_[i >> 6] >> inword;
+    if (bits & 1) {
+      t += static_cast<uint32_t>(std::countr_one(bits));
+      continue;
+    }
+    // A run of tiles not kept yet: marked, then kept as one rectangle.
+    const uint32_t run =
+        std::min({static_cast<uint32_t>(std::countr_zero(bits)), 64 - inword, t1 - t + 1});
+    for (uint32_t k = 0; k < run; k++) saved_[(i + k) >> 6] |= uint64_t{1} << ((i + k) & 63);
+    savedlo_ = std::min(savedlo_, i >> 6);
+    savedhi_ = std::max(savedhi_, (i + run - 1) >> 6);
+    const uint32_t col = t << TILE_SHIFT;
+    const uint32_t top = band << TILE_SHIFT;
+    capture(col, top, std::min((t + run) << TILE_SHIFT, width_) - col,
+            std::min(TILE, height_ - top));
+    if (lost_) return;
+    t += run;
+  }
+}
+
+void History::writtenrows(Buffer& store, uint32_t first, uint32_t count) {
+  const uint32_t last = first + count - 1;
+  for (uint32_t r = first; r <= last; r = ((r >> TILE_SHIFT) + 1) << TILE_SHIFT) {
+    written(store, r, 0, width_ - 1);
+    if (lost_) return;
+  }
+}
+
+void History::released(Buffer& store) {
+  for (int k = 0; k < 2; k++) {
+    if (&store != attached_[k]) continue;
+    held_[k] = {true, store.diskbuffer, store.width, store.height};
+    store.diskbuffer = nullptr;
+    attached_[k] = nullptr;
+  }
+}
+
+// Whether the kept bytes of the step, all still in the file, equal the
+// picture's: then the writes came to nothing.
+bool History::netnil() {
+  const uint64_t n = writeat_ - current_.begin;
+  if (n > COMPARED || attached_[0] == nullptr || !flush()) return false;
+  std::unique_ptr<uint8_t[]> kept(new (std::nothrow) uint8_t[n]);
+  if (kept == nullptr || !get(current_.begin, kept.get(), n)) return false;
+  const uint8_t* picture = attached_[0]->data();
+  for (uint64_t at = 0; at + sizeof(Record) <= n;) {
+    Record r;
+    memcpy(&r, kept.get() + at, sizeof r);
+    const uint8_t* bytes = kept.get() + at + sizeof r;
+    for (uint32_t y = 0; y < r.height; y++) {
+      const uint8_t* row = picture + static_cast<size_t>(r.row + y) * width_ + r.col;
+      if (memcmp(row, bytes + static_cast<size_t>(y) * r.width, r.width) != 0) return false;
+    }
+    at += recordsize(r);
+  }
+  return true;
+}
+
+bool History::writeimage(const uint8_t* bytes, bool present, uint32_t w, uint32_t h, int which,
+                         uint64_t& at, Image& image, const Step* busy) {
+  if (!present) w = h = 0;
+  const Record head{IMAGE, static_cast<uint32_t>(which), present ? 1u : 0u, 0, w, h};
+  image = {false, present, w, h, at};
+  if (!putroom(at, reinterpret_cast<const uint8_t*>(&head), sizeof head, busy) ||
+      !putroom(at + sizeof head, bytes, static_cast<size_t>(w) * h, busy)) {
+    return false;
+  }
+  image.kept = true;
+  at += recordsize(head);
+  return true;
+}
+
+void History::end(Buffer* picture, Buffer* selection) {
+  if (!recording_) return;
+  Buffer* now[2] = {picture, selection};
+  bool changed[2];
+  for (int k = 0; k < 2; k++) {
+    // A store that left its place without being destroyed cannot be kept.
+    if (began_[k] && !held_[k].released && now[k] != attached_[k]) lost_ = true;
+    changed[k] = held_[k].released || (!began_[k] && now[k] != nullptr);
+  }
+  if (!lost_ && !changed[0] && (!wrote_ || netnil())) {
+    discard();
+    return;
+  }
+  detach();
+  if (!lost_) lost_ = !flush();
+  for (int k = 0; k < 2 && !lost_; k++) {
+    if (!changed[k]) continue;
+    const Held& h = held_[k];
+    const uint8_t* bytes = h.bytes != nullptr ? h.bytes->data() : nullptr;
+    lost_ =
+        !writeimage(bytes, h.released, h.width, h.height, k, writeat_, current_.before[k], nullptr);
+  }
+  if (lost_) {
+    finish();
+    clear();
+    notice_ = LOST;
+    return;
+  }
+  current_.end = writeat_;
+  finish();
+  // A new step drops those that could have been redone.
+  const size_t redo = steps_.size();
+  steps_.push_back(current_);
+  drop(cursor_, redo);
+  cursor_ = steps_.size();
+  shrink();
+}
+
+void History::exact(int operation) {
+  if (recording_) discard();
+  drop(cursor_, steps_.size());
+  Step s;
+  s.begin = s.end = tail_;
+  s.operation = operation;
+  steps_.push_back(s);
+  cursor_ = steps_.size();
+}
+
+void History::clear() {
+  if (recording_) discard();
+  steps_.clear();
+  cursor_ = 0;
+  shrink();
+}
+
+// Undo and redo.
+
+Buffer* History::readimage(const Image& image, bool& ok) const {
+  if (!image.present) return nullptr;
+  Buffer* store = Buffer::create(image.width, image.height);
+  if (store == nullptr) {
+    ok = false;
+    return nullptr;
+  }
+  const size_t n = static_cast<size_t>(image.width) * image.height;
+  if (n > 0 && !get(image.at + sizeof(Record), store->writablerows(0, image.height), n)) ok = false;
+  return store;
+}
+
+// Swaps the rectangles of the step with the picture, window by window; each
+// tile is kept once a step, so their order does not matter.
+bool History::swaprecords(const Step& step, Buffer* picture) {
+  std::unique_ptr<uint8_t[]> window;
+  for (uint64_t at = step.begin; at < step.end;) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(WINDOW, step.end - at));
+    if (window == nullptr) window.reset(new (std::nothrow) uint8_t[WINDOW]);
+    if (window == nullptr || !get(at, window.get(), n)) return false;
+    size_t used = 0;
+    uint64_t skip = 0;
+    while (used + sizeof(Record) <= n) {
+      Record r;
+      memcpy(&r, window.get() + used, sizeof r);
+      if (r.kind == IMAGE) {
+        skip = recordsize(r);
+        break;
+      }
+      if (used + recordsize(r) > n) break;
+      if (picture == nullptr || r.kind != RECT || r.col + r.width > picture->width ||
+          r.row + r.height > picture->height) {
+        return false;
+      }
+      uint8_t* bytes = window.get() + used + sizeof r;
+      for (uint32_t y = 0; y < r.height; y++) {
+        uint8_t* row = picture->writable(r.row + y, r.col, r.col + r.width - 1) + r.col;
+        std::swap_ranges(row, row + r.width, bytes + static_cast<size_t>(y) * r.width);
+      }
+      used += static_cast<size_t>(recordsize(r));
+    }
+    if (used == 0 && skip == 0) return false;
+    if (!put(at, window.get(), used)) return false;
+    at += used + skip;
+  }
+  return true;
+}
+
+History::Outcome History::undo(Buffer*& picture, Buffer*& selection) {
+  if (recording_ || cursor_ == 0) return {};
+  Step& s = steps_[cursor_ - 1];
+  cursor_--;
+  if (s.operation != 0) return {true, s.operation};
+  Buffer** slots[2] = {&picture, &selection};
+  bool redoable = true;
+  bool ok = true;
+  for (int k = 0; k < 2; k++) {
+    if (!s.before[k].kept) continue;
+    Buffer*& slot = *slots[k];
+    if (!s.after[k].kept) {
+      const bool present = slot != nullptr;
+      const uint8_t* bytes = present ? slot->data() : nullptr;
+      uint64_t at = tail_;
+      if (writeimage(bytes, present, present ? slot->width : 0, present ? slot->height : 0, k, at,
+                     s.after[k], &s)) {
+        tail_ = at;
+      } else {
+        redoable = false;
+      }
+    }
+    Buffer* restored = readimage(s.before[k], ok);
+    if (!ok) {
+      delete restored;
+      break;
+    }
+    delete slot;
+    slot = restored;
+  }
+  if (ok && !swaprecords(s, picture)) redoable = false;
+  if (!ok) {
+    clear();
+    notice_ = LOST;
+  } else if (!redoable) {
+    drop(cursor_, steps_.size());
+    notice_ = DROPPED;
+  }
+  return {true, 0};
+}
+
+History::Outcome History::redo(Buffer*& picture, Buffer*& selection) {
+  if (recording_ || cursor_ == steps_.size()) return {};
+  Step& s = steps_[cursor_];
+  cursor_++;
+  if (s.operation != 0) return {true, s.operation};
+  bool ok = swaprecords(s, picture);
+  Buffer** slots[2] = {&picture, &selection};
+  for (int k = 0; k < 2 && ok; k++) {
+    if (!s.after[k].kept) continue;
+    Buffer* restored = readimage(s.after[k], ok);
+    if (!ok) {
+      delete restored;
+      break;
+    }
+    delete *slots[k];
+    *slots[k] = restored;
+  }
+  if (!ok) {
+    clear();
+    notice_ = LOST;
+  }
+  return {true, 0};
+}

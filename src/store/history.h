@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+class Buffer;
+class DiskBuffer;
+
+// The undo history of the picture and its selection: a list of steps, the
+// steps before the cursor undone last to first and those after it redone.
+//
+// While a step is recorded, the stores of the picture and the selection
+// report to the history: before the first write to a tile of 16 x 16 pixels
+// of the picture its old bytes are kept, and a store that the step destroys
+// is kept whole. Undo and redo swap the kept bytes with those of the picture,
+// so each gives back exactly the picture the other took away. A step whose
+// exact inverse is an operation of the caller keeps no bytes at all.
+//
+// The bytes live in one file of the current directory ("Pixra00.und" ...
+// "Pixra99.und"), made with the first step kept, locked like the swap files
+// and removed with them; the file grows and shrinks with the history. Without the file they are
+// kept in memory. When there is no room, the oldest steps are dropped first; a step that cannot be
+// kept at all clears the history, and the change itself goes on as if nothing were recorded.
+class History {
+ public:
+  // What undo and redo did: whether there was a step, and the caller's
+  // operation to run for a step kept as one (0 for none).
+  struct Outcome {
+    bool done = false;
+    int operation = 0;
+  };
+
+  History();
+  ~History();
+  History(const History&) = delete;
+  History& operator=(const History&) = delete;
+
+  // A step begins: the stores in place report their writes until the step
+  // ends. It is kept when the picture changed, given the stores in place at
+  // its end; discard drops it whatever it did.
+  void begin(Buffer* picture, Buffer* selection);
+  void end(Buffer* picture, Buffer* selection);
+  void discard();
+  // A step whose exact inverse is the caller's `operation`, its own inverse.
+  void exact(int operation);
+  // Forgets every step, as for a new picture.
+  void clear();
+
+  // The hooks of the stores (see Buffer): columns first ... last of `row`
+  // are about to be written; `count` whole rows from `first`; the store is
+  // being destroyed, and the history may take its bytes over.
+  void written(Buffer& store, uint32_t row, uint32_t first, uint32_t last);
+  void writtenrows(Buffer& store, uint32_t first, uint32_t count);
+  void released(Buffer& store);
+
+  // Swap the last undoable step, or the first redoable one, with the picture
+  // and the selection, which may be replaced by stores of other sizes.
+  Outcome undo(Buffer*& picture, Buffer*& selection);
+  Outcome redo(Buffer*& picture, Buffer*& selection);
+
+  // The message about steps dropped since the last call, or nullptr.
+  const char* notice();
+  size_t undoable() const { return cursor_; }
+  size_t redoable() const { return steps_.size() - cursor_; }
+  // The bytes the history takes on the disk or in memory.
+  uint64_t footprint() const;
+
+  // Removes the live history files (for the ways out that skip
+  // destructors); uses only a static table and unlink, as signal handlers may.
+  static void removeall();
+  // Whether the file of device `dev` and inode `ino` is a live history file.
+  static bool ishistoryfile(unsigned long dev, unsigned long ino);
+
+ private:
+  // A whole store kept in the file: its record starts at `at`.
+  struct Image {
+    bool kept = false;
+    bool present = false;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint64_t at = 0;
+  };
+  struct Step {
+    uint64_t begin = 0;  // the step's records fill [begin, end) of the file
+    uint64_t end = 0;
+    int operation = 0;
+    Image before[2];  // the picture and the selection, when the step replaced them
+    Image after[2];   // written at the first undo
+  };
+  // A store destroyed during the step, taken over until the step ends.
+  struct Held {
+    bool released = false;
+    DiskBuffer* bytes = nullptr;
+    uint32_t width = 0;
+    uint32_t height = 0;
+  };
+
+  bool openfile();
+  bool put(uint64_t at, const uint8_t* bytes, size_t n);
+  bool get(uint64_t at, uint8_t* bytes, size_t n) const;
+  bool putroom(uint64_t at, const uint8_t* bytes, size_t n, const Step* busy);
+  bool makeroom(const Step* busy);
+  bool append(const uint8_t* bytes, size_t n);
+  bool flush();
+  void capture(uint32_t col, uint32_t row, uint32_t w, uint32_t h);
+  bool writeimage(const uint8_t* bytes, bool present, uint32_t w, uint32_t h, int which,
+                  uint64_t& at, Image& image, const Step* busy);
+  Buffer* readimage(const Image& image, bool& ok) const;
+  bool swaprecords(const Step& step, Buffer* picture);
+  bool netnil();
+  void detach();
+  void finish();
+  void drop(size_t from, size_t to);
+  void shrink();
+
+  int fd_ = -1;
+  int slot_ = -1;
+  bool triedfile_ = false;
+  std::deque<Step> steps_;
+  size_t cursor_ = 0;
+  uint64_t tail_ = 0;  // one past the last byte of every step
+  const char* notice_ = nullptr;
+
+  // The step being recorded.
+  bool recording_ = false;
+  bool lost_ = false;
+  bool wrote_ = false;
+  Step current_;
+  Buffer* attached_[2] = {};
+  bool began_[2] = {};  // whether the picture and the selection had a store
+  Held held_[2];
+  uint64_t writeat_ = 0;  // one past the step's last byte, those waiting included
+  std::unique_ptr<uint8_t[]> pending_;
+  size_t pendingused_ = 0;
+  // Per tile of the picture, whether its old bytes are kept in this step;
+  // the words from savedlo_ to savedhi_ may hold set bits.
+  std::vector<uint64_t> saved_;
+  uint32_t tilesperrow_ = 0;
+  uint32_t width_ = 0;
+  uint32_t height_ = 0;
+  size_t savedlo_ = SIZE_MAX;
+  size_t savedhi_ = 0;
+};

@@ -303,11 +303,12 @@ bool History::append(const uint8_t* bytes, size_t n) {
   return true;
 }
 
+// A failed write loses the step, whoever asked for it.
 bool History::flush() {
-  if (pendingused_ == 0) return true;
-  const bool ok = putroom(writeat_ - pendingused_, pending_.get(), pendingused_, nullptr);
+  if (pendingused_ == 0) return !lost_;
+  if (!putroom(writeat_ - pendingused_, pending_.get(), pendingused_, nullptr)) lost_ = true;
   pendingused_ = 0;
-  return ok;
+  return !lost_;
 }
 
 // Keeps the old bytes of a rectangle of the picture.
@@ -427,7 +428,7 @@ void History::end(Buffer* picture, Buffer* selection) {
     return;
   }
   detach();
-  if (!lost_) lost_ = !flush();
+  flush();
   for (int k = 0; k < 2 && !lost_; k++) {
     if (!changed[k]) continue;
     const Held& h = held_[k];

@@ -197,8 +197,8 @@ void SoakScript::key() {
   } else if (r < 7) {
     b_->extkey(EXTENDED[pick(sizeof EXTENDED / sizeof EXTENDED[0])]);
   } else {
-    const int plain[] = {KEY_ENTER, KEY_ESCAPE, KEY_BACKSPACE, 9};
-    b_->key(plain[pick(4)]);
+    const int plain[] = {KEY_ENTER, KEY_ESCAPE, KEY_BACKSPACE, 9, KEY_CTRL_Z, KEY_CTRL_Y};
+    b_->key(plain[pick(6)]);
   }
 }
 

@@ -1,0 +1,354 @@
+// Undo and redo through the whole program: the keys and what the status bar
+// says, a seeded random session undone to its start and redone to its end
+// byte for byte, the steps across changes of size, SAVE and NEW, and a disk
+// that runs short while steps are kept.
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "apptest.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int UNDO = 26;
+constexpr int REDO = 25;
+constexpr int FILEKEY = '!';
+constexpr int EDITKEY = 18;
+constexpr int IMAGEKEY = 23;
+
+enum { SELECT, PASTE, FILL, PATTERNFILL, BRUSH, PATTERNBRUSH, SPRAY, PATTERNSPRAY, PENCIL, RUBBER };
+constexpr int TEXT = 11;
+constexpr int LINE = 12;
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The names of the history files in the current directory.
+std::vector<std::string> historyfiles() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename();
+    if (name.starts_with("Pixra") && name.ends_with(".und")) names.push_back(name);
+  }
+  return names;
+}
+
+class UndoTest : public AppTest {
+ protected:
+  void TearDown() override {
+    if (!mounted.empty()) {
+      chdir(dir.path().c_str());
+      umount2(mounted.c_str(), MNT_DETACH);
+    }
+  }
+  // Runs the program and finds no history file left either.
+  void finish() {
+    quit();
+    run();
+    EXPECT_TRUE(historyfiles().empty());
+  }
+  HeadlessBackend& tool(int n) { return backend.click(14 + 22 * (n % 2), 244 + 22 * (n / 2)); }
+  HeadlessBackend& item(int menukey, int n) {
+    backend.key(menukey);
+    for (int i = 0; i < n; ++i) backend.extkey(KEY_DOWN);
+    return backend.key(13);
+  }
+  HeadlessBackend& saveas(const std::string& name) {
+    item(FILEKEY, 4);
+    return choose(name).idle(10);
+  }
+  // Colour `c` becomes colour 1.
+  HeadlessBackend& swatch(int c) {
+    return backend.click(15 + 20 * (c % 2), 41 + 20 * (c / 2)).idle(5);
+  }
+  HeadlessBackend& dot(int x, int y) { return tool(PENCIL).click(x, y).idle(10); }
+  HeadlessBackend& keys(int code, int times) {
+    for (int i = 0; i < times; ++i) backend.key(code).idle(5);
+    return backend;
+  }
+  // Drags the resize handle of a w x h picture to make it nw x nh.
+  HeadlessBackend& resize(int w, int h, int nw, int nh) {
+    backend.move(52 + w, 23 + h).idle(10).press().idle(10);
+    backend.move(52 + nw, 23 + nh).release().idle(10);
+    return backend.move(300, 300).idle(10);
+  }
+  // The picture's colour at screen (x, y) is `color`, with `status` shown.
+  void expect(int x, int y, int color, const char* status) {
+    settle().check([=] {
+      EXPECT_EQ(getpixel(x, y), color) << status;
+      EXPECT_TRUE(statusis(status)) << status;
+    });
+  }
+
+  std::string mounted;
+};
+
+TEST_F(UndoTest, KeysUndoAndRedoOneStepEachAndANewStepDropsTheRedo) {
+  backend.key(UNDO);
+  expect(100, 100, 15, "NOTHING TO UNDO");
+  backend.key(REDO);
+  expect(100, 100, 15, "NOTHING TO REDO");
+  dot(100, 100).key(UNDO);
+  expect(100, 100, 15, "UNDO");
+  backend.key(REDO);
+  expect(100, 100, 0, "REDO");
+  backend.key(REDO);
+  expect(100, 100, 0, "NOTHING TO REDO");
+  // Choosing a tool or a colour and scrolling are no steps.
+  tool(FILL).click(10, 80).click(300, 470).idle(10).key(UNDO);
+  expect(100, 100, 15, "UNDO");
+  dot(200, 200).key(REDO);
+  expect(100, 100, 15, "NOTHING TO REDO");
+  backend.key(UNDO);
+  expect(200, 200, 15, "UNDO");
+  backend.key(UNDO);
+  expect(200, 200, 15, "NOTHING TO UNDO");
+  finish();
+}
+
+// A copy with the select tool draws its frame into the picture and takes it
+// away: no step, and the redo it would drop stays.
+TEST_F(UndoTest, ASelectionCopiedIsNoStepAndACutIsOneWithItsSelection) {
+  dot(60, 60).key(UNDO).idle(5);
+  tool(SELECT).move(52, 23).press().move(90, 90).release().idle(10).key(REDO);
+  expect(60, 60, 0, "REDO");
+  // The dot copied, then cut on its own and pasted elsewhere: undone, the
+  // paste goes and then the cut, whose selection (the copy) comes back.
+  tool(SELECT).move(52, 23).press().move(90, 90).release().idle(10);
+  tool(SELECT).move(55, 55).press(2).move(65, 65).release().idle(10);
+  tool(PASTE).move(300, 300).press().release().idle(10);
+  expect(305, 305, 0, "READY");
+  keys(UNDO, 2);
+  expect(60, 60, 0, "UNDO");
+  tool(PASTE).move(200, 200).press().release().idle(10);
+  expect(208, 237, 0, "READY");
+  finish();
+}
+
+TEST_F(UndoTest, StepsAcrossChangesOfSizeGiveBackEachPictureWithItsSize) {
+  dot(60, 60);
+  saveas("a.bmp");
+  item(EDITKEY, 3);  // STRETCH: 800 x 800
+  settle();
+  saveas("b.bmp");
+  item(EDITKEY, 4);  // SHRINK
+  resize(400, 400, 300, 200);
+  dot(70, 70);
+  saveas("c.bmp");
+  keys(UNDO, 4);
+  saveas("undone.bmp");
+  keys(REDO, 1);
+  saveas("redone.bmp");
+  backend.check([] {
+    EXPECT_TRUE(contents("undone.bmp") == contents("a.bmp"));
+    EXPECT_TRUE(contents("redone.bmp") == contents("b.bmp"));
+  });
+  keys(REDO, 4).idle(10);
+  backend.check([] { EXPECT_TRUE(statusis("NOTHING TO REDO")); });
+  saveas("end.bmp");
+  backend.check([] { EXPECT_TRUE(contents("end.bmp") == contents("c.bmp")); });
+  finish();
+}
+
+// SAVE keeps the history; NEW and OPEN begin a new one once they went through.
+TEST_F(UndoTest, SaveKeepsTheHistoryAndNewAndOpenStartANewOne) {
+  writepicture("red.bmp", 50, 50, [](int, int) { return 4; });
+  dot(60, 60);
+  item(FILEKEY, 3).idle(10).key(UNDO);
+  expect(60, 60, 15, "UNDO");
+  backend.key(REDO).idle(5);
+  item(FILEKEY, 1);
+  backend.key(27).idle(10).key(UNDO);
+  expect(60, 60, 15, "NOTHING TO UNDO");
+  dot(60, 60);
+  item(FILEKEY, 2).key(27).idle(10).key(UNDO);  // a cancelled OPEN
+  expect(60, 60, 15, "UNDO");
+  backend.key(REDO).idle(5);
+  item(FILEKEY, 2);
+  choose("red.bmp").idle(10).key(UNDO);
+  expect(60, 60, 4, "NOTHING TO UNDO");
+  finish();
+}
+
+// The user of the property test: tool uses with either button and commands
+// at random, on a picture kept at least 400 x 400 so that every press lands
+// on it; the size is followed for the handle and the stretch.
+class RandomUser {
+ public:
+  RandomUser(HeadlessBackend& b, unsigned seed) : b_(b), rng_(seed) {}
+
+  void act() {
+    const int button = pick(1, 2);
+    switch (pick(0, 13)) {
+      case 0:
+      case 1:
+        stroke(pick(0, 3) == 0 ? BRUSH : pick(0, 1) ? PENCIL : RUBBER, button, pick(2, 6));
+        break;
+      case 2:
+        stroke(pick(0, 1) ? PATTERNBRUSH : LINE + pick(0, 3), button, 1);
+        break;
+      case 3:
+        tool(pick(0, 1) ? SPRAY : PATTERNSPRAY).move(x(), y()).press(button).idle(pick(1, 30));
+        b_.move(x(), y()).release().idle(10);
+        break;
+      case 4:
+        tool(pick(0, 1) ? FILL : PATTERNFILL).click(x(), y(), button).idle(10);
+        break;
+      case 5:
+        stroke(SELECT, button, 1);
+        break;
+      case 6:
+        tool(PASTE).move(x(), y()).press(button).move(x(), y()).release().idle(10);
+        break;
+      case 7:
+        tool(TEXT).click(x(), y(), button).idle(5);
+        b_.type("Ab").key(13).idle(10);
+        break;
+      case 8:
+        b_.click(pick(6, 43), pick(32, 189), button).idle(5);
+        break;
+      case 9:
+        menu(IMAGEKEY, pick(1, 4));
+        break;
+      case 10:
+        // OVERLAY, or SWAP SEL twice over, whose picture between is the selection.
+        if (pick(0, 1)) {
+          menu(EDITKEY, 2);
+        } else {
+          menu(EDITKEY, 1);
+          menu(EDITKEY, 1);
+        }
+        break;
+      case 11:
+        if (w_ <= 420 && h_ <= 420) {
+          menu(EDITKEY, 3);
+          w_ *= 2;
+          h_ *= 2;
+        } else if (w_ >= 800 && h_ >= 800) {
+          menu(EDITKEY, 4);
+          w_ /= 2;
+          h_ /= 2;
+        }
+        break;
+      default:
+        if (w_ <= 570 && h_ <= 421) {
+          const int nw = pick(400, 560);
+          const int nh = pick(400, 421);
+          b_.move(52 + w_, 23 + h_).idle(10).press().idle(10).move(52 + nw, 23 + nh).release();
+          b_.idle(10).move(300, 300).idle(10);
+          w_ = nw;
+          h_ = nh;
+        }
+        break;
+    }
+  }
+
+ private:
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  int x() { return pick(52, 451); }
+  int y() { return pick(23, 422); }
+  HeadlessBackend& tool(int n) { return b_.click(14 + 22 * (n % 2), 244 + 22 * (n / 2)); }
+  void stroke(int n, int button, int moves) {
+    tool(n).move(x(), y()).press(button);
+    for (int i = 0; i < moves; ++i) b_.move(x(), y());
+    b_.release().idle(10);
+  }
+  // Item `n` (1-based) of a menu.
+  void menu(int key, int n) {
+    b_.key(key);
+    for (int i = 0; i < n; ++i) b_.extkey(KEY_DOWN);
+    b_.key(13).idle(10);
+  }
+
+  HeadlessBackend& b_;
+  std::mt19937 rng_;
+  int w_ = 400;
+  int h_ = 400;
+};
+
+TEST_F(UndoTest, ARandomSessionUndoneIsTheFirstPictureAndRedoneTheLast) {
+  constexpr int ACTIONS = 60;
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    // Each session begins with NEW, with a history of its own.
+    item(FILEKEY, 1);
+    settle().key(27);
+    saveas("first.bmp");
+    RandomUser user(backend, seed);
+    for (int i = 0; i < ACTIONS; ++i) user.act();
+    saveas("last.bmp");
+    keys(UNDO, 2 * ACTIONS + 1);
+    settle().check([seed] { EXPECT_TRUE(statusis("NOTHING TO UNDO")) << seed; });
+    saveas("undone.bmp");
+    keys(REDO, 2 * ACTIONS + 1);
+    settle().check([seed] { EXPECT_TRUE(statusis("NOTHING TO REDO")) << seed; });
+    saveas("redone.bmp");
+    backend.check([seed] {
+      EXPECT_TRUE(contents("undone.bmp") == contents("first.bmp")) << seed;
+      EXPECT_TRUE(contents("redone.bmp") == contents("last.bmp")) << seed;
+    });
+  }
+  finish();
+}
+
+// A small file system of its own as the current directory: the swap file of
+// the 400 x 400 picture and room for about five steps of the whole picture.
+TEST_F(UndoTest, ADiskThatRunsShortDropsTheOldestStepsAndThenKeepsNoneButTheChange) {
+  fs::create_directory("small");
+  if (mount("tmpfs", "small", "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no tmpfs here";
+  mounted = fs::absolute("small");
+  ASSERT_EQ(chdir("small"), 0);
+  // Each fill of the whole picture keeps all its old bytes: colours 1 ... 8.
+  tool(FILL);
+  for (int c = 1; c <= 8; ++c) swatch(c).click(200, 200).idle(10);
+  settle().check([] { EXPECT_TRUE(statusis("!!NO ROOM - OLDEST UNDO STEPS DROPPED!!")); });
+  auto last = std::make_shared<int>(8);
+  for (int k = 1; k <= 8; ++k) {
+    backend.key(UNDO).idle(5).check([last] {
+      if (statusis("UNDO")) {
+        EXPECT_EQ(getpixel(200, 200), --*last);
+      } else {
+        EXPECT_TRUE(statusis("NOTHING TO UNDO"));
+        EXPECT_EQ(getpixel(200, 200), *last);
+      }
+    });
+  }
+  backend.check([last] {
+    EXPECT_GT(*last, 1) << "the oldest steps are gone";
+    EXPECT_LT(*last, 6) << "the newest are kept";
+  });
+  // With the disk full and no step left to drop, as after NEW, a fill is
+  // done but cannot be kept.
+  item(FILEKEY, 1);
+  settle().key(27);
+  settle().check([] {
+    std::ofstream filler("filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size())) filler.flush();
+  });
+  swatch(0).click(200, 200).idle(10);
+  settle().check([] {
+    EXPECT_TRUE(statusis("!!NO ROOM - NOTHING LEFT TO UNDO!!"));
+    EXPECT_EQ(count(52, 23, 451, 422, 0), 400 * 400);
+  });
+  backend.key(UNDO);
+  expect(200, 200, 0, "NOTHING TO UNDO");
+  backend.key(REDO);
+  expect(200, 200, 0, "NOTHING TO REDO");
+  backend.check([] { fs::remove("filler"); });
+  finish();
+}
+
+}  // namespace

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -30,11 +29,6 @@ constexpr int IMAGEKEY = 23;
 enum { SELECT, PASTE, FILL, PATTERNFILL, BRUSH, PATTERNBRUSH, SPRAY, PATTERNSPRAY, PENCIL, RUBBER };
 constexpr int TEXT = 11;
 constexpr int LINE = 12;
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The names of the history files in the current directory.
 std::vector<std::string> historyfiles() {

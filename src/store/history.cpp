@@ -483,6 +483,24 @@ Buffer* History::readimage(const Image& image, bool& ok) const {
   return store;
 }
 
+namespace {
+
+// Swaps the kept rows of a rectangle with the picture's; false when the
+// rectangle does not lie in the picture, which no step of it would give.
+bool swaprect(const Record& r, uint8_t* bytes, Buffer* picture) {
+  if (picture == nullptr || r.kind != RECT || r.col + r.width > picture->width ||
+      r.row + r.height > picture->height) {
+    return false;
+  }
+  for (uint32_t y = 0; y < r.height; y++) {
+    uint8_t* row = picture->writable(r.row + y, r.col, r.col + r.width - 1) + r.col;
+    std::swap_ranges(row, row + r.width, bytes + static_cast<size_t>(y) * r.width);
+  }
+  return true;
+}
+
+}  // namespace
+
 // Swaps the rectangles of the step with the picture, window by window; each
 // tile is kept once a step, so their order does not matter.
 bool History::swaprecords(const Step& step, Buffer* picture) {
@@ -501,21 +519,37 @@ bool History::swaprecords(const Step& step, Buffer* picture) {
         break;
       }
       if (used + recordsize(r) > n) break;
-      if (picture == nullptr || r.kind != RECT || r.col + r.width > picture->width ||
-          r.row + r.height > picture->height) {
-        return false;
-      }
-      uint8_t* bytes = window.get() + used + sizeof r;
-      for (uint32_t y = 0; y < r.height; y++) {
-        uint8_t* row = picture->writable(r.row + y, r.col, r.col + r.width - 1) + r.col;
-        std::swap_ranges(row, row + r.width, bytes + static_cast<size_t>(y) * r.width);
-      }
+      if (!swaprect(r, window.get() + used + sizeof r, picture)) return false;
       used += static_cast<size_t>(recordsize(r));
     }
-    if (used == 0 && skip == 0) return false;
-    if (!put(at, window.get(), used)) return false;
+    if ((used == 0 && skip == 0) || !put(at, window.get(), used)) return false;
     at += used + skip;
   }
+  return true;
+}
+
+// Puts the store kept in `image` in `slot`; false when it cannot be read.
+bool History::install(const Image& image, Buffer*& slot) const {
+  bool ok = true;
+  Buffer* restored = readimage(image, ok);
+  if (!ok) {
+    delete restored;
+    return false;
+  }
+  delete slot;
+  slot = restored;
+  return true;
+}
+
+// The store in `slot` is kept as the image after step `s`, at the file's end.
+bool History::keepafter(Step& s, int k, const Buffer* slot) {
+  const bool present = slot != nullptr;
+  uint64_t at = tail_;
+  if (!writeimage(present ? slot->data() : nullptr, present, present ? slot->width : 0,
+                  present ? slot->height : 0, k, at, s.after[k], &s)) {
+    return false;
+  }
+  tail_ = at;
   return true;
 }
 
@@ -527,27 +561,10 @@ History::Outcome History::undo(Buffer*& picture, Buffer*& selection) {
   Buffer** slots[2] = {&picture, &selection};
   bool redoable = true;
   bool ok = true;
-  for (int k = 0; k < 2; k++) {
+  for (int k = 0; k < 2 && ok; k++) {
     if (!s.before[k].kept) continue;
-    Buffer*& slot = *slots[k];
-    if (!s.after[k].kept) {
-      const bool present = slot != nullptr;
-      const uint8_t* bytes = present ? slot->data() : nullptr;
-      uint64_t at = tail_;
-      if (writeimage(bytes, present, present ? slot->width : 0, present ? slot->height : 0, k, at,
-                     s.after[k], &s)) {
-        tail_ = at;
-      } else {
-        redoable = false;
-      }
-    }
-    Buffer* restored = readimage(s.before[k], ok);
-    if (!ok) {
-      delete restored;
-      break;
-    }
-    delete slot;
-    slot = restored;
+    if (!s.after[k].kept && !keepafter(s, k, *slots[k])) redoable = false;
+    ok = install(s.before[k], *slots[k]);
   }
   if (ok && !swaprecords(s, picture)) redoable = false;
   if (!ok) {
@@ -568,14 +585,7 @@ History::Outcome History::redo(Buffer*& picture, Buffer*& selection) {
   bool ok = swaprecords(s, picture);
   Buffer** slots[2] = {&picture, &selection};
   for (int k = 0; k < 2 && ok; k++) {
-    if (!s.after[k].kept) continue;
-    Buffer* restored = readimage(s.after[k], ok);
-    if (!ok) {
-      delete restored;
-      break;
-    }
-    delete *slots[k];
-    *slots[k] = restored;
+    if (s.after[k].kept) ok = install(s.after[k], *slots[k]);
   }
   if (!ok) {
     clear();

@@ -110,6 +110,8 @@ class History {
                   uint64_t& at, Image& image, const Step* busy);
   Buffer* readimage(const Image& image, bool& ok) const;
   bool swaprecords(const Step& step, Buffer* picture);
+  bool install(const Image& image, Buffer*& slot) const;
+  bool keepafter(Step& s, int k, const Buffer* slot);
   bool netnil();
   void detach();
   void finish();

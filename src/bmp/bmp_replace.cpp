@@ -7,10 +7,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "platform/shutdown.h"
 #include "platform/swapname.h"
 #include "store/diskbuffer.h"
 #include "store/history.h"
@@ -81,6 +83,28 @@ bool syncdir(const std::string& dir) {
   const bool synced = fsync(fd) == 0 || errno == EINVAL;
   close(fd);
   return synced;
+}
+
+// Writes the `size` old bytes kept in `copy` back over `target` and cuts it
+// there.
+void restore(int copy, int target, off_t size, uint8_t* block, size_t blocksize) {
+  if (copybytes(copy, target, size, block, blocksize) && ftruncate(target, size) == 0)
+    fsync(target);
+}
+
+// The write in place under way, so that an end of the program in its middle
+// (a signal) puts the old bytes back. The program saves one file at a time;
+// the clean-up may run inside a signal handler, hence the plain fixed state.
+volatile sig_atomic_t inplaceactive = 0;
+int inplacetarget = -1;
+int inplacecopy = -1;
+off_t inplacesize = 0;
+uint8_t restoreblock[64 * 1024];
+
+void restoreonending() {
+  if (inplaceactive == 0) return;
+  inplaceactive = 0;
+  restore(inplacecopy, inplacetarget, inplacesize, restoreblock, sizeof restoreblock);
 }
 
 }  // namespace
@@ -161,6 +185,11 @@ bool ReplacingFile::openinplace(int fd, off_t oldsize, uint64_t size) {
     fd_ = -1;
     return false;
   }
+  inplacetarget = fd_;
+  inplacecopy = temporary_.fd();
+  inplacesize = oldsize_;
+  inplaceactive = 1;
+  addcleanup(restoreonending);
   return true;
 }
 
@@ -177,8 +206,8 @@ bool ReplacingFile::keepcopy() {
 
 // Writes the old bytes back over whatever part of the new ones got there.
 void ReplacingFile::putback() {
-  if (copybytes(temporary_.fd(), fd_, oldsize_, block_, BLOCK) && ftruncate(fd_, oldsize_) == 0)
-    fsync(fd_);
+  inplaceactive = 0;
+  restore(temporary_.fd(), fd_, oldsize_, block_, BLOCK);
 }
 
 bool ReplacingFile::write(const uint8_t* bytes, size_t length) {
@@ -234,6 +263,7 @@ bool ReplacingFile::commitinplace() {
     abandon();
     return false;
   }
+  inplaceactive = 0;
   struct stat now;
   if (fstat(fd_, &now) == 0 && (now.st_mode & SETID) != 0)
     fchmod(fd_, now.st_mode & 07777 & ~SETID);

@@ -15,8 +15,8 @@
 // another owner or group, an ACL or extended attributes, a directory that
 // cannot take a temporary file), the file is written in place instead, its
 // old bytes kept elsewhere until the new ones are synced and put back if the
-// write fails. Until the commit, and after any failure, the old file is as it
-// was.
+// write fails or the program is ended meanwhile by a signal. Until the
+// commit, and after any failure, the old file is as it was.
 class ReplacingFile {
  public:
   ReplacingFile() = default;

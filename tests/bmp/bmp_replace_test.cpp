@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/shutdown.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +98,29 @@ TEST_F(ReplacingFileTest, AWriteInPlaceEndsWithTheNewBytesOrPutsTheOldOnesBack) 
     fs::remove("pic.bmp");
     fs::remove("pic.bmp.twin");
   }
+}
+
+// A signal that ends the program in the middle of a write in place leaves
+// the old bytes, as a failed write does.
+TEST_F(ReplacingFileTest, AWriteInPlaceEndedByASignalPutsTheOldBytesBack) {
+  const std::string old = linkedfile("pic.bmp", 300000);
+  const std::string fresh = pattern(600000, 'A');
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    catchendings();
+    ReplacingFile file;
+    if (!file.open("pic.bmp", fresh.size()) ||
+        !file.write(reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()))
+      std::_Exit(2);
+    raise(SIGTERM);
+    std::_Exit(3);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_TRUE(contents("pic.bmp") == old);
+  EXPECT_TRUE(contents("pic.bmp.twin") == old);
 }
 
 // With no room for the new bytes the save fails before the old file

@@ -157,8 +157,9 @@ TEST_F(SaveTargets, EachTargetIsSavedOrRefusedAndKeepsWhatTheUserHas) {
   const gid_t g = nobody->pw_gid;
   ASSERT_EQ(chown(".", u, g), 0);
   const Target targets[] = {
-      {"a plain file, replaced whole", "p.bmp", "p.bmp", true, OWNER | MODE | OTHERS,
-       [](uid_t u, gid_t g) { return picture("row/p.bmp", u, g, 0640), true; }},
+      {"a plain file with set-ID bits, replaced whole", "p.bmp", "p.bmp", true,
+       OWNER | MODE | OTHERS,
+       [](uid_t u, gid_t g) { return picture("row/p.bmp", u, g, 06750), true; }},
       {"a read-only file", "r.bmp", "r.bmp", false, BYTES | INODE | MODE | OTHERS,
        [](uid_t u, gid_t g) { return picture("row/r.bmp", u, g, 0444), true; }},
       {"a file with a second hard link", "h.bmp", "second.bmp", true, INODE | OWNER | MODE | OTHERS,

@@ -11,6 +11,7 @@
 
 #include "app/apptest.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "support/roomlimit.h"
 
 namespace {
@@ -103,10 +104,12 @@ TEST_P(NoRoom, IsRefusedAndChangesNothing) {
     limit.reset();
     EXPECT_TRUE(boxshows(240, 200, "!!NOT ENOUGH MEMORY!!"));
     EXPECT_TRUE(statusis(c.status));
+    EXPECT_EQ(pointer().hidecount, 0) << "the pointer is shown while the box waits";
   });
   backend.key(ENTER);
   settle().check([this] {
     EXPECT_TRUE(abovestatusbar() == before) << "the screen above the status bar changed";
+    EXPECT_EQ(pointer().hidecount, 0) << "the pointer is shown again";
   });
   backend.key(HELPKEY).idle(10).key('i');
   settle().check([&c] { EXPECT_TRUE(boxshows(100, 100, c.info)); });

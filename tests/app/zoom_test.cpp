@@ -231,3 +231,16 @@ TEST_F(ZoomTest, TheReadOutFollowsTheZoomWithoutAMove) {
   quit();
   run();
 }
+
+TEST_F(ZoomTest, TheZoomKeysAreTextWhileTheTextToolTypes) {
+  choosetool(TOOL_TEXT).click(100, 100);
+  backend.type("+=-g").key(KEY_ENTER);
+  backend.move(101, 101).check([] {
+    EXPECT_TRUE(statusis("READY"));
+    // Four characters of the 8 x 8 font from the press point, at 1x.
+    EXPECT_GT(count(100, 100, 131, 107, 0), 0);
+    EXPECT_EQ(getpixel(LEFT + 400, TOP + 400), 14);
+  });
+  quit();
+  run();
+}

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/input.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -256,6 +257,9 @@ void SoakScript::act() {
       int x, y;
       position(x, y);
       b_->move(x, y);
+      // Now and then a few notches of the wheel, plain, with Shift or with
+      // Ctrl, where the pointer went.
+      if (pick(3) == 0) b_->wheel(pick(7) - 3, 0, pick(WHEEL_MODIFIERS));
       break;
     }
     case KINDS:

@@ -39,12 +39,12 @@ TextButton* hoveredbutton(MainScreen& s, int id) {
 }  // namespace
 
 bool onnameedge(int x, int y) {
-  return 242 < x && x < 488 && y == 0;
+  return NAMEBOX_LEFT < x && x < NAMEBOX_RIGHT && y == 0;
 }
 
 void drawnameedge(const char* line) {
   hidemouse();
-  drawtextbutton(line, 242, 0, 488, 18, 3);
+  drawtextbutton(line, NAMEBOX_LEFT, 0, NAMEBOX_RIGHT, NAMEBOX_BOTTOM, 3);
   showmouse();
 }
 

@@ -13,10 +13,7 @@
 
 namespace {
 
-// The file-name box and where its text starts.
-constexpr int NAMEBOX_LEFT = 242;
-constexpr int NAMEBOX_RIGHT = 488;
-constexpr int NAMEBOX_BOTTOM = 18;
+// Where the text of the file-name box starts.
 constexpr int NAME_X = 245;
 constexpr int NAME_Y = 6;
 

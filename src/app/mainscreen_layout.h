@@ -20,6 +20,11 @@
 #include "widgets/toolbar.h"
 #include "widgets/vscrollbar.h"
 
+// The file-name box of the top bar, from the top of the screen.
+constexpr int NAMEBOX_LEFT = 242;
+constexpr int NAMEBOX_RIGHT = 488;
+constexpr int NAMEBOX_BOTTOM = 18;
+
 // The tool buttons, at the placeholder rectangle that the tool bar replaces
 // with their cells.
 template <size_t... tool>

@@ -244,3 +244,24 @@ TEST_F(ZoomTest, TheZoomKeysAreTextWhileTheTextToolTypes) {
   quit();
   run();
 }
+
+TEST_F(ZoomTest, AStepMadeAtOneZoomIsUndoneAndRedoneAtAnother) {
+  // A dot at 4x on picture pixel (10, 5), undone and redone at 1x.
+  backend.move(LEFT, TOP).key('+').key('+');
+  choosetool(TOOL_PENCIL).click(LEFT + 4 * 10 + 2, TOP + 4 * 5 + 3);
+  backend.move(LEFT, TOP).key('-').key('-').key(KEY_CTRL_Z).check([] {
+    EXPECT_EQ(getpixel(LEFT + 10, TOP + 5), WHITE);
+  });
+  backend.key(KEY_CTRL_Y).check([] { EXPECT_EQ(getpixel(LEFT + 10, TOP + 5), 0); });
+  // A dot at 1x on (20, 8), undone at 4x.
+  backend.click(LEFT + 20, TOP + 8).move(LEFT, TOP).key('+').key('+').check([] {
+    EXPECT_TRUE(blockis(20, 8, 4, 0, 0, 0));
+  });
+  backend.key(KEY_CTRL_Z).check([] {
+    EXPECT_TRUE(blockis(20, 8, 4, 0, 0, WHITE));
+    EXPECT_TRUE(blockis(10, 5, 4, 0, 0, 0));
+  });
+  backend.key(KEY_CTRL_Z).check([] { EXPECT_TRUE(blockis(10, 5, 4, 0, 0, WHITE)); });
+  quit();
+  run();
+}

@@ -153,6 +153,7 @@ bool History::put(uint64_t at, const uint8_t* bytes, size_t n) {
     at += static_cast<uint64_t>(done);
     bytes += done;
     n -= static_cast<size_t>(done);
+    filesize_ = std::max(filesize_, at);
   }
   return true;
 }
@@ -193,6 +194,8 @@ bool History::makeroom(const Step* busy) {
 
 // Gives the disk space of steps [from, to) back, and the file's end.
 void History::drop(size_t from, size_t to) {
+  if (from >= to) return;
+  if (recording_) droppedinstep_ = true;
   for (size_t i = from; i < to; i++) {
     const Step& s = steps_[i];
     const auto punch = [&](uint64_t at, uint64_t n) {
@@ -226,7 +229,7 @@ void History::shrink() {
     }
   }
   tail_ = end;
-  if (fd_ >= 0) ftruncate(fd_, static_cast<off_t>(end));
+  if (fd_ >= 0 && end != filesize_ && ftruncate(fd_, static_cast<off_t>(end)) == 0) filesize_ = end;
 }
 
 // Recording.
@@ -234,6 +237,7 @@ void History::shrink() {
 void History::begin(Buffer* picture, Buffer* selection) {
   if (recording_) discard();
   recording_ = true;
+  droppedinstep_ = false;
   lost_ = false;
   wrote_ = false;
   current_ = Step();
@@ -283,10 +287,19 @@ void History::finish() {
   recording_ = false;
 }
 
+// The file goes back to where the step began, unless steps were dropped
+// meanwhile and its end must be found again.
 void History::discard() {
   if (!recording_) return;
   finish();
-  shrink();
+  if (droppedinstep_) {
+    shrink();
+    return;
+  }
+  tail_ = current_.begin;
+  if (fd_ >= 0 && filesize_ > tail_ && ftruncate(fd_, static_cast<off_t>(tail_)) == 0) {
+    filesize_ = tail_;
+  }
 }
 
 bool History::append(const uint8_t* bytes, size_t n) {
@@ -312,19 +325,39 @@ bool History::flush() {
 }
 
 // Keeps the old bytes of a rectangle of the picture.
+// Large rectangles go from the picture to the file at once, the rest
+// through the records waiting in memory.
 void History::capture(uint32_t col, uint32_t row, uint32_t w, uint32_t h) {
   const Record head{RECT, 0, col, row, w, h};
+  const uint8_t* bytes = attached_[0]->data() + static_cast<size_t>(row) * width_ + col;
+  const size_t n = static_cast<size_t>(w) * h;
+  if (n >= SMALL_RECORD) {
+    if (!flush()) return;
+    const uint64_t at = writeat_ + sizeof head;
+    bool ok = putroom(writeat_, reinterpret_cast<const uint8_t*>(&head), sizeof head, nullptr);
+    if (w == width_) {
+      ok = ok && putroom(at, bytes, n, nullptr);
+    } else {
+      for (uint32_t r = 0; r < h && ok; r++) {
+        ok = putroom(at + static_cast<uint64_t>(r) * w, bytes + static_cast<size_t>(r) * width_, w,
+                     nullptr);
+      }
+    }
+    lost_ = !ok;
+    writeat_ = at + n;
+    return;
+  }
   if (!append(reinterpret_cast<const uint8_t*>(&head), sizeof head)) {
     lost_ = true;
     return;
   }
-  const uint8_t* bytes = attached_[0]->data() + static_cast<size_t>(row) * width_ + col;
   if (w == width_) {
-    lost_ = !append(bytes, static_cast<size_t>(w) * h);
+    lost_ = !append(bytes, n);
     return;
   }
-  for (uint32_t r = 0; r < h && !lost_; r++)
+  for (uint32_t r = 0; r < h && !lost_; r++) {
     lost_ = !append(bytes + static_cast<size_t>(r) * width_, w);
+  }
 }
 
 void History::written(Buffer& store, uint32_t row, uint32_t first, uint32_t last) {
@@ -383,14 +416,21 @@ void History::released(Buffer& store) {
 // picture's: then the writes came to nothing.
 bool History::netnil() {
   const uint64_t n = writeat_ - current_.begin;
-  if (n > COMPARED || attached_[0] == nullptr || !flush()) return false;
-  std::unique_ptr<uint8_t[]> kept(new (std::nothrow) uint8_t[n]);
-  if (kept == nullptr || !get(current_.begin, kept.get(), n)) return false;
+  if (n > COMPARED || attached_[0] == nullptr) return false;
+  // The records are read where they are: all still in memory, or in the file.
+  std::unique_ptr<uint8_t[]> read;
+  const uint8_t* kept = pending_.get();
+  if (pendingused_ != n) {
+    if (!flush()) return false;
+    read.reset(new (std::nothrow) uint8_t[n]);
+    if (read == nullptr || !get(current_.begin, read.get(), n)) return false;
+    kept = read.get();
+  }
   const uint8_t* picture = attached_[0]->data();
   for (uint64_t at = 0; at + sizeof(Record) <= n;) {
     Record r;
-    memcpy(&r, kept.get() + at, sizeof r);
-    const uint8_t* bytes = kept.get() + at + sizeof r;
+    memcpy(&r, kept + at, sizeof r);
+    const uint8_t* bytes = kept + at + sizeof r;
     for (uint32_t y = 0; y < r.height; y++) {
       const uint8_t* row = picture + static_cast<size_t>(r.row + y) * width_ + r.col;
       if (memcmp(row, bytes + static_cast<size_t>(y) * r.width, r.width) != 0) return false;
@@ -447,9 +487,9 @@ void History::end(Buffer* picture, Buffer* selection) {
   // A new step drops those that could have been redone.
   const size_t redo = steps_.size();
   steps_.push_back(current_);
+  tail_ = std::max(tail_, writeat_);
   drop(cursor_, redo);
   cursor_ = steps_.size();
-  shrink();
 }
 
 void History::exact(int operation) {

@@ -124,10 +124,12 @@ class History {
   std::deque<Step> steps_;
   size_t cursor_ = 0;
   uint64_t tail_ = 0;  // one past the last byte of every step
+  uint64_t filesize_ = 0;
   const char* notice_ = nullptr;
 
   // The step being recorded.
   bool recording_ = false;
+  bool droppedinstep_ = false;
   bool lost_ = false;
   bool wrote_ = false;
   Step current_;

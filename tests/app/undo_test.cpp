@@ -177,6 +177,35 @@ TEST_F(UndoTest, SaveKeepsTheHistoryAndNewAndOpenStartANewOne) {
   finish();
 }
 
+// A corridor that winds down and up across the whole picture makes both
+// fills hand the region to the pass over all of the picture's rows.
+TEST_F(UndoTest, FillsOfAWindingCorridorAreUndoneAndRedoneWhole) {
+  writepicture("maze.bmp", 400, 400, [](int x, int y) {
+    const bool wall = x % 2 == 1 && !(x % 4 == 1 ? y == 0 : y == 399);
+    return wall ? 0 : 15;
+  });
+  item(FILEKEY, 2);
+  choose("maze.bmp").idle(10);
+  saveas("opened.bmp");
+  tool(SELECT).move(52, 23).press().move(60, 30).release().idle(10);
+  swatch(4);
+  tool(FILL).click(52, 23).idle(10);
+  settle().check([] { EXPECT_EQ(getpixel(451, 422), 4) << "the corridor's far end is filled"; });
+  saveas("filled.bmp");
+  tool(PATTERNFILL).click(52, 23).idle(10);
+  saveas("patterned.bmp");
+  keys(UNDO, 2);
+  saveas("undone.bmp");
+  keys(REDO, 1);
+  saveas("redone.bmp");
+  backend.check([] {
+    EXPECT_TRUE(contents("undone.bmp") == contents("opened.bmp"));
+    EXPECT_TRUE(contents("redone.bmp") == contents("filled.bmp"));
+    EXPECT_FALSE(contents("patterned.bmp") == contents("filled.bmp"));
+  });
+  finish();
+}
+
 // The user of the property test: tool uses with either button and commands
 // at random, on a picture kept at least 400 x 400 so that every press lands
 // on it; the size is followed for the handle and the stretch.

@@ -1,0 +1,202 @@
+// The undo history: undo and redo of a dot and of whole-picture steps on a
+// 16000 x 16000 picture beside the steps themselves, the cost of recording
+// at 8000 x 8000, and what 1,000 pencil strokes keep on disk and in memory.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <set>
+#include <utility>
+
+#include "canvas/canvas.h"
+#include "micro_support.h"
+#include "store/buffer.h"
+#include "store/history.h"
+
+namespace {
+
+constexpr int LARGE = 16000;
+constexpr int MEDIUM = 8000;
+
+// The process's anonymous resident memory, in bytes.
+double anonbytes() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "RssAnon: %ld kB", &kb) == 1) break;
+  }
+  std::fclose(status);
+  return static_cast<double>(kb) * 1024;
+}
+
+void dot(Canvas& c, int i) {
+  c.setpixel(100 + i % 300, 100, i % 2 == 0 ? 0 : 4);
+}
+
+// Undo and redo of one dot, the step recorded untimed before each pair.
+void UndoRedoDot(benchmark::State& state) {
+  BenchPlatform platform;
+  Canvas c(52, 23, 622, 444, LARGE, LARGE);
+  History h;
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    h.begin(c.buffer, c.selection);
+    dot(c, i++);
+    h.end(c.buffer, c.selection);
+    state.ResumeTiming();
+    h.undo(c.buffer, c.selection);
+    h.redo(c.buffer, c.selection);
+  }
+}
+BENCHMARK(UndoRedoDot)->Name("History/undo+redo dot 16000")->Unit(benchmark::kMicrosecond);
+
+// A whole-picture step at 16000 x 16000, timed as a step with its recording
+// (`undo` 0) or as the undo of it (`undo` 1). The fill paints the whole
+// white or black picture in the other colour.
+template <int which>
+void Whole(benchmark::State& state) {
+  BenchPlatform platform;
+  Canvas c(52, 23, 622, 444, LARGE, LARGE);
+  History h;
+  const bool undo = state.range(0) == 1;
+  int colour = 0;
+  for (auto _ : state) {
+    if (undo) state.PauseTiming();
+    if (which == 2) {
+      c.inverthoriz();
+      h.exact(1);
+    } else {
+      h.begin(c.buffer, c.selection);
+      if (which == 0) {
+        c.fill(100, 100, colour);
+        colour = 15 - colour;
+      } else {
+        c.clear();
+      }
+      h.end(c.buffer, c.selection);
+    }
+    if (undo) {
+      state.ResumeTiming();
+      const History::Outcome done = h.undo(c.buffer, c.selection);
+      if (done.operation != 0) c.inverthoriz();
+      state.PauseTiming();
+      h.redo(c.buffer, c.selection);
+      if (done.operation != 0) c.inverthoriz();
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(Whole<0>)->Name("History/fill 16000")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Whole<1>)->Name("History/clear 16000")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Whole<2>)->Name("History/fliph 16000")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Steps at 8000 x 8000 without a history (0) and recorded (1): a fill of
+// the whole picture, CLEAR ALL, OVERLAY, a line across the view and SHRINK
+// with STRETCH, untimed, to bring the size back.
+template <int which>
+void Recorded(benchmark::State& state) {
+  BenchPlatform platform;
+  Canvas c(52, 23, 622, 444, MEDIUM, MEDIUM);
+  c.selection = new Buffer(7, 5);
+  History h;
+  const bool record = state.range(0) == 1;
+  int colour = 0;
+  for (auto _ : state) {
+    if (record) h.begin(c.buffer, c.selection);
+    switch (which) {
+      case 0:
+        c.fill(100, 100, colour);
+        colour = 15 - colour;
+        break;
+      case 1:
+        c.clear();
+        break;
+      case 2:
+        c.merge();
+        break;
+      case 3:
+        c.line(53, 24, 600, 400, colour);
+        colour = 15 - colour;
+        break;
+      default:
+        c.shrink();
+        break;
+    }
+    if (record) h.end(c.buffer, c.selection);
+    // Each step is timed on its own with a history file given back, as the
+    // first step of a session, without the writeback of earlier ones.
+    state.PauseTiming();
+    if (which == 4) c.stretch();
+    h.clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(Recorded<0>)->Name("Recorded/fill 8000")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Recorded<1>)->Name("Recorded/clear 8000")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Recorded<2>)
+    ->Name("Recorded/overlay 8000")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Recorded<3>)->Name("Recorded/line 8000")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Recorded<4>)->Name("Recorded/shrink 8000")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 1,000 pencil strokes of ten segments each, anywhere on a 16000 x 16000
+// picture: the history's bytes on disk beside the pixels the strokes changed
+// and the 16 x 16 tiles they touched, and the anonymous memory.
+void Strokes(benchmark::State& state) {
+  BenchPlatform platform;
+  Canvas c(52, 23, 622, 444, LARGE, LARGE);
+  const double before = anonbytes();
+  for (auto _ : state) {
+    History h;
+    std::mt19937 rng(1);
+    std::set<std::pair<uint32_t, uint32_t>> tiles;
+    double changed = 0;
+    for (int s = 0; s < 1000; s++) {
+      c.xbegin = rng() % (LARGE - 600);
+      c.ybegin = rng() % (LARGE - 450);
+      h.begin(c.buffer, c.selection);
+      int x = 52 + static_cast<int>(rng() % 570);
+      int y = 23 + static_cast<int>(rng() % 421);
+      for (int k = 0; k < 10; k++) {
+        const int nx = std::clamp(x + static_cast<int>(rng() % 61) - 30, 52, 621);
+        const int ny = std::clamp(y + static_cast<int>(rng() % 61) - 30, 23, 443);
+        c.line(x, y, nx, ny, 0);
+        x = nx;
+        y = ny;
+      }
+      h.end(c.buffer, c.selection);
+    }
+    state.PauseTiming();
+    const uint8_t* bytes = c.buffer->data();
+    for (uint32_t r = 0; r < LARGE; r++) {
+      const uint8_t* row = bytes + static_cast<size_t>(r) * LARGE;
+      for (const uint8_t* at = row;
+           (at = static_cast<const uint8_t*>(std::memchr(at, 0, LARGE - (at - row)))) != nullptr;
+           at++) {
+        changed++;
+        tiles.insert({r / 16, static_cast<uint32_t>(at - row) / 16});
+        if (at + 1 == row + LARGE) break;
+      }
+    }
+    state.counters["history_MB"] = static_cast<double>(h.footprint()) / 1e6;
+    state.counters["changed_MB"] = changed / 1e6;
+    state.counters["tiles_MB"] = static_cast<double>(tiles.size()) * 256 / 1e6;
+    state.counters["anon_MB"] = (anonbytes() - before) / 1e6;
+    std::memset(c.buffer->data(), 15, static_cast<size_t>(LARGE) * LARGE);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(Strokes)
+    ->Name("History/1000 strokes 16000")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -265,3 +265,24 @@ TEST_F(ZoomTest, AStepMadeAtOneZoomIsUndoneAndRedoneAtAnother) {
   quit();
   run();
 }
+
+TEST_F(ZoomTest, TheResizeHandleIsAtTheScaledCornerAndGivesSizesInPicturePixels) {
+  writepicture("pic.bmp", 100, 50, [](int, int) { return WHITE; });
+  open("pic.bmp");
+  // At 2x the handle of the 100 x 50 picture is at (52 + 200, 23 + 100).
+  backend.move(LEFT, TOP).key('+').check([] { EXPECT_EQ(getpixel(LEFT + 200, TOP + 100), 14); });
+  // Dragged anywhere inside a picture pixel's block, its corner is taken.
+  backend.move(LEFT + 200, TOP + 100).idle(10).press().idle(10);
+  backend.move(LEFT + 241, TOP + 121).release().idle(10);
+  backend.move(300, 300).idle(10).check([] {
+    EXPECT_EQ(getpixel(LEFT + 240, TOP + 120), 14);
+    EXPECT_TRUE(blockis(119, 59, 2, 0, 0, WHITE));
+  });
+  saveas("sized.bmp").check([] {
+    const std::string bytes = contents("sized.bmp");
+    EXPECT_EQ(static_cast<uint8_t>(bytes.at(18)), 120);
+    EXPECT_EQ(static_cast<uint8_t>(bytes.at(22)), 60);
+  });
+  quit();
+  run();
+}

@@ -5,7 +5,8 @@
 //     build/bin/pixra-screenshots docs
 //
 // writes docs/main-screen.png (the whole screen, pointer included) and
-// close-ups, at twice the size, of tools in use. It works in a directory of
+// close-ups, at twice the size, of tools in use, and docs/zoom.png, the
+// screen at 8x. It works in a directory of
 // its own, /tmp/pixra-screenshots, which it makes anew, so the file chooser
 // shows the same names on every run.
 
@@ -237,6 +238,13 @@ void paint(Session& s) {
   // The tip of a tool button, shown when the pointer rests on it.
   b.move(14, 332).idle(400);
   s.shot("hover-tip.png", 0, 222, 200, 420, 2);
+  b.move(30, 440);
+  s.settle();
+
+  // The house's window at 8x, with the grid, and back to 1x.
+  b.move(116, 249).key('+').key('+').key('+');
+  s.settle().shot("zoom.png", 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 1);
+  b.key('-').key('-').key('-');
   b.move(30, 440);
   s.settle();
 }

@@ -65,7 +65,8 @@ void endstep(MainScreen& s) {
   if (const char* notice = s.history.notice()) s.statusbar.settext(notice, 0);
 }
 
+// The characters, not the extended keys of the same codes (Alt+P is 25).
 void undokeys(MainScreen& s, const LoopState& st) {
-  if (st.ch == KEY_CTRL_Z) travel(s, false);
-  if (st.ch == KEY_CTRL_Y) travel(s, true);
+  if (st.typed == KEY_CTRL_Z) travel(s, false);
+  if (st.typed == KEY_CTRL_Y) travel(s, true);
 }

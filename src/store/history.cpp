@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,10 @@ constexpr size_t WINDOW = 8 << 20;
 // A step is compared with the picture, to drop it when its writes came to
 // nothing (a selection frame drawn and taken away), up to this size.
 constexpr uint64_t COMPARED = 4 << 20;
+
+// The share of the file system, and the most, that the history leaves free.
+constexpr uint64_t RESERVE_SHARE = 8;
+constexpr uint64_t RESERVE_MOST = uint64_t{1} << 30;
 
 constexpr uint32_t RECT = 1;
 constexpr uint32_t IMAGE = 2;
@@ -171,8 +176,21 @@ bool History::get(uint64_t at, uint8_t* bytes, size_t n) const {
   return true;
 }
 
-// A write that fails for want of room is tried again after each step dropped.
+// Whether the file may grow to hold `n` bytes at `at` and leave an eighth of
+// its file system free (at most 1 GiB) for the pictures and everything else.
+bool History::roomfor(uint64_t at, size_t n) const {
+  struct statvfs fs;
+  if (at + n <= filesize_ || fd_ < 0 || fstatvfs(fd_, &fs) != 0) return true;
+  const uint64_t total = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
+  const uint64_t free = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
+  return free >= n + std::min<uint64_t>(total / RESERVE_SHARE, RESERVE_MOST);
+}
+
+// The oldest steps make way for a write that would leave too little room,
+// and for one that fails for want of room, which is tried again after each.
 bool History::putroom(uint64_t at, const uint8_t* bytes, size_t n, const Step* busy) {
+  while (!roomfor(at, n) && makeroom(busy)) {
+  }
   while (!put(at, bytes, n)) {
     if (!makeroom(busy)) return false;
   }

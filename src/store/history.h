@@ -101,6 +101,7 @@ class History {
   bool openfile();
   bool put(uint64_t at, const uint8_t* bytes, size_t n);
   bool get(uint64_t at, uint8_t* bytes, size_t n) const;
+  bool roomfor(uint64_t at, size_t n) const;
   bool putroom(uint64_t at, const uint8_t* bytes, size_t n, const Step* busy);
   bool makeroom(const Step* busy);
   bool append(const uint8_t* bytes, size_t n);

@@ -101,6 +101,10 @@ TEST_F(UndoTest, KeysUndoAndRedoOneStepEachAndANewStepDropsTheRedo) {
   expect(100, 100, 0, "REDO");
   backend.key(REDO);
   expect(100, 100, 0, "NOTHING TO REDO");
+  // Alt+P and Alt+[ give the same codes as extended keys, and are no undo.
+  backend.key(UNDO).idle(5).extkey(REDO).extkey(UNDO);
+  expect(100, 100, 15, "UNDO");
+  backend.key(REDO);
   // Choosing a tool or a colour and scrolling are no steps.
   tool(FILL).click(10, 80).click(300, 470).idle(10).key(UNDO);
   expect(100, 100, 15, "UNDO");
@@ -327,7 +331,8 @@ TEST_F(UndoTest, ARandomSessionUndoneIsTheFirstPictureAndRedoneTheLast) {
 }
 
 // A small file system of its own as the current directory: the swap file of
-// the 400 x 400 picture and room for about five steps of the whole picture.
+// the 400 x 400 picture, the eighth the history leaves free, and room for
+// about four steps of the whole picture.
 TEST_F(UndoTest, ADiskThatRunsShortDropsTheOldestStepsAndThenKeepsNoneButTheChange) {
   fs::create_directory("small");
   if (mount("tmpfs", "small", "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no tmpfs here";

@@ -73,15 +73,7 @@ class CanvasTest : public ::testing::Test {
     c.selection = makebuffer(w, h, bytes).release();
   }
 
-  // Moves the pointer to (x, y) and holds `buttons` down, as the main loop
-  // sees a press before it hands it to a tool.
-  void holdat(int x, int y, int buttons = 1) {
-    backend.move(x, y).press(buttons).idle(1);
-    int mx = 0;
-    int my = 0;
-    int mb = 0;
-    while (mb != buttons) mouse_status(&mx, &my, &mb);
-  }
+  void holdat(int x, int y, int buttons = 1) { ::holdat(backend, x, y, buttons); }
 
   HeadlessBackend backend;
   TempDir dir;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "device/mouse.h"
 #include "platform/pointer.h"
 #include "platform/screen.h"
 
@@ -178,4 +179,12 @@ bool offersunnamedfiles() {
   if (fd < 0) return false;
   close(fd);
   return true;
+}
+
+void holdat(HeadlessBackend& backend, int x, int y, int buttons) {
+  backend.move(x, y).press(buttons).idle(1);
+  int mx = 0;
+  int my = 0;
+  int mb = 0;
+  while (mb != buttons) mouse_status(&mx, &my, &mb);
 }

@@ -31,6 +31,11 @@ void writescreenbmp(const std::string& path);
 // first one.
 ::testing::AssertionResult screenmatches(const std::string& name);
 
+// Moves the pointer of `backend` to (x, y) and holds `buttons` down, as the
+// main loop sees a press before it hands it to a control or a tool: their
+// first poll then finds the buttons still held there.
+void holdat(HeadlessBackend& backend, int x, int y, int buttons);
+
 // Names of the swap files ("Pixra*.swp") in the current directory.
 std::vector<std::string> swapfiles();
 

@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
+#include "support/testsupport.h"
 
 // What the widget and dialog tests share: a fresh platform on a scripted
 // backend, a pattern to draw over, and whole-screen snapshots.
@@ -54,16 +55,7 @@ class WidgetTest : public ::testing::Test {
     return true;
   }
 
-  // Moves the pointer to (x, y) and holds `buttons` down, as the main loop
-  // sees a press before it hands it to a control; the control's first poll
-  // then finds the button still held there.
-  void holdat(int x, int y, int buttons = 1) {
-    backend.move(x, y).press(buttons).idle(1);
-    int mx = 0;
-    int my = 0;
-    int mb = 0;
-    while (mb != buttons) mouse_status(&mx, &my, &mb);
-  }
+  void holdat(int x, int y, int buttons = 1) { ::holdat(backend, x, y, buttons); }
 
   HeadlessBackend backend;
 };

@@ -58,6 +58,36 @@ std::vector<Gesture> gestures(unsigned seed, int count) {
   return out;
 }
 
+// Each tool's call for a press at (x, y), by the button: colour 1 or 2, the
+// pattern or its inverse, copy or cut, normal or inverse paste.
+using Call = void (*)(Canvas& c, int x, int y, bool right);
+constexpr int COLOR1 = 4;
+constexpr int COLOR2 = 10;
+int colorof(bool right) {
+  return right ? COLOR2 : COLOR1;
+}
+int patternof(bool right) {
+  return right ? -3 : -2;
+}
+// In the order of Tool.
+const Call CALLS[TOOLS] = {
+    [](Canvas& c, int x, int y, bool r) { c.draw(x, y, colorof(r)); },
+    [](Canvas& c, int x, int y, bool r) { c.paint(x, y, colorof(r)); },
+    [](Canvas& c, int x, int y, bool r) { c.paint(x, y, patternof(r)); },
+    [](Canvas& c, int x, int y, bool) { c.rub(x, y); },
+    [](Canvas& c, int x, int y, bool r) { c.spray(x, y, colorof(r)); },
+    [](Canvas& c, int x, int y, bool r) { c.spray(x, y, patternof(r)); },
+    [](Canvas& c, int x, int y, bool r) { c.drawline(x, y, colorof(r)); },
+    [](Canvas& c, int x, int y, bool r) { c.drawrectangle(x, y, colorof(r)); },
+    [](Canvas& c, int x, int y, bool r) { c.drawellipse(x, y, colorof(r)); },
+    [](Canvas& c, int x, int y, bool r) { c.drawspiral(x, y, colorof(r)); },
+    [](Canvas& c, int x, int y, bool r) { c.fill(x, y, colorof(r)); },
+    [](Canvas& c, int x, int y, bool r) { c.patternfill(x, y, colorof(r)); },
+    [](Canvas& c, int x, int y, bool r) { c.getselection(x, y, r ? 1 : 0); },
+    [](Canvas& c, int x, int y, bool r) { c.putselection(x, y, r ? 1 : 0); },
+    [](Canvas& c, int x, int y, bool r) { c.writetext(x, y, colorof(r)); },
+};
+
 }  // namespace
 
 class ZoomPropertyTest : public CanvasTest {
@@ -73,7 +103,6 @@ class ZoomPropertyTest : public CanvasTest {
   void perform(const Gesture& g, bool withtext) {
     const Point start = onscreen(g.path[0], static_cast<int>(g.path.size()));
     const bool right = g.buttons == 2;
-    const int col = right ? 10 : 4;
     if (g.tool == TEXT) {
       // The text's box takes 18 rows of the view below its point and its
       // characters 8 columns each: room that 16x has near the view's corner
@@ -81,7 +110,7 @@ class ZoomPropertyTest : public CanvasTest {
       if (!withtext) return;
       const Point at = onscreen({g.path[0].x % 9, g.path[0].y % 7}, 1);
       backend.type(right ? "Zp" : "A").key(KEY_ENTER);
-      canvas->writetext(at.x, at.y, col);
+      CALLS[TEXT](*canvas, at.x, at.y, right);
       return;
     }
     holdat(start.x, start.y, g.buttons);
@@ -92,53 +121,7 @@ class ZoomPropertyTest : public CanvasTest {
     // A readout shown for the position of the release waits for the pointer
     // to move on twice.
     backend.release().move(0, 0).move(1, 1);
-    Canvas& c = *canvas;
-    switch (g.tool) {
-      case PENCIL:
-        c.draw(start.x, start.y, col);
-        break;
-      case BRUSH:
-        c.paint(start.x, start.y, col);
-        break;
-      case PATTERN_BRUSH:
-        c.paint(start.x, start.y, right ? -3 : -2);
-        break;
-      case RUBBER:
-        c.rub(start.x, start.y);
-        break;
-      case SPRAY:
-        c.spray(start.x, start.y, col);
-        break;
-      case PATTERN_SPRAY:
-        c.spray(start.x, start.y, right ? -3 : -2);
-        break;
-      case LINE:
-        c.drawline(start.x, start.y, col);
-        break;
-      case RECTANGLE:
-        c.drawrectangle(start.x, start.y, col);
-        break;
-      case ELLIPSE:
-        c.drawellipse(start.x, start.y, col);
-        break;
-      case SPIRAL:
-        c.drawspiral(start.x, start.y, col);
-        break;
-      case FILL:
-        c.fill(start.x, start.y, col);
-        break;
-      case PATTERN_FILL:
-        c.patternfill(start.x, start.y, col);
-        break;
-      case SELECT:
-        c.getselection(start.x, start.y, right ? 1 : 0);
-        break;
-      case PASTE:
-        c.putselection(start.x, start.y, right ? 1 : 0);
-        break;
-      default:
-        break;
-    }
+    CALLS[g.tool](*canvas, start.x, start.y, right);
     int x = 0, y = 0, b = 0;
     while (!backend.finished()) mouse_status(&x, &y, &b);
   }

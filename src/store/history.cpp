@@ -178,9 +178,10 @@ bool History::get(uint64_t at, uint8_t* bytes, size_t n) const {
 
 // Whether the file may grow to hold `n` bytes at `at` and leave an eighth of
 // its file system free (at most 1 GiB) for the pictures and everything else.
+// The memory that holds the history without a file tells no size.
 bool History::roomfor(uint64_t at, size_t n) const {
   struct statvfs fs;
-  if (at + n <= filesize_ || fd_ < 0 || fstatvfs(fd_, &fs) != 0) return true;
+  if (at + n <= filesize_ || fd_ < 0 || fstatvfs(fd_, &fs) != 0 || fs.f_blocks == 0) return true;
   const uint64_t total = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
   const uint64_t free = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
   return free >= n + std::min<uint64_t>(total / RESERVE_SHARE, RESERVE_MOST);

@@ -330,6 +330,22 @@ TEST_F(UndoTest, ARandomSessionUndoneIsTheFirstPictureAndRedoneTheLast) {
   finish();
 }
 
+// Where the current directory takes no file, the history is kept in memory.
+TEST_F(UndoTest, ADirectoryThatTakesNoFileKeepsTheHistoryInMemory) {
+  fs::create_directory("ro");
+  if (mount("tmpfs", "ro", "tmpfs", MS_RDONLY, "size=64k") != 0) GTEST_SKIP() << "no tmpfs here";
+  mounted = fs::absolute("ro");
+  ASSERT_EQ(chdir("ro"), 0);
+  dot(100, 100);
+  item(IMAGEKEY, 1);  // CLEAR ALL
+  keys(UNDO, 2);
+  expect(100, 100, 15, "UNDO");
+  keys(REDO, 1);
+  expect(100, 100, 0, "REDO");
+  backend.check([] { EXPECT_TRUE(fs::is_empty(".")); });
+  finish();
+}
+
 // A small file system of its own as the current directory: the swap file of
 // the 400 x 400 picture, the eighth the history leaves free, and room for
 // about four steps of the whole picture.

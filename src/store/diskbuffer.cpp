@@ -2,11 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,21 +13,18 @@
 #include <thread>
 
 #include "platform/swapname.h"
-#include "store/lockedfile.h"
+#include "store/livefiles.h"
 
 namespace {
 
-constexpr int NAMES = 100;
+constexpr int NAMES = LiveFiles::NAMES;
 
 // The run-wide name counters: the first store of a run is "Pixra00.swp".
 int id1 = 0;
 int id2 = -1;
 
-// Which names belong to a live store of this process. removeall reads it and
-// may run inside a signal handler, hence the plain fixed table.
-volatile sig_atomic_t live[NAMES];
-// The file behind each live name, so that a save never lands on one.
-struct stat livefile[NAMES];
+// The names that belong to a live store of this process.
+LiveFiles swapfiles(swapname);
 
 // Advances the counters to the next name and returns its number 0-99.
 int nextslot() {
@@ -113,19 +108,10 @@ bool DiskBuffer::place(uint32_t size, bool white) {
 bool DiskBuffer::openswapfile(uint32_t size, bool white) {
   for (int tries = 0; tries < NAMES; tries++) {
     const int slot = nextslot();
-    if (live[slot]) continue;
+    if (swapfiles.taken(slot)) continue;
     char name[13];
     swapname(slot, name);
-    // The file counts as live from the moment it is ours, so that a signal
-    // that ends the program while the file is made removes it too; until
-    // then the signals wait, since the file may be new.
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &previous);
-    const int fd = openlocked(name);
-    if (fd >= 0) live[slot] = 1;
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    const int fd = swapfiles.take(slot);
     if (fd < 0) continue;
     // The space is reserved at once, so that a full disk shows here and not
     // as a fault on the first touch of the mapping.
@@ -139,8 +125,7 @@ bool DiskBuffer::openswapfile(uint32_t size, bool white) {
       }
     }
     if (!ready) {
-      unlink(name);
-      live[slot] = 0;
+      swapfiles.give(slot);
       close(fd);
       return false;
     }
@@ -150,7 +135,6 @@ bool DiskBuffer::openswapfile(uint32_t size, bool white) {
     slot_ = slot;
     mapped_ = size > 0;
     memcpy(diskbuf, name, sizeof name);
-    fstat(fd, &livefile[slot]);
     return true;
   }
   return false;
@@ -174,10 +158,7 @@ bool DiskBuffer::keepinmemory(uint32_t size, bool white) {
 DiskBuffer::~DiskBuffer() {
   if (mapped_) munmap(bytes_, size_);
   if (fd_ < 0) return;
-  // The file is removed while still locked, so that no other program takes
-  // the name over in between.
-  if (live[slot_]) unlink(diskbuf);
-  live[slot_] = 0;
+  swapfiles.give(slot_);
   closeremoved(fd_, size_);
 }
 
@@ -208,20 +189,11 @@ char DiskBuffer::getnext() {
 }
 
 void DiskBuffer::removeall() {
-  char name[13];
-  for (int slot = 0; slot < NAMES; slot++) {
-    if (!live[slot]) continue;
-    swapname(slot, name);
-    unlink(name);
-    live[slot] = 0;
-  }
+  swapfiles.giveall();
 }
 
 bool DiskBuffer::isswapfile(unsigned long dev, unsigned long ino) {
-  for (int slot = 0; slot < NAMES; slot++) {
-    if (live[slot] && livefile[slot].st_dev == dev && livefile[slot].st_ino == ino) return true;
-  }
-  return false;
+  return swapfiles.holds(dev, ino);
 }
 
 void DiskBuffer::resetcounters() {

@@ -9,18 +9,16 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <new>
 
 #include "platform/swapname.h"
 #include "store/buffer.h"
 #include "store/diskbuffer.h"
-#include "store/lockedfile.h"
+#include "store/livefiles.h"
 
 namespace {
 
-constexpr int NAMES = 100;
 constexpr uint32_t TILE_SHIFT = 4;  // tiles of 16 x 16 pixels
 constexpr uint32_t TILE = 1u << TILE_SHIFT;
 // Records up to this size gather in memory and go to the file together.
@@ -63,9 +61,8 @@ uint64_t imagesize(const Image& image) {
   return sizeof(Record) + static_cast<uint64_t>(image.width) * image.height;
 }
 
-// The live history files of this process, for removeall in a signal handler.
-volatile sig_atomic_t live[NAMES];
-struct stat livefile[NAMES];
+// The history files of this process.
+LiveFiles historyfiles(historyname);
 
 }  // namespace
 
@@ -76,26 +73,12 @@ History::History() : pending_(new (std::nothrow) uint8_t[PENDING]) {}
 bool History::openfile() {
   if (fd_ >= 0 || triedfile_) return fd_ >= 0;
   triedfile_ = true;
-  char name[12];
-  for (int slot = 0; slot < NAMES && fd_ < 0; slot++) {
-    if (live[slot]) continue;
-    historyname(slot, name);
-    // As for the swap files, the file is live from the moment it is ours, and
-    // the signals wait until then.
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &previous);
-    const int fd = openlocked(name);
-    if (fd >= 0) {
-      fstat(fd, &livefile[slot]);
-      live[slot] = 1;
-    }
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+  for (int slot = 0; slot < LiveFiles::NAMES && fd_ < 0; slot++) {
+    if (historyfiles.taken(slot)) continue;
+    const int fd = historyfiles.take(slot);
     if (fd < 0) continue;
     if (ftruncate(fd, 0) != 0) {
-      unlink(name);
-      live[slot] = 0;
+      historyfiles.give(slot);
       close(fd);
       break;
     }
@@ -109,30 +92,16 @@ bool History::openfile() {
 History::~History() {
   if (recording_) discard();
   if (fd_ < 0) return;
-  if (slot_ >= 0 && live[slot_]) {
-    char name[12];
-    historyname(slot_, name);
-    unlink(name);
-    live[slot_] = 0;
-  }
+  if (slot_ >= 0) historyfiles.give(slot_);
   close(fd_);
 }
 
 void History::removeall() {
-  char name[12];
-  for (int slot = 0; slot < NAMES; slot++) {
-    if (!live[slot]) continue;
-    historyname(slot, name);
-    unlink(name);
-    live[slot] = 0;
-  }
+  historyfiles.giveall();
 }
 
 bool History::ishistoryfile(unsigned long dev, unsigned long ino) {
-  for (int slot = 0; slot < NAMES; slot++) {
-    if (live[slot] && livefile[slot].st_dev == dev && livefile[slot].st_ino == ino) return true;
-  }
-  return false;
+  return historyfiles.holds(dev, ino);
 }
 
 const char* History::notice() {

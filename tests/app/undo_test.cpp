@@ -161,6 +161,26 @@ TEST_F(UndoTest, StepsAcrossChangesOfSizeGiveBackEachPictureWithItsSize) {
   finish();
 }
 
+// A picture resized to one pixel and shrunk to none comes back each time.
+TEST_F(UndoTest, APictureShrunkToNothingComesBack) {
+  dot(52, 23).idle(10);
+  dot(100, 100).idle(10);
+  resize(400, 400, 1, 1);
+  item(EDITKEY, 4);  // SHRINK: 0 x 0
+  settle().check([] { EXPECT_EQ(getpixel(52, 23), 14) << "the handle of 0 x 0"; });
+  backend.key(UNDO);
+  settle().check([] {
+    EXPECT_EQ(getpixel(52, 23), 0);
+    EXPECT_EQ(getpixel(53, 24), 14) << "the handle of 1 x 1";
+  });
+  backend.key(UNDO);
+  expect(100, 100, 0, "UNDO");
+  backend.check([] { EXPECT_EQ(getpixel(452, 423), 14) << "the handle of 400 x 400"; });
+  keys(REDO, 2);
+  expect(52, 23, 14, "REDO");
+  finish();
+}
+
 // SAVE keeps the history; NEW and OPEN begin a new one once they went through.
 TEST_F(UndoTest, SaveKeepsTheHistoryAndNewAndOpenStartANewOne) {
   writepicture("red.bmp", 50, 50, [](int, int) { return 4; });

@@ -20,10 +20,9 @@ constexpr int WIPE_Y = 240;
 constexpr int WIPE_DISCS = 200;
 
 // The waits on the logo screen: the whole key passes it (both codes of an
-// extended key), and clicks made on the logo do not reach the main screen.
+// extended key).
 void waitforkey() {
   if (getch() == 0) getch();
-  dropclicks();
 }
 
 // Each delay presents the disc just drawn, so the wipe plays as a short
@@ -58,6 +57,9 @@ int pixramain(const std::string& picture) {
   waitforkey();
   openingwipe();
   cleardevice();
+  // Clicks made on the logo or during the wipe, before the main screen is
+  // there, do not reach it.
+  dropclicks();
   runmainscreen(picture.empty() ? picture : absolutepicture(picture));
   deinitialise();
   closegraph();

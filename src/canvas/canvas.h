@@ -22,11 +22,11 @@ constexpr int LOAD_DONE = 1;
 constexpr int LOAD_REFUSED = 2;
 constexpr int LOAD_NOROOM = 3;
 
-// The picture document and its view: the main picture and the selection, each
-// a Buffer, shown in the view rectangle from the scroll position.
 // The zoom from which a grid runs between the picture pixels' blocks.
 constexpr int GRID_ZOOM = 8;
 
+// The picture document and its view: the main picture and the selection, each
+// a Buffer, shown in the view rectangle from the scroll position.
 class Canvas : public Button {
  public:
   Buffer* buffer;
@@ -50,6 +50,7 @@ class Canvas : public Button {
   // Core (canvas_core.cpp).
   using Button::display;
   virtual void display();
+  // One screen row of the view from a picture row; the pixels it covers.
   int showrow(int y, const uint8_t* pixels, bool gridrow);
   int iswithin(int x, int y) override;
   void setpixel(int x, int y, int color);

@@ -21,9 +21,11 @@ class DiskBuffer;
 //
 // The bytes live in one file of the current directory ("Pixra00.und" ...
 // "Pixra99.und"), made with the first step kept, locked like the swap files
-// and removed with them; the file grows and shrinks with the history. Without the file they are
-// kept in memory. When there is no room, the oldest steps are dropped first; a step that cannot be
-// kept at all clears the history, and the change itself goes on as if nothing were recorded.
+// and removed with them; the file grows and shrinks with the history.
+// Without the file they are kept in memory. When there is no room, or the
+// file system would keep less than an eighth of itself free, the oldest
+// steps are dropped first; a step that cannot be kept at all clears the
+// history, and the change itself goes on as if nothing were recorded.
 class History {
  public:
   // What undo and redo did: whether there was a step, and the caller's

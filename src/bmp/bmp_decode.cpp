@@ -7,14 +7,11 @@
 
 #include "bmp/bmp_format.h"
 #include "bmp/bmp_rows.h"
-#include "store/buffer.h"
 
 namespace {
 
 // Pixel rows are read this many bytes at a time (at least one whole row).
 constexpr uint64_t BLOCK = 256 * 1024;
-// The colour of the pixels a file does not hold.
-constexpr uint8_t WHITE_PIXEL = 15;
 
 // One colour channel of 16- and 32-bit pixels, widened to 8 bits by
 // repeating its bits, as other readers do (5 bits 10011 become 10011100).
@@ -47,15 +44,14 @@ class RowDecoder {
         blue_(info.masks[2]),
         pairs_(info.palette) {}
 
-  // Decodes the pixels whose bytes all lie within the first `length` bytes;
-  // gives how many there were.
-  uint32_t decode(const uint8_t* row, uint64_t length, uint8_t* to) {
+  // Decodes the pixels whose bytes all lie within the first `length` bytes.
+  void decode(const uint8_t* row, uint64_t length, uint8_t* to) {
     const uint64_t whole = length * 8 / info_.bits;
     const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(whole, info_.width));
     const int bits = info_.bits;
     if (bits == 4) {
       pairs_.decode(row, count, to);
-      return count;
+      return;
     }
     for (uint32_t x = 0; x < count; x++) {
       if (bits <= 8) {
@@ -71,7 +67,6 @@ class RowDecoder {
             matcher_.nearest(red_.value(pixel), green_.value(pixel), blue_.value(pixel)));
       }
     }
-    return count;
   }
 
  private:
@@ -83,33 +78,23 @@ class RowDecoder {
   BmpPairs pairs_;
 };
 
-// Uncompressed rows, a block of the file at a time. Each block's rows are
-// decoded in picture order into a block of their own, which goes to the
-// store at once; the pixels a short file lacks are white, like a new store.
-bool decodeplain(const BmpFile& file, const BmpInfo& info, Buffer& store, BmpProgress progress) {
+bool decodeplain(const BmpFile& file, const BmpInfo& info, uint8_t* pixels, BmpProgress progress) {
   const uint64_t stride = (static_cast<uint64_t>(info.width) * info.bits + 31) / 32 * 4;
   const uint64_t perblock = std::max<uint64_t>(1, BLOCK / std::max<uint64_t>(stride, 1));
-  const uint64_t width = info.width;
   std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[perblock * stride + 1]);
-  std::unique_ptr<uint8_t[]> rows(new (std::nothrow) uint8_t[perblock * width]);
-  if (block == nullptr || rows == nullptr) return false;
+  if (block == nullptr) return false;
   RowDecoder decoder(info);
   for (uint32_t first = 0; first < info.height; first += static_cast<uint32_t>(perblock)) {
-    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(perblock, info.height - first));
-    const uint64_t got = file.readat(info.pixels + first * stride, block.get(), count * stride);
-    // The picture rows of this block: from `first` down, or as many up from
-    // the bottom row less `first`.
-    const uint32_t top = info.topdown ? first : info.height - first - count;
-    for (uint32_t r = 0; r < count; r++) {
+    const uint32_t rows = static_cast<uint32_t>(std::min<uint64_t>(perblock, info.height - first));
+    const uint64_t got = file.readat(info.pixels + first * stride, block.get(), rows * stride);
+    for (uint32_t r = 0; r < rows; r++) {
       const uint32_t i = first + r;
       if (i % 10 == 0) progress(i, info.height);
       const uint64_t start = r * stride;
       const uint64_t length = got > start ? std::min(stride, got - start) : 0;
       const uint32_t row = info.topdown ? i : info.height - 1 - i;
-      uint8_t* to = rows.get() + (row - top) * width;
-      std::fill(to + decoder.decode(block.get() + start, length, to), to + width, WHITE_PIXEL);
+      decoder.decode(block.get() + start, length, pixels + static_cast<uint64_t>(row) * info.width);
     }
-    store.write(top * width, rows.get(), count * width);
   }
   return true;
 }
@@ -237,12 +222,10 @@ class RleDecoder {
 
 }  // namespace
 
-bool bmpwriteswhole(const BmpInfo& info) {
-  return info.coding != BmpInfo::Rle8 && info.coding != BmpInfo::Rle4;
-}
-
-bool decodebmp(const BmpFile& file, const BmpInfo& info, Buffer& store, BmpProgress progress) {
+bool decodebmp(const BmpFile& file, const BmpInfo& info, uint8_t* pixels, BmpProgress progress) {
   if (info.height == 0) return true;
-  if (!bmpwriteswhole(info)) return RleDecoder(file, info, store.data(), progress).run();
-  return decodeplain(file, info, store, progress);
+  if (info.coding == BmpInfo::Rle8 || info.coding == BmpInfo::Rle4) {
+    return RleDecoder(file, info, pixels, progress).run();
+  }
+  return decodeplain(file, info, pixels, progress);
 }

@@ -57,10 +57,8 @@ int Canvas::loadbitmap(const char* filename) {
   if (!file.open(filename)) return LOAD_NOTFOUND;
   BmpInfo info;
   if (!readbmpinfo(file, info)) return LOAD_REFUSED;
-  const Buffer::Contents contents =
-      bmpwriteswhole(info) ? Buffer::Contents::Unset : Buffer::Contents::White;
-  std::unique_ptr<Buffer> loaded(Buffer::create(info.width, info.height, contents));
-  if (loaded == nullptr || !decodebmp(file, info, *loaded, readprogress)) {
+  std::unique_ptr<Buffer> loaded(Buffer::create(info.width, info.height));
+  if (loaded == nullptr || !decodebmp(file, info, loaded->data(), readprogress)) {
     return LOAD_NOROOM;
   }
   drawprogress(1.0);

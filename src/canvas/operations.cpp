@@ -2,8 +2,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "canvas/canvas.h"
 #include "canvas/colorcodes.h"
@@ -22,8 +20,6 @@
 namespace {
 
 constexpr int INFO_SIZE = 256;
-// The bytes of rows made at a time for a new store.
-constexpr size_t CHUNK = 256 * 1024;
 
 // Sixteen bytes in the opposite order.
 Bytes16 reversed16(Bytes16 v) {
@@ -86,29 +82,6 @@ void halverow(const uint8_t* row, uint32_t count, uint8_t* out) {
   for (; x < count; x++) out[x] = row[2 * x];
 }
 
-// Makes a new w x h store and fills it a chunk of rows at a time:
-// makerows(first, count, out) writes the rows first ... first + count - 1 to
-// `out`. The rows are made in a block that stays in the cache and each block
-// goes to the new store's pages once. `pairs` keeps the chunks to whole pairs
-// of rows. Null when there is no room for the store.
-template <typename MakeRows>
-Buffer* newpicture(uint32_t w, uint32_t h, bool pairs, MakeRows makerows) {
-  Buffer* made = Buffer::create(w, h, Buffer::Contents::Unset);
-  if (made == nullptr) return nullptr;
-  const size_t rowbytes = w;
-  uint32_t perchunk = static_cast<uint32_t>(std::max<size_t>(2, CHUNK / std::max<size_t>(w, 1)));
-  if (pairs) perchunk &= ~1u;
-  std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[perchunk * rowbytes]);
-  for (uint32_t y = 0; y < h; y += perchunk) {
-    const uint32_t count = std::min(perchunk, h - y);
-    const size_t at = y * rowbytes;
-    // Without room for the block the rows go straight to the store.
-    makerows(y, count, chunk ? chunk.get() : made->writablerows(y, count));
-    if (chunk) made->write(at, chunk.get(), count * rowbytes);
-  }
-  return made;
-}
-
 }  // namespace
 
 void Canvas::swap() {
@@ -155,17 +128,17 @@ bool Canvas::stretch() {
     showmessage(240, 200, "!!IMAGE TOO LARGE!!");
     return true;
   }
+  Buffer* stretched = Buffer::create(2 * width, 2 * height);
+  if (stretched == nullptr) return false;
   const uint32_t w = width;
   const size_t neww = 2 * static_cast<size_t>(w);
   const uint8_t* from = buffer->data();
-  Buffer* stretched =
-      newpicture(2 * w, 2 * height, true, [&](uint32_t first, uint32_t count, uint8_t* out) {
-        for (uint32_t y = first; y < first + count; y += 2, out += 2 * neww) {
-          doublerow(from + static_cast<size_t>(y / 2) * w, w, out);
-          std::copy_n(out, neww, out + neww);
-        }
-      });
-  if (stretched == nullptr) return false;
+  uint8_t* to = stretched->writablerows(0, stretched->height);
+  for (uint32_t y = 0; y < height; y++) {
+    uint8_t* upper = to + 2 * static_cast<size_t>(y) * neww;
+    doublerow(from + static_cast<size_t>(y) * w, w, upper);
+    std::copy_n(upper, neww, upper + neww);
+  }
   delete buffer;
   buffer = stretched;
   width = buffer->width;
@@ -175,16 +148,15 @@ bool Canvas::stretch() {
 
 // Keeps the pixels with an even column and an even row.
 bool Canvas::shrink() {
-  const uint32_t w = width;
-  const uint32_t neww = w / 2;
-  const uint8_t* from = buffer->data();
-  Buffer* shrunk =
-      newpicture(neww, height / 2, false, [&](uint32_t first, uint32_t count, uint8_t* out) {
-        for (uint32_t y = first; y < first + count; y++, out += neww) {
-          halverow(from + 2 * static_cast<size_t>(y) * w, neww, out);
-        }
-      });
+  Buffer* shrunk = Buffer::create(width / 2, height / 2);
   if (shrunk == nullptr) return false;
+  const uint32_t neww = shrunk->width;
+  const uint32_t newh = shrunk->height;
+  const uint8_t* from = buffer->data();
+  uint8_t* to = shrunk->writablerows(0, newh);
+  for (uint32_t y = 0; y < newh; y++) {
+    halverow(from + 2 * static_cast<size_t>(y) * width, neww, to + static_cast<size_t>(y) * neww);
+  }
   delete buffer;
   buffer = shrunk;
   width = buffer->width;

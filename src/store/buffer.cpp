@@ -19,8 +19,8 @@ Buffer::Buffer(unsigned long w, unsigned long h) : Buffer(w, h, new DiskBuffer(s
 Buffer::Buffer(unsigned long w, unsigned long h, DiskBuffer* bytes)
     : width(static_cast<uint16_t>(w)), height(static_cast<uint16_t>(h)), diskbuffer(bytes) {}
 
-Buffer* Buffer::create(unsigned long w, unsigned long h, Contents contents) {
-  DiskBuffer* bytes = DiskBuffer::create(storesize(w, h), contents == Contents::White);
+Buffer* Buffer::create(unsigned long w, unsigned long h) {
+  DiskBuffer* bytes = DiskBuffer::create(storesize(w, h));
   if (bytes == nullptr) return nullptr;
   Buffer* store = new (std::nothrow) Buffer(w, h, bytes);
   if (store == nullptr) delete bytes;
@@ -47,18 +47,6 @@ void Buffer::set(unsigned long index, char data) {
 
 char Buffer::getnext() {
   return diskbuffer->getnext();
-}
-
-void Buffer::write(unsigned long at, const uint8_t* bytes, unsigned long length) {
-  if (recorder != nullptr && length > 0 && at + length <= diskbuffer->size()) {
-    const uint32_t first = static_cast<uint32_t>(at);
-    const uint32_t last = static_cast<uint32_t>(at + length - 1);
-    for (uint32_t row = first / width; row <= last / width; row++) {
-      recorder->written(*this, row, row == first / width ? first % width : 0,
-                        row == last / width ? last % width : width - 1u);
-    }
-  }
-  diskbuffer->write(static_cast<uint32_t>(at), bytes, static_cast<uint32_t>(length));
 }
 
 const uint8_t* Buffer::data() const {

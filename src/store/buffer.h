@@ -30,20 +30,14 @@ class Buffer {
   // A store that cannot be had ends the program (see DiskBuffer).
   Buffer(unsigned long w, unsigned long h);
   ~Buffer();
-  // What a new store holds: white, or bytes not yet set, for a caller that
-  // writes every one (through write) before it reads any.
-  enum class Contents { White, Unset };
   // A new store of w x h, or null when no room can be found for its bytes.
-  static Buffer* create(unsigned long w, unsigned long h, Contents contents = Contents::White);
+  static Buffer* create(unsigned long w, unsigned long h);
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
 
   char get(unsigned long index);
   void set(unsigned long index, char data);
   char getnext();
-  // Writes `length` bytes from index `at` on: the fastest way to fill a new
-  // store.
-  void write(unsigned long at, const uint8_t* bytes, unsigned long length);
 
   // The bytes, width * height of them, for row loops that read; the second
   // form writes past any history, for stores that no step records.

@@ -40,18 +40,6 @@ int nextslot() {
   return id1 * 10 + id2;
 }
 
-// Writes `length` bytes at `at` of a file; false when the file takes no more.
-bool writeat(int fd, uint32_t at, const uint8_t* bytes, uint32_t length) {
-  uint32_t done = 0;
-  while (done < length) {
-    const ssize_t wrote = pwrite(fd, bytes + done, length - done, at + done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    done += static_cast<uint32_t>(wrote);
-  }
-  return true;
-}
-
 // Writes `size` bytes of 15 at the start of a new file. Written through the
 // file rather than the mapping, the pages come ready in large pieces, which
 // costs far less than a fault on each page of a mapping touched first at its
@@ -59,9 +47,13 @@ bool writeat(int fd, uint32_t at, const uint8_t* bytes, uint32_t length) {
 bool fillwhite(int fd, uint32_t size) {
   static uint8_t block[256 * 1024];
   if (block[0] != 15) memset(block, 15, sizeof block);
-  for (uint32_t done = 0; done < size; done += sizeof block) {
-    const uint32_t take = size - done < sizeof block ? size - done : sizeof block;
-    if (!writeat(fd, done, block, take)) return false;
+  uint32_t done = 0;
+  while (done < size) {
+    const size_t take = size - done < sizeof block ? size - done : sizeof block;
+    const ssize_t wrote = pwrite(fd, block, take, done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<uint32_t>(wrote);
   }
   return true;
 }
@@ -88,24 +80,24 @@ void closeremoved(int fd, uint32_t size) {
 }  // namespace
 
 DiskBuffer::DiskBuffer(unsigned long size) {
-  if (place(static_cast<uint32_t>(size), true)) return;
+  if (place(static_cast<uint32_t>(size))) return;
   fputs("ERROR:MEMORY\n", stdout);
   fflush(stdout);
   _Exit(1);
 }
 
-DiskBuffer* DiskBuffer::create(unsigned long size, bool white) {
+DiskBuffer* DiskBuffer::create(unsigned long size) {
   DiskBuffer* store = new (std::nothrow) DiskBuffer;
-  if (store == nullptr || store->place(static_cast<uint32_t>(size), white)) return store;
+  if (store == nullptr || store->place(static_cast<uint32_t>(size))) return store;
   delete store;
   return nullptr;
 }
 
-bool DiskBuffer::place(uint32_t size, bool white) {
-  return openswapfile(size, white) || keepinmemory(size, white);
+bool DiskBuffer::place(uint32_t size) {
+  return openswapfile(size) || keepinmemory(size);
 }
 
-bool DiskBuffer::openswapfile(uint32_t size, bool white) {
+bool DiskBuffer::openswapfile(uint32_t size) {
   for (int tries = 0; tries < NAMES; tries++) {
     const int slot = nextslot();
     if (swapfiles.taken(slot)) continue;
@@ -118,7 +110,7 @@ bool DiskBuffer::openswapfile(uint32_t size, bool white) {
     void* map = nullptr;
     bool ready = ftruncate(fd, 0) == 0;
     if (ready && size > 0) {
-      ready = posix_fallocate(fd, 0, size) == 0 && (!white || fillwhite(fd, size));
+      ready = posix_fallocate(fd, 0, size) == 0 && fillwhite(fd, size);
       if (ready) {
         map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         ready = map != MAP_FAILED;
@@ -143,12 +135,12 @@ bool DiskBuffer::openswapfile(uint32_t size, bool white) {
 // Without a swap file the bytes live in anonymous memory, mapped like a file
 // so that a store too large for it is refused by the system and never ends
 // the program inside an allocator.
-bool DiskBuffer::keepinmemory(uint32_t size, bool white) {
+bool DiskBuffer::keepinmemory(uint32_t size) {
   if (size > 0) {
     void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (map == MAP_FAILED) return false;
     bytes_ = static_cast<uint8_t*>(map);
-    if (white) memset(bytes_, 15, size);
+    memset(bytes_, 15, size);
   }
   size_ = size;
   mapped_ = size > 0;
@@ -160,14 +152,6 @@ DiskBuffer::~DiskBuffer() {
   if (fd_ < 0) return;
   swapfiles.give(slot_);
   closeremoved(fd_, size_);
-}
-
-void DiskBuffer::write(uint32_t at, const uint8_t* bytes, uint32_t length) {
-  if (at > size_ || length > size_ - at) return;
-  // A file that takes no more (its space is reserved, so hardly ever) still
-  // has its mapping.
-  if (fd_ >= 0 && writeat(fd_, at, bytes, length)) return;
-  memcpy(bytes_ + at, bytes, length);
 }
 
 char DiskBuffer::get(unsigned long index) {

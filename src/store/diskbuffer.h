@@ -18,9 +18,7 @@ class DiskBuffer {
   ~DiskBuffer();
   // A store of `size` bytes, or null when neither a swap file nor memory can
   // hold it: the caller refuses what needed it and the program goes on.
-  // `white` false leaves the bytes unset, for a caller that writes every one
-  // of them (through write) before any is read.
-  static DiskBuffer* create(unsigned long size, bool white = true);
+  static DiskBuffer* create(unsigned long size);
   DiskBuffer(const DiskBuffer&) = delete;
   DiskBuffer& operator=(const DiskBuffer&) = delete;
 
@@ -31,10 +29,6 @@ class DiskBuffer {
   // The bytes themselves, for row loops over raw memory; size() of them.
   uint8_t* data() { return bytes_; }
   uint32_t size() const { return size_; }
-  // Writes `length` bytes at `at`, through the file when there is one: pages
-  // written first this way come ready without a fault each, as a new
-  // store's pages do when the whole store is written once.
-  void write(uint32_t at, const uint8_t* bytes, uint32_t length);
   uint32_t pointer = 0;   // one past the byte last read or written
   char diskbuf[13] = {};  // the swap file's name; empty in the in-memory mode
 
@@ -49,10 +43,10 @@ class DiskBuffer {
 
  private:
   DiskBuffer() = default;
-  // Finds room for `size` bytes, of 15 if `white`: a swap file, else memory.
-  bool place(uint32_t size, bool white);
-  bool openswapfile(uint32_t size, bool white);
-  bool keepinmemory(uint32_t size, bool white);
+  // Finds room for `size` bytes of 15: a swap file, else memory.
+  bool place(uint32_t size);
+  bool openswapfile(uint32_t size);
+  bool keepinmemory(uint32_t size);
 
   uint8_t* bytes_ = nullptr;
   uint32_t size_ = 0;

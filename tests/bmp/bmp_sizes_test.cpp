@@ -73,11 +73,11 @@ TEST_F(BmpTest, APictureWithoutRoomToReadItIsRefused) {
     ASSERT_TRUE(file.open("small.bmp"));
     BmpInfo info;
     ASSERT_TRUE(readbmpinfo(file, info));
-    Buffer store(8, 2);
+    uint8_t pixels[16] = {};
     bool read = true;
     {
       RoomLimit limit(0, false);
-      read = decodebmp(file, info, store, [](uint32_t, uint32_t) {});
+      read = decodebmp(file, info, pixels, [](uint32_t, uint32_t) {});
     }
     EXPECT_FALSE(read) << c.name;
   }

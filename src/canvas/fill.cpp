@@ -45,8 +45,8 @@ constexpr uint8_t VISITED = REGION_MARK;
 constexpr uint32_t NO_ROW = UINT32_MAX;
 // The work a fill may spend in its sweeps before the regions' pass takes
 // over: a run visited counts one, a row a sweep passes over an eighth, and
-// the fill may spend a 256th of the picture's pixels, or 1024.
-constexpr uint64_t WORK_SHARE = 256;
+// the fill may spend a 512th of the picture's pixels, or 1024.
+constexpr uint64_t WORK_SHARE = 512;
 constexpr uint64_t LEAST_WORK = 1024;
 constexpr uint32_t ROWS_PER_WORK = 8;
 

@@ -11,15 +11,18 @@
 
 namespace {
 
-// The pixels of a band of rows, about as many as stay in the cache.
-constexpr uint32_t BAND_PIXELS = 1u << 18;
+// The pixels of a band of rows. Taller bands have fewer parts to join along
+// their edges; each thread holds one band's runs.
+constexpr uint32_t BAND_PIXELS = 1u << 19;
 constexpr uint32_t NONE = UINT32_MAX;
-// The most threads a region is found with.
-constexpr uint32_t MAX_THREADS = 8;
+// The most threads a region is found with, each working a share of the
+// bands in order.
+constexpr uint32_t SHARES = 6;
 
+// A run of member pixels of a row (a row has at most 65,535 pixels).
 struct Run {
-  uint32_t first;
-  uint32_t last;
+  uint16_t first;
+  uint16_t last;
 };
 
 #if !defined(__SSE2__)
@@ -86,11 +89,11 @@ void rowruns(const uint8_t* row, uint32_t width, uint8_t old, std::vector<Run>& 
       const uint64_t gaps = pos < 64 ? ~mask >> pos << pos : 0;
       if (gaps == 0) break;
       pos = static_cast<uint32_t>(std::countr_zero(gaps));
-      runs.push_back({start, x + pos - 1});
+      runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(x + pos - 1)});
       open = false;
     }
   }
-  if (open) runs.push_back({start, width - 1});
+  if (open) runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(width - 1)});
 }
 
 // A union-find forest over numbered items.
@@ -162,9 +165,20 @@ void linkrow(const Run* runs, size_t above, size_t here, size_t end,
 
 // One band of rows, labelled on its own: its runs, each run's part, and the
 // parts numbered that reach the band's top or bottom row or hold the seed.
+// Whether run `run` touches any of `runs`, which are in order.
+bool touchesany(const Run& run, const std::vector<Run>& runs) {
+  const auto after = std::lower_bound(runs.begin(), runs.end(), run.first,
+                                      [](const Run& r, uint16_t first) { return r.last < first; });
+  return after != runs.end() && after->first <= run.last;
+}
+
+// One band of rows, labelled on its own: its runs, each run's part, and the
+// parts numbered that go on into the rows above or below the band or hold
+// the seed.
 class Band {
  public:
-  void label(const uint8_t* bytes, uint32_t width, uint32_t r0, uint32_t r1, uint8_t old) {
+  void label(const uint8_t* bytes, uint32_t width, uint32_t height, uint32_t r0, uint32_t r1,
+             uint8_t old) {
     runs_.clear();
     rowstart_.clear();
     for (uint32_t r = r0; r < r1; r++) {
@@ -178,22 +192,30 @@ class Band {
     // Each run's parent comes before it, so one pass in order leaves each
     // run its root.
     for (size_t i = 0; i < runs_.size(); i++) root_[i] = root_[root_[i]];
+    // The rows next to the band, for which of its edge runs go on.
+    above_.clear();
+    below_.clear();
+    if (r0 > 0) rowruns(bytes + static_cast<size_t>(r0 - 1) * width, width, old, above_);
+    if (r1 < height) rowruns(bytes + static_cast<size_t>(r1) * width, width, old, below_);
     r0_ = r0;
   }
 
-  // Numbers from 0, in a fixed order, the parts that reach the band's top or
-  // bottom row or hold the seed's column in its row `seedrow` (NONE when the
-  // seed lies elsewhere); gives how many there are.
-  uint32_t number(uint32_t seedrow, uint32_t seedcol) {
+  // Numbers from `next` on, in a fixed order, the parts that go on into the
+  // rows above or below the band or hold the seed's column in its row
+  // `seedrow` (NONE when the seed lies elsewhere).
+  void number(uint32_t& next, uint32_t seedrow, uint32_t seedcol) {
     number_.assign(runs_.size(), NONE);
-    uint32_t next = 0;
     const auto give = [&](size_t run) {
       uint32_t& id = number_[root_[run]];
       if (id == NONE) id = next++;
       return id;
     };
-    for (size_t i = rowstart_.front(); i < rowstart_[1]; i++) give(i);
-    for (size_t i = rowstart_[rows() - 1]; i < runs_.size(); i++) give(i);
+    for (size_t i = rowstart_.front(); i < rowstart_[1]; i++) {
+      if (touchesany(runs_[i], above_)) give(i);
+    }
+    for (size_t i = rowstart_[rows() - 1]; i < runs_.size(); i++) {
+      if (touchesany(runs_[i], below_)) give(i);
+    }
     seed_ = NONE;
     if (seedrow != NONE) {
       const size_t row = seedrow - r0_;
@@ -201,25 +223,26 @@ class Band {
         if (runs_[i].first <= seedcol && seedcol <= runs_[i].last) seed_ = give(i);
       }
     }
-    return next;
   }
 
-  // The number of run `i`'s part, NONE for a part that reaches no edge.
-  uint32_t part(size_t i) const { return number_[root_[i]]; }
   uint32_t seed() const { return seed_; }
   size_t rows() const { return rowstart_.size() - 1; }
-  // The runs of row `r` of the band and the numbers of their parts.
+  // The runs of row `r` of the band that go on out of it, and the numbers
+  // of their parts.
   void edge(size_t r, std::vector<Run>& runs, std::vector<uint32_t>& parts) const {
-    runs.assign(runs_.begin() + static_cast<ptrdiff_t>(rowstart_[r]),
-                runs_.begin() + static_cast<ptrdiff_t>(rowstart_[r + 1]));
+    runs.clear();
     parts.clear();
-    for (size_t i = rowstart_[r]; i < rowstart_[r + 1]; i++) parts.push_back(part(i));
+    for (size_t i = rowstart_[r]; i < rowstart_[r + 1]; i++) {
+      const uint32_t part = number_[root_[i]];
+      if (part == NONE) continue;
+      runs.push_back(runs_[i]);
+      parts.push_back(part);
+    }
   }
 
-  // Marks the runs of the parts whose numbers, from `first` on among all the
-  // bands, `inregion` holds.
-  void mark(uint8_t* bytes, uint32_t width, const std::vector<uint8_t>& inregion, uint32_t first) {
-    for (uint32_t& id : number_) id = id != NONE && inregion[first + id] ? 1 : 0;
+  // Marks the runs of the parts whose numbers `inregion` holds.
+  void mark(uint8_t* bytes, uint32_t width, const uint8_t* inregion) {
+    for (uint32_t& id : number_) id = id != NONE && inregion[id] != 0 ? 1 : 0;
     for (size_t r = 0; r < rows(); r++) {
       uint8_t* row = bytes + static_cast<size_t>(r0_ + r) * width;
       for (size_t i = rowstart_[r]; i < rowstart_[r + 1]; i++) {
@@ -234,40 +257,42 @@ class Band {
   std::vector<size_t> rowstart_;  // per row, its first run; one past the last at the end
   std::vector<uint32_t> root_;    // per run, its root, then the root of its part
   std::vector<uint32_t> number_;  // per root, the number of its part
+  std::vector<Run> above_;        // the runs of the rows next to the band
+  std::vector<Run> below_;
   uint32_t r0_ = 0;
   uint32_t seed_ = NONE;
 };
 
-// What the first pass keeps of a band: how many parts it numbered, the seed's
-// part, and its top and bottom rows' runs with their parts.
-struct BandEdges {
-  uint32_t parts = 0;
+// A share of the bands, worked in order by one thread: the first pass joins
+// the parts of its bands where one band meets the next and keeps the edges of
+// the share for the joins between shares.
+struct Share {
+  uint32_t firstband = 0;
+  uint32_t endband = 0;
+  Forest parts;  // numbered from 0 within the share
   uint32_t seed = NONE;
   std::vector<Run> top;
   std::vector<uint32_t> topparts;
   std::vector<Run> bottom;
   std::vector<uint32_t> bottomparts;
+  uint32_t offset = 0;  // the number of its first part among all the shares
 };
 
-// Runs work(first, last) over the bands [0, bands) split among a few
-// threads, each with its own share of bands in order; at least one share is
-// worked here.
+// Runs work(share) for every share, each on a thread of its own as far as
+// threads can be had, the rest here.
 template <typename Work>
-void share(uint32_t bands, Work work) {
-  const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const uint32_t threads = std::min({cores, MAX_THREADS, bands});
+void workshares(std::vector<Share>& shares, Work work) {
   std::vector<std::thread> helpers;
-  uint32_t from = 0;
-  for (uint32_t t = 1; t < threads; t++) {
-    const uint32_t to = static_cast<uint32_t>(static_cast<uint64_t>(bands) * t / threads);
+  for (size_t s = 1; s < shares.size(); s++) {
     try {
-      helpers.emplace_back(work, from, to);
-      from = to;
+      helpers.emplace_back(work, std::ref(shares[s]));
     } catch (const std::system_error&) {
-      break;  // without more threads the rest is worked here
+      break;
     }
   }
-  work(from, bands);
+  // The shares without a thread are worked here, after the first.
+  work(shares[0]);
+  for (size_t s = helpers.size() + 1; s < shares.size(); s++) work(shares[s]);
   for (std::thread& helper : helpers) helper.join();
 }
 
@@ -279,49 +304,64 @@ void markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, 
   const uint32_t bands = (height + bandrows - 1) / bandrows;
   const uint32_t seedrow = seed / width;
   const uint32_t seedcol = seed % width;
-  const auto rowsof = [&](uint32_t b, uint32_t& r0, uint32_t& r1) {
-    r0 = b * bandrows;
-    r1 = std::min(height, r0 + bandrows);
-  };
-  const auto seedin = [&](uint32_t r0, uint32_t r1) {
-    return seedrow >= r0 && seedrow < r1 ? seedrow : NONE;
+  const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<Share> shares(std::min({SHARES, cores, bands}));
+  for (size_t s = 0; s < shares.size(); s++) {
+    shares[s].firstband = static_cast<uint32_t>(uint64_t{bands} * s / shares.size());
+    shares[s].endband = static_cast<uint32_t>(uint64_t{bands} * (s + 1) / shares.size());
+  }
+  // Labels the bands of a share in order, numbering their parts as `visit`
+  // goes through them.
+  const auto eachband = [&](const Share& share, auto visit) {
+    Band band;
+    uint32_t next = 0;
+    for (uint32_t b = share.firstband; b < share.endband; b++) {
+      const uint32_t r0 = b * bandrows;
+      const uint32_t r1 = std::min(height, r0 + bandrows);
+      band.label(bytes, width, height, r0, r1, old);
+      band.number(next, seedrow >= r0 && seedrow < r1 ? seedrow : NONE, seedcol);
+      visit(band, b, next);
+    }
   };
 
-  // The first pass labels each band and keeps its edges.
-  std::vector<BandEdges> edges(bands);
-  share(bands, [&](uint32_t first, uint32_t last) {
-    Band band;
-    for (uint32_t b = first; b < last; b++) {
-      uint32_t r0 = 0, r1 = 0;
-      rowsof(b, r0, r1);
-      band.label(bytes, width, r0, r1, old);
-      BandEdges& e = edges[b];
-      e.parts = band.number(seedin(r0, r1), seedcol);
-      e.seed = band.seed();
-      band.edge(0, e.top, e.topparts);
-      band.edge(band.rows() - 1, e.bottom, e.bottomparts);
-    }
+  // The first pass: each share joins its own bands.
+  workshares(shares, [&](Share& share) {
+    std::vector<Run> top;
+    std::vector<uint32_t> topparts;
+    eachband(share, [&](const Band& band, uint32_t b, uint32_t next) {
+      while (share.parts.parent.size() < next) share.parts.add();
+      if (band.seed() != NONE) share.seed = band.seed();
+      band.edge(0, top, topparts);
+      if (b == share.firstband) {
+        share.top = top;
+        share.topparts = topparts;
+      } else {
+        joinrows(share.bottom.data(), share.bottom.size(), top.data(), top.size(), share.parts,
+                 [&](bool up, size_t k) { return up ? share.bottomparts[k] : topparts[k]; });
+      }
+      band.edge(band.rows() - 1, share.bottom, share.bottomparts);
+    });
   });
 
-  // The parts of all the bands, numbered band after band, joined where a
-  // band's bottom row touches the next band's top row.
-  std::vector<uint32_t> firstpart(bands);
+  // The shares' parts in one forest, joined where one share meets the next.
   Forest all;
+  size_t total = 0;
+  for (const Share& share : shares) total += share.parts.parent.size();
+  all.parent.reserve(total);
   uint32_t seedpart = NONE;
-  for (uint32_t b = 0; b < bands; b++) {
-    firstpart[b] = static_cast<uint32_t>(all.parent.size());
-    for (uint32_t i = 0; i < edges[b].parts; i++) all.add();
-    if (edges[b].seed != NONE) seedpart = firstpart[b] + edges[b].seed;
-    if (b == 0) continue;
-    const BandEdges& above = edges[b - 1];
-    const BandEdges& here = edges[b];
-    joinrows(above.bottom.data(), above.bottom.size(), here.top.data(), here.top.size(), all,
+  for (size_t s = 0; s < shares.size(); s++) {
+    Share& share = shares[s];
+    share.offset = static_cast<uint32_t>(all.parent.size());
+    for (const uint32_t parent : share.parts.parent) all.parent.push_back(share.offset + parent);
+    share.parts = {};
+    if (share.seed != NONE) seedpart = share.offset + share.seed;
+    if (s == 0) continue;
+    const Share& above = shares[s - 1];
+    joinrows(above.bottom.data(), above.bottom.size(), share.top.data(), share.top.size(), all,
              [&](bool up, size_t k) {
-               return up ? firstpart[b - 1] + above.bottomparts[k]
-                         : firstpart[b] + here.topparts[k];
+               return up ? above.offset + above.bottomparts[k] : share.offset + share.topparts[k];
              });
   }
-  edges = {};
   if (seedpart == NONE) return;
   // The forest's parents come before their children, so one pass in order
   // leaves each part its root.
@@ -335,14 +375,9 @@ void markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, 
 
   // The second pass labels each band again, numbers its parts the same way
   // and marks those of the region.
-  share(bands, [&](uint32_t first, uint32_t last) {
-    Band band;
-    for (uint32_t b = first; b < last; b++) {
-      uint32_t r0 = 0, r1 = 0;
-      rowsof(b, r0, r1);
-      band.label(bytes, width, r0, r1, old);
-      band.number(seedin(r0, r1), seedcol);
-      band.mark(bytes, width, inregion, firstpart[b]);
-    }
+  workshares(shares, [&](Share& share) {
+    eachband(share, [&](Band& band, uint32_t, uint32_t) {
+      band.mark(bytes, width, inregion.data() + share.offset);
+    });
   });
 }

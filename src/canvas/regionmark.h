@@ -11,8 +11,9 @@ constexpr uint8_t REGION_MARK = 17;
 // region's shape, for the fills, where a corridor winding round the picture
 // would take a sweep of its rows for each of its turns.
 //
-// The picture is taken in bands of rows, each labelled on its own by a few
-// threads, and the parts of the bands that meet at their edges are joined;
-// a second pass labels the bands again and marks the parts of the region.
-// Memory: a band's runs per thread and the runs along the bands' edges.
+// The picture is taken in bands of rows, each labelled on its own, a share
+// of the bands in order on each of a few threads, and the parts of the bands
+// that meet at their edges are joined; a second pass labels the bands again
+// and marks the parts of the region. Memory: a band's runs per thread and a
+// number for each part that goes on beyond its band.
 void markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, uint8_t old);

@@ -256,9 +256,10 @@ TEST_F(FillTest, PointBeyondThePictureFillsNothing) {
   EXPECT_EQ(snapshot(), screen0);
 }
 
-// Regions of many rows and turns, over pictures wide or tall enough that the
-// fills find them in several bands of rows at once: each must still be the
-// region a plain fill gives, whichever band its parts meet in.
+// Regions of many rows and turns, over pictures large enough that the fills
+// find them in a dozen bands of rows, several to a thread: each must still be
+// the region a plain fill gives, whichever band or thread's share its parts
+// meet in.
 TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
   using Draw = std::function<void(uint8_t * p, uint32_t w, uint32_t h)>;
   const auto at = [](uint8_t* p, uint32_t w, uint32_t x, uint32_t y) -> uint8_t& {
@@ -300,12 +301,12 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
     uint32_t col, row;
     bool pattern;
   } cases[] = {
-      {"spiral", 1000, 900, spiral, 0, 0, false},
-      {"spiral, pattern", 1001, 899, spiral, 500, 450, true},
-      {"comb joined below", 1000, 900, comb(true), 0, 0, false},
-      {"comb joined above", 999, 901, comb(false), 998, 900, false},
-      {"sponge", 1000, 900, sponge, 500, 450, false},
-      {"sponge of bands of four rows", 65535, 10, sponge, 40000, 9, false},
+      {"spiral", 4000, 1400, spiral, 0, 0, false},
+      {"spiral, pattern", 4001, 1399, spiral, 2000, 700, true},
+      {"comb joined below", 4000, 1400, comb(true), 0, 0, false},
+      {"comb joined above", 3999, 1401, comb(false), 3998, 1400, false},
+      {"sponge", 4000, 1400, sponge, 2000, 700, false},
+      {"sponge of bands of eight rows", 65535, 120, sponge, 40000, 119, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -296,88 +296,122 @@ void workshares(std::vector<Share>& shares, Work work) {
   for (std::thread& helper : helpers) helper.join();
 }
 
+// The picture in bands, and the passes over them.
+class Marker {
+ public:
+  Marker(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, uint8_t old)
+      : bytes_(bytes),
+        width_(width),
+        height_(height),
+        old_(old),
+        bandrows_(std::max<uint32_t>(1, BAND_PIXELS / width)),
+        seedrow_(seed / width),
+        seedcol_(seed % width) {
+    const uint32_t bands = (height + bandrows_ - 1) / bandrows_;
+    const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
+    shares_.resize(std::min({SHARES, cores, bands}));
+    for (size_t s = 0; s < shares_.size(); s++) {
+      shares_[s].firstband = static_cast<uint32_t>(uint64_t{bands} * s / shares_.size());
+      shares_[s].endband = static_cast<uint32_t>(uint64_t{bands} * (s + 1) / shares_.size());
+    }
+  }
+
+  // The first pass: each share joins its own bands.
+  void joinbands() {
+    workshares(shares_, [&](Share& share) {
+      std::vector<Run> top;
+      std::vector<uint32_t> topparts;
+      eachband(share, [&](const Band& band, uint32_t b, uint32_t next) {
+        while (share.parts.parent.size() < next) share.parts.add();
+        if (band.seed() != NONE) share.seed = band.seed();
+        band.edge(0, top, topparts);
+        if (b == share.firstband) {
+          share.top = top;
+          share.topparts = topparts;
+        } else {
+          joinrows(share.bottom.data(), share.bottom.size(), top.data(), top.size(), share.parts,
+                   [&](bool up, size_t k) { return up ? share.bottomparts[k] : topparts[k]; });
+        }
+        band.edge(band.rows() - 1, share.bottom, share.bottomparts);
+      });
+    });
+  }
+
+  // The shares' parts in one forest, joined where one share meets the next;
+  // false when the seed is no member.
+  bool joinshares() {
+    Forest all;
+    size_t total = 0;
+    for (const Share& share : shares_) total += share.parts.parent.size();
+    all.parent.reserve(total);
+    uint32_t seedpart = NONE;
+    for (size_t s = 0; s < shares_.size(); s++) {
+      Share& share = shares_[s];
+      share.offset = static_cast<uint32_t>(all.parent.size());
+      for (const uint32_t parent : share.parts.parent) all.parent.push_back(share.offset + parent);
+      share.parts = {};
+      if (share.seed != NONE) seedpart = share.offset + share.seed;
+      if (s == 0) continue;
+      const Share& above = shares_[s - 1];
+      joinrows(above.bottom.data(), above.bottom.size(), share.top.data(), share.top.size(), all,
+               [&](bool up, size_t k) {
+                 return up ? above.offset + above.bottomparts[k] : share.offset + share.topparts[k];
+               });
+    }
+    if (seedpart == NONE) return false;
+    // The forest's parents come before their children, so one pass in order
+    // leaves each part its root.
+    inregion_.resize(all.parent.size());
+    const uint32_t region = all.root(seedpart);
+    for (size_t i = 0; i < all.parent.size(); i++) {
+      all.parent[i] = all.parent[all.parent[i]];
+      inregion_[i] = all.parent[i] == region ? 1 : 0;
+    }
+    return true;
+  }
+
+  // The second pass labels each band again, numbers its parts the same way
+  // and marks those of the region.
+  void mark() {
+    workshares(shares_, [&](Share& share) {
+      eachband(share, [&](Band& band, uint32_t, uint32_t) {
+        band.mark(bytes_, width_, inregion_.data() + share.offset);
+      });
+    });
+  }
+
+ private:
+  // Labels the bands of a share in order, numbering their parts as `visit`
+  // goes through them.
+  template <typename Visit>
+  void eachband(const Share& share, Visit visit) const {
+    Band band;
+    uint32_t next = 0;
+    for (uint32_t b = share.firstband; b < share.endband; b++) {
+      const uint32_t r0 = b * bandrows_;
+      const uint32_t r1 = std::min(height_, r0 + bandrows_);
+      band.label(bytes_, width_, height_, r0, r1, old_);
+      band.number(next, seedrow_ >= r0 && seedrow_ < r1 ? seedrow_ : NONE, seedcol_);
+      visit(band, b, next);
+    }
+  }
+
+  uint8_t* const bytes_;
+  const uint32_t width_;
+  const uint32_t height_;
+  const uint8_t old_;
+  const uint32_t bandrows_;
+  const uint32_t seedrow_;
+  const uint32_t seedcol_;
+  std::vector<Share> shares_;
+  std::vector<uint8_t> inregion_;  // per part of all the shares, whether it is the region's
+};
+
 }  // namespace
 
 void markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, uint8_t old) {
   if (width == 0 || height == 0) return;
-  const uint32_t bandrows = std::max<uint32_t>(1, BAND_PIXELS / width);
-  const uint32_t bands = (height + bandrows - 1) / bandrows;
-  const uint32_t seedrow = seed / width;
-  const uint32_t seedcol = seed % width;
-  const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<Share> shares(std::min({SHARES, cores, bands}));
-  for (size_t s = 0; s < shares.size(); s++) {
-    shares[s].firstband = static_cast<uint32_t>(uint64_t{bands} * s / shares.size());
-    shares[s].endband = static_cast<uint32_t>(uint64_t{bands} * (s + 1) / shares.size());
-  }
-  // Labels the bands of a share in order, numbering their parts as `visit`
-  // goes through them.
-  const auto eachband = [&](const Share& share, auto visit) {
-    Band band;
-    uint32_t next = 0;
-    for (uint32_t b = share.firstband; b < share.endband; b++) {
-      const uint32_t r0 = b * bandrows;
-      const uint32_t r1 = std::min(height, r0 + bandrows);
-      band.label(bytes, width, height, r0, r1, old);
-      band.number(next, seedrow >= r0 && seedrow < r1 ? seedrow : NONE, seedcol);
-      visit(band, b, next);
-    }
-  };
-
-  // The first pass: each share joins its own bands.
-  workshares(shares, [&](Share& share) {
-    std::vector<Run> top;
-    std::vector<uint32_t> topparts;
-    eachband(share, [&](const Band& band, uint32_t b, uint32_t next) {
-      while (share.parts.parent.size() < next) share.parts.add();
-      if (band.seed() != NONE) share.seed = band.seed();
-      band.edge(0, top, topparts);
-      if (b == share.firstband) {
-        share.top = top;
-        share.topparts = topparts;
-      } else {
-        joinrows(share.bottom.data(), share.bottom.size(), top.data(), top.size(), share.parts,
-                 [&](bool up, size_t k) { return up ? share.bottomparts[k] : topparts[k]; });
-      }
-      band.edge(band.rows() - 1, share.bottom, share.bottomparts);
-    });
-  });
-
-  // The shares' parts in one forest, joined where one share meets the next.
-  Forest all;
-  size_t total = 0;
-  for (const Share& share : shares) total += share.parts.parent.size();
-  all.parent.reserve(total);
-  uint32_t seedpart = NONE;
-  for (size_t s = 0; s < shares.size(); s++) {
-    Share& share = shares[s];
-    share.offset = static_cast<uint32_t>(all.parent.size());
-    for (const uint32_t parent : share.parts.parent) all.parent.push_back(share.offset + parent);
-    share.parts = {};
-    if (share.seed != NONE) seedpart = share.offset + share.seed;
-    if (s == 0) continue;
-    const Share& above = shares[s - 1];
-    joinrows(above.bottom.data(), above.bottom.size(), share.top.data(), share.top.size(), all,
-             [&](bool up, size_t k) {
-               return up ? above.offset + above.bottomparts[k] : share.offset + share.topparts[k];
-             });
-  }
-  if (seedpart == NONE) return;
-  // The forest's parents come before their children, so one pass in order
-  // leaves each part its root.
-  std::vector<uint8_t> inregion(all.parent.size());
-  const uint32_t region = all.root(seedpart);
-  for (size_t i = 0; i < all.parent.size(); i++) {
-    all.parent[i] = all.parent[all.parent[i]];
-    inregion[i] = all.parent[i] == region ? 1 : 0;
-  }
-  all = {};
-
-  // The second pass labels each band again, numbers its parts the same way
-  // and marks those of the region.
-  workshares(shares, [&](Share& share) {
-    eachband(share, [&](Band& band, uint32_t, uint32_t) {
-      band.mark(bytes, width, inregion.data() + share.offset);
-    });
-  });
+  Marker marker(bytes, width, height, seed, old);
+  marker.joinbands();
+  if (marker.joinshares()) marker.mark();
 }

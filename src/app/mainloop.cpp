@@ -1,9 +1,13 @@
 #include "app/mainloop.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "app/mainscreen_layout.h"
 #include "device/mouse.h"
 #include "dialogs/helpbox.h"
 #include "platform/keyboard.h"
+#include "platform/pacing.h"
 #include "widgets/menu.h"
 
 namespace {
@@ -119,6 +123,30 @@ int nextcode(int ch) {
   return 0;
 }
 
+// The passes that may go by without anything to see while the pointer
+// rests, no button held and nothing typed: up to the pass that brings a
+// tool's tip or the resting arrow's next frame.
+int quietpasses(MainScreen& s, const LoopState& st) {
+  if (st.mb != 0 || st.ch != 0 || st.typed != 0) return 0;
+  int quiet = REST_UNTIL_INPUT;
+  bool overtool = false;
+  for (int tool = 0; tool < TOOL_COUNT; ++tool)
+    overtool |= s.tools[tool].iswithin(st.mx, st.my) != 0;
+  // Away from the tools the tip's count only goes round.
+  if (overtool) quiet = std::min(quiet, HELP_PASSES - st.hlptimer);
+  const bool arrow = st.MousePtr == POINT1 || st.MousePtr == POINT2;
+  if (arrow) {
+    quiet = std::min<int64_t>(quiet, st.counter > BLINK_PASSES ? 0 : BLINK_PASSES + 1 - st.counter);
+  }
+  return std::max(quiet, 0);
+}
+
+// Counts the passes that went by in a rest as the main loop's own.
+void countpasses(LoopState& st, int passes) {
+  st.hlptimer = (st.hlptimer + passes) % (HELP_PASSES + 1);
+  st.counter += static_cast<uint32_t>(passes);
+}
+
 void pass(MainScreen& s, LoopState& st) {
   readinput(st);
   hoverhelp(s, st);
@@ -145,6 +173,7 @@ void pass(MainScreen& s, LoopState& st) {
   st.ch = nextcode(st.ch);
   checkhandle(s, st);
   ++st.counter;
+  countpasses(st, restpasses(quietpasses(s, st)));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/keyboard.h"
+#include "platform/pacing.h"
 #include "platform/swapname.h"
 #include "widgets/bevel.h"
 #include "widgets/textbutton.h"
@@ -52,6 +53,9 @@ class FileChooser {
   void onkey(int code);
   void onpress(int mx, int my, int mb);
   void onhover(int mx, int my);
+  // Polls the mouse and acts on a press or the pointer's place; gives the
+  // buttons.
+  int mousepass();
   void unhover();
   Button* element(int which);
   void scroll(TextButton& button, bool downward);
@@ -122,19 +126,28 @@ std::string FileChooser::run() {
       }
     }
     wheel();
+    int mb = 0;
     if (ch != 0) {
       onkey(ch);
     } else {
-      int mx = 0, my = 0, mb = 0;
-      mouse_status(&mx, &my, &mb);
-      if (mb != 0) {
-        onpress(mx, my, mb);
-      } else {
-        onhover(mx, my);
-      }
+      mb = mousepass();
     }
+    // While a button is held every pass acts on it; otherwise the pass
+    // waits for input.
+    if (con && mb == 0 && held == 0) restpasses(REST_UNTIL_INPUT);
   }
   return str;
+}
+
+int FileChooser::mousepass() {
+  int mx = 0, my = 0, mb = 0;
+  mouse_status(&mx, &my, &mb);
+  if (mb != 0) {
+    onpress(mx, my, mb);
+  } else {
+    onhover(mx, my);
+  }
+  return mb;
 }
 
 // The program's swap files are no pictures, so they are never offered.

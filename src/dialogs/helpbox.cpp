@@ -2,6 +2,7 @@
 
 #include "device/mouse.h"
 #include "platform/graphics.h"
+#include "platform/pacing.h"
 #include "widgets/savearea.h"
 
 void showhelp(int x, int y, const char* msg) {
@@ -31,7 +32,10 @@ void showhelp(int x, int y, const char* msg) {
   int nx = mx;
   int ny = my;
   int nb = mb;
-  while (!changed && nx == mx && ny == my) changed = mouse_moves(&nx, &ny, &nb);
+  while (!changed && nx == mx && ny == my) {
+    restpasses(REST_UNTIL_INPUT);
+    changed = mouse_moves(&nx, &ny, &nb);
+  }
 
   hidemouse();
   putimage(x, y, area.data(), COPY_PUT);

@@ -3,6 +3,7 @@
 #include "device/mouse.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/pacing.h"
 #include "widgets/bevel.h"
 #include "widgets/savearea.h"
 #include "widgets/textbutton.h"
@@ -57,6 +58,7 @@ void showmessage(int left, int top, const char* msg) {
         highlighted = false;
       }
     }
+    if (running) restpasses(REST_UNTIL_INPUT);
   }
 
   hidemouse();

@@ -29,6 +29,15 @@ class Backend {
   // Sleeps for `ms` milliseconds while staying alive.
   virtual void sleepms(int ms) = 0;
 
+  // Waits until input arrives or `passes` passes of a waiting loop, each of
+  // PASS_MS (pacing.h), have gone by; gives how many whole passes went by,
+  // at most `passes`. The window answers meanwhile.
+  virtual int rest(int passes);
+
+  // Waits up to `ms` milliseconds for window events and handles those that
+  // came, for rest; by default a plain sleep.
+  virtual void waitevents(int ms) { sleepms(ms); }
+
   // Shows one composited frame: 640 x 480 pixels, 0xRRGGBB each.
   virtual void present(const uint32_t* rgb) = 0;
 };

@@ -1,5 +1,6 @@
 #include "headless.h"
 
+#include <algorithm>
 #include <string>
 
 #include "input.h"
@@ -151,6 +152,15 @@ void HeadlessBackend::advance(bool wantkey) {
 
 uint64_t HeadlessBackend::nowms() {
   return now_;
+}
+
+int HeadlessBackend::rest(int passes) {
+  if (passes <= 0 || mousequeued() || keyqueued()) return 0;
+  const int passed = std::min(passes, idleleft_ / 2);
+  idleleft_ -= 2 * passed;
+  polls_ += 2 * static_cast<uint64_t>(passed);
+  now_ += 2 * static_cast<uint64_t>(passed);
+  return passed;
 }
 
 void HeadlessBackend::sleepms(int ms) {

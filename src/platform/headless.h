@@ -57,6 +57,9 @@ class HeadlessBackend : public Backend {
   void keepalive() override {}
   uint64_t nowms() override;
   void sleepms(int ms) override;
+  // A rest takes idle polls of the script, two for each pass (the key read
+  // and the mouse poll of a pass of the main loop), as far as they go.
+  int rest(int passes) override;
   void present(const uint32_t* rgb) override;
 
  private:

@@ -8,8 +8,12 @@ int kbhit() {
   return keyqueued() ? 1 : 0;
 }
 
+// The wait for a key sleeps between the polls until input arrives.
 int getch() {
   int code = 0;
-  while (!takekey(code)) pollinput(true);
+  while (!takekey(code)) {
+    pollinput(true);
+    if (!keyqueued()) restpasses(REST_UNTIL_INPUT);
+  }
   return code;
 }

@@ -30,6 +30,28 @@ struct Pacing {
 Pacing pacing;
 uint32_t frame[SCREEN_WIDTH * SCREEN_HEIGHT];
 
+// Presents the frame if it changed, the last present being `spacing` ms old
+// at least.
+void presentchanged(uint64_t spacing) {
+  if (!hasbackend()) return;
+  int x = 0, y = 0;
+  latestmouse(x, y);
+  const bool changed = !pacing.presented || videomemory().version != pacing.screenversion ||
+                       pointer().version != pacing.pointerversion || x != pacing.mousex ||
+                       y != pacing.mousey;
+  if (!changed) return;
+  const uint64_t now = backend().nowms();
+  if (pacing.presented && now - pacing.lastpresent < spacing) return;
+  composeframe(frame);
+  backend().present(frame);
+  pacing.presented = true;
+  pacing.lastpresent = now;
+  pacing.screenversion = videomemory().version;
+  pacing.pointerversion = pointer().version;
+  pacing.mousex = x;
+  pacing.mousey = y;
+}
+
 }  // namespace
 
 void pollinput(bool wantkey) {
@@ -40,23 +62,17 @@ void pollinput(bool wantkey) {
 }
 
 void refreshdisplay() {
-  if (!hasbackend()) return;
-  int x = 0, y = 0;
-  latestmouse(x, y);
-  const bool changed = !pacing.presented || videomemory().version != pacing.screenversion ||
-                       pointer().version != pacing.pointerversion || x != pacing.mousex ||
-                       y != pacing.mousey;
-  if (!changed) return;
-  const uint64_t now = backend().nowms();
-  if (pacing.presented && now - pacing.lastpresent < FRAME_MS) return;
-  composeframe(frame);
-  backend().present(frame);
-  pacing.presented = true;
-  pacing.lastpresent = now;
-  pacing.screenversion = videomemory().version;
-  pacing.pointerversion = pointer().version;
-  pacing.mousex = x;
-  pacing.mousey = y;
+  presentchanged(FRAME_MS);
+}
+
+int restpasses(int passes) {
+  if (!hasbackend()) return 0;
+  // The frame is shown at once, however soon after the last one, since the
+  // rest may be long.
+  presentchanged(0);
+  const int passed = backend().rest(passes);
+  pacing.idle = false;
+  return passed;
 }
 
 void drawtick(int pixels) {

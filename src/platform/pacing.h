@@ -18,6 +18,18 @@ void drawtick(int pixels = 1);
 // Waits `ms` milliseconds, pumping events and presenting meanwhile.
 void delay(int ms);
 
+// The nominal time of one pass of a waiting loop. A loop that counts its
+// passes (the main loop's tips and resting pointer) sleeps through those in
+// which nothing is due and counts them as passes of this time each.
+constexpr int PASS_MS = 1;
+// As many passes as a rest may take: for loops that count none.
+constexpr int REST_UNTIL_INPUT = 1 << 30;
+
+// Sleeps until input arrives or `passes` passes have gone by, after showing
+// the latest frame; gives how many whole passes went by (0 when input was
+// already waiting). The polls that follow take what arrived without waiting.
+int restpasses(int passes);
+
 // Forgets what was presented and the poll history (tests, start of a run).
 void resetpacing();
 

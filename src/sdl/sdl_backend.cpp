@@ -160,6 +160,10 @@ void SdlBackend::sleepms(int ms) {
   }
 }
 
+void SdlBackend::waitevents(int ms) {
+  if (waitforevents(ms)) handlepending();
+}
+
 // Waits up to `ms` milliseconds for an event; tells whether events may be
 // waiting to be handled. The program polls about a thousand times a second
 // while idle, so on X11 the wait watches the display connection itself and

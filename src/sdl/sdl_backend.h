@@ -29,6 +29,7 @@ class SdlBackend : public Backend {
   void pump(bool wantkey, bool idle) override;
   uint64_t nowms() override;
   void sleepms(int ms) override;
+  void waitevents(int ms) override;
   void present(const uint32_t* rgb) override;
 
  private:

@@ -193,5 +193,6 @@ int Menu::domodal(int opt, int dx, int dy) {
       const int released = iswithin(mx, my);
       if (released == m || released == 0) return close(released);
     }
+    restpasses(REST_UNTIL_INPUT);
   }
 }

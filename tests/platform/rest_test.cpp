@@ -1,0 +1,101 @@
+#include <algorithm>
+#include <cstdint>
+
+#include "device/mouse.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/pacing.h"
+#include "support/testsupport.h"
+
+// The rests of the waiting loops: a loop sleeps until input arrives or the
+// passes it counts are due, and is told how many passes went by.
+
+namespace {
+
+// A real-time backend whose clock moves only by its waits, with one mouse
+// event arriving at a set time.
+class ClockBackend : public Backend {
+ public:
+  explicit ClockBackend(uint64_t arrival) : arrival_(arrival) {}
+  bool hasmouse() override { return true; }
+  void pump(bool, bool) override {}
+  uint64_t nowms() override { return now_; }
+  void sleepms(int ms) override { now_ += static_cast<uint64_t>(ms); }
+  void present(const uint32_t*) override {}
+  void waitevents(int ms) override {
+    ++waits_;
+    if (arrival_ <= now_ + static_cast<uint64_t>(ms)) {
+      now_ = std::max(now_, arrival_);
+      queuemouse(1, 1, 0);
+      arrival_ = UINT64_MAX;
+    } else {
+      now_ += static_cast<uint64_t>(ms);
+    }
+  }
+  uint64_t now_ = 0;
+  int waits_ = 0;
+
+ private:
+  uint64_t arrival_;
+};
+
+TEST(Rest, EndsWithInputOrWhenItsPassesAreDueAndCountsThem) {
+  constexpr uint64_t NEVER = UINT64_MAX;
+  const struct {
+    const char* name;
+    int passes;
+    uint64_t arrival;
+    int passed;     // what the rest gives
+    uint64_t ms;    // how long it slept
+    int mostwaits;  // visits to the window system
+  } cases[] = {
+      {"nothing due", 0, NEVER, 0, 0, 0},
+      {"a tip's 100 passes", 100, NEVER, 100, 100, 1},
+      {"input after 37 passes", 100, 37, 37, 37, 1},
+      {"input at once", 100, 0, 0, 0, 1},
+      {"the resting pointer's 10,000 passes", 10000, NEVER, 10000, 10000, 40},
+      {"input after a minute", REST_UNTIL_INPUT, 60000, 60000, 60000, 240},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetinput();
+    ClockBackend clock(c.arrival);
+    setbackend(&clock);
+    EXPECT_EQ(clock.rest(c.passes), c.passed);
+    EXPECT_EQ(clock.now_, c.ms);
+    EXPECT_LE(clock.waits_, c.mostwaits);
+  }
+  resetinput();
+}
+
+TEST(Rest, QueuedInputEndsItWithoutAWait) {
+  ClockBackend clock(UINT64_MAX);
+  setbackend(&clock);
+  resetinput();
+  queuekey('a');
+  EXPECT_EQ(clock.rest(100), 0);
+  EXPECT_EQ(clock.waits_, 0);
+  resetinput();
+}
+
+// The headless script's idle polls go two to a pass, as the main loop's key
+// read and mouse poll take them, and the frame drawn before a rest is shown
+// at once, however soon after the last one.
+TEST(Rest, HeadlessTakesTheIdlePollsAndShowsTheFrameFirst) {
+  HeadlessBackend backend;
+  backend.idle(11).key('x');
+  startplatform(&backend);
+  int x = 0, y = 0, b = 0;
+  mouse_status(&x, &y, &b);  // takes the idle step
+  refreshdisplay();
+  const uint64_t presents = backend.presents();
+  putpixel(3, 3, 4);
+  EXPECT_EQ(restpasses(3), 3);
+  EXPECT_EQ(backend.presents(), presents + 1);
+  EXPECT_EQ(restpasses(100), 2);
+  EXPECT_EQ(restpasses(100), 0) << "an idle poll is left for the loop's own poll";
+}
+
+}  // namespace

@@ -11,12 +11,12 @@ Backend* current = nullptr;
 
 // The longest single wait of a rest, so that the window system is visited
 // now and then even when nothing arrives.
-constexpr uint64_t REST_SLICE_MS = 250;
+constexpr uint64_t REST_SLICE_MS = 1000;
 
 }  // namespace
 
-int Backend::rest(int passes) {
-  if (passes <= 0 || mousequeued() || keyqueued()) return 0;
+int Backend::rest(int passes, bool forkeys) {
+  if (passes <= 0 || keyqueued() || (!forkeys && mousequeued())) return 0;
   const uint64_t start = nowms();
   const uint64_t limit = static_cast<uint64_t>(passes) * PASS_MS;
   const unsigned long long before = inputarrivals();

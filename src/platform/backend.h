@@ -31,8 +31,10 @@ class Backend {
 
   // Waits until input arrives or `passes` passes of a waiting loop, each of
   // PASS_MS (pacing.h), have gone by; gives how many whole passes went by,
-  // at most `passes`. The window answers meanwhile.
-  virtual int rest(int passes);
+  // at most `passes`. Input already queued ends it at once: any, or for a
+  // loop that reads only keys (`forkeys`), a key. The window answers
+  // meanwhile.
+  virtual int rest(int passes, bool forkeys);
 
   // Waits up to `ms` milliseconds for window events and handles those that
   // came, for rest; by default a plain sleep.

@@ -84,6 +84,7 @@ bool HeadlessBackend::hasmouse() {
 
 void HeadlessBackend::pump(bool wantkey, bool idle) {
   ++polls_;
+  ++ownpolls_;
   if (idle) ++now_;
   if (idleleft_ > 0) {
     --idleleft_;
@@ -154,8 +155,8 @@ uint64_t HeadlessBackend::nowms() {
   return now_;
 }
 
-int HeadlessBackend::rest(int passes) {
-  if (passes <= 0 || mousequeued() || keyqueued()) return 0;
+int HeadlessBackend::rest(int passes, bool forkeys) {
+  if (passes <= 0 || keyqueued() || (!forkeys && mousequeued())) return 0;
   const int passed = std::min(passes, idleleft_ / 2);
   idleleft_ -= 2 * passed;
   polls_ += 2 * static_cast<uint64_t>(passed);

@@ -48,6 +48,8 @@ class HeadlessBackend : public Backend {
 
   // Counters for tests.
   uint64_t polls() const { return polls_; }
+  // The polls the program made itself, without the idle ones its rests took.
+  uint64_t ownpolls() const { return ownpolls_; }
   uint64_t presents() const { return presents_; }
   // Polls allowed without the script advancing before a ScriptError.
   void setpolllimit(uint64_t limit) { polllimit_ = limit; }
@@ -59,7 +61,7 @@ class HeadlessBackend : public Backend {
   void sleepms(int ms) override;
   // A rest takes idle polls of the script, two for each pass (the key read
   // and the mouse poll of a pass of the main loop), as far as they go.
-  int rest(int passes) override;
+  int rest(int passes, bool forkeys) override;
   void present(const uint32_t* rgb) override;
 
  private:
@@ -80,6 +82,7 @@ class HeadlessBackend : public Backend {
   int idleleft_ = 0;
   uint64_t now_ = 0;
   uint64_t polls_ = 0;
+  uint64_t ownpolls_ = 0;
   uint64_t presents_ = 0;
   uint64_t sinceadvance_ = 0;
   uint64_t polllimit_ = 5'000'000;

@@ -13,7 +13,7 @@ int getch() {
   int code = 0;
   while (!takekey(code)) {
     pollinput(true);
-    if (!keyqueued()) restpasses(REST_UNTIL_INPUT);
+    if (!keyqueued()) restpasses(REST_UNTIL_INPUT, true);
   }
   return code;
 }

@@ -65,12 +65,12 @@ void refreshdisplay() {
   presentchanged(FRAME_MS);
 }
 
-int restpasses(int passes) {
+int restpasses(int passes, bool forkeys) {
   if (!hasbackend()) return 0;
   // The frame is shown at once, however soon after the last one, since the
   // rest may be long.
   presentchanged(0);
-  const int passed = backend().rest(passes);
+  const int passed = backend().rest(passes, forkeys);
   pacing.idle = false;
   return passed;
 }

@@ -27,8 +27,9 @@ constexpr int REST_UNTIL_INPUT = 1 << 30;
 
 // Sleeps until input arrives or `passes` passes have gone by, after showing
 // the latest frame; gives how many whole passes went by (0 when input was
-// already waiting). The polls that follow take what arrived without waiting.
-int restpasses(int passes);
+// already waiting: any, or a key for a loop that reads only keys). The polls
+// that follow take what arrived without waiting.
+int restpasses(int passes, bool forkeys = false);
 
 // Forgets what was presented and the poll history (tests, start of a run).
 void resetpacing();

@@ -55,28 +55,48 @@ TEST(Rest, EndsWithInputOrWhenItsPassesAreDueAndCountsThem) {
       {"a tip's 100 passes", 100, NEVER, 100, 100, 1},
       {"input after 37 passes", 100, 37, 37, 37, 1},
       {"input at once", 100, 0, 0, 0, 1},
-      {"the resting pointer's 10,000 passes", 10000, NEVER, 10000, 10000, 40},
-      {"input after a minute", REST_UNTIL_INPUT, 60000, 60000, 60000, 240},
+      {"the resting pointer's 10,000 passes", 10000, NEVER, 10000, 10000, 10},
+      {"input after a minute", REST_UNTIL_INPUT, 60000, 60000, 60000, 60},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     resetinput();
     ClockBackend clock(c.arrival);
     setbackend(&clock);
-    EXPECT_EQ(clock.rest(c.passes), c.passed);
+    EXPECT_EQ(clock.rest(c.passes, false), c.passed);
     EXPECT_EQ(clock.now_, c.ms);
     EXPECT_LE(clock.waits_, c.mostwaits);
   }
   resetinput();
 }
 
+// A loop that reads only keys sleeps on over mouse events that wait for
+// another loop.
 TEST(Rest, QueuedInputEndsItWithoutAWait) {
-  ClockBackend clock(UINT64_MAX);
-  setbackend(&clock);
-  resetinput();
-  queuekey('a');
-  EXPECT_EQ(clock.rest(100), 0);
-  EXPECT_EQ(clock.waits_, 0);
+  const struct {
+    const char* name;
+    bool key;
+    bool forkeys;
+    int passed;
+  } cases[] = {
+      {"a key", true, false, 0},
+      {"a key, for a key read", true, true, 0},
+      {"a mouse event", false, false, 0},
+      {"a mouse event, for a key read", false, true, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClockBackend clock(UINT64_MAX);
+    setbackend(&clock);
+    resetinput();
+    if (c.key) {
+      queuekey('a');
+    } else {
+      queuemouse(5, 5, 0);
+    }
+    EXPECT_EQ(clock.rest(100, c.forkeys), c.passed);
+    EXPECT_EQ(clock.waits_, c.passed == 0 ? 0 : 1);
+  }
   resetinput();
 }
 

@@ -22,13 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr int UNDO = 26;
 constexpr int REDO = 25;
-constexpr int FILEKEY = '!';
-constexpr int EDITKEY = 18;
-constexpr int IMAGEKEY = 23;
-
-enum { SELECT, PASTE, FILL, PATTERNFILL, BRUSH, PATTERNBRUSH, SPRAY, PATTERNSPRAY, PENCIL, RUBBER };
-constexpr int TEXT = 11;
-constexpr int LINE = 12;
 
 // The names of the history files in the current directory.
 std::vector<std::string> historyfiles() {
@@ -54,21 +47,10 @@ class UndoTest : public AppTest {
     run();
     EXPECT_TRUE(historyfiles().empty());
   }
-  HeadlessBackend& tool(int n) { return backend.click(14 + 22 * (n % 2), 244 + 22 * (n / 2)); }
-  HeadlessBackend& item(int menukey, int n) {
-    backend.key(menukey);
-    for (int i = 0; i < n; ++i) backend.extkey(KEY_DOWN);
-    return backend.key(13);
-  }
-  HeadlessBackend& saveas(const std::string& name) {
-    item(FILEKEY, 4);
-    return choose(name).idle(10);
-  }
   // Colour `c` becomes colour 1.
   HeadlessBackend& swatch(int c) {
     return backend.click(15 + 20 * (c % 2), 41 + 20 * (c / 2)).idle(5);
   }
-  HeadlessBackend& dot(int x, int y) { return tool(PENCIL).click(x, y).idle(10); }
   HeadlessBackend& keys(int code, int times) {
     for (int i = 0; i < times; ++i) backend.key(code).idle(5);
     return backend;
@@ -106,7 +88,7 @@ TEST_F(UndoTest, KeysUndoAndRedoOneStepEachAndANewStepDropsTheRedo) {
   expect(100, 100, 15, "UNDO");
   backend.key(REDO);
   // Choosing a tool or a colour and scrolling are no steps.
-  tool(FILL).click(10, 80).click(300, 470).idle(10).key(UNDO);
+  choosetool(TOOL_FILL).click(10, 80).click(300, 470).idle(10).key(UNDO);
   expect(100, 100, 15, "UNDO");
   dot(200, 200).key(REDO);
   expect(100, 100, 15, "NOTHING TO REDO");
@@ -121,17 +103,17 @@ TEST_F(UndoTest, KeysUndoAndRedoOneStepEachAndANewStepDropsTheRedo) {
 // away: no step, and the redo it would drop stays.
 TEST_F(UndoTest, ASelectionCopiedIsNoStepAndACutIsOneWithItsSelection) {
   dot(60, 60).key(UNDO).idle(5);
-  tool(SELECT).move(52, 23).press().move(90, 90).release().idle(10).key(REDO);
+  choosetool(TOOL_SELECT).move(52, 23).press().move(90, 90).release().idle(10).key(REDO);
   expect(60, 60, 0, "REDO");
   // The dot copied, then cut on its own and pasted elsewhere: undone, the
   // paste goes and then the cut, whose selection (the copy) comes back.
-  tool(SELECT).move(52, 23).press().move(90, 90).release().idle(10);
-  tool(SELECT).move(55, 55).press(2).move(65, 65).release().idle(10);
-  tool(PASTE).move(300, 300).press().release().idle(10);
+  choosetool(TOOL_SELECT).move(52, 23).press().move(90, 90).release().idle(10);
+  choosetool(TOOL_SELECT).move(55, 55).press(2).move(65, 65).release().idle(10);
+  choosetool(TOOL_PASTE).move(300, 300).press().release().idle(10);
   expect(305, 305, 0, "READY");
   keys(UNDO, 2);
   expect(60, 60, 0, "UNDO");
-  tool(PASTE).move(200, 200).press().release().idle(10);
+  choosetool(TOOL_PASTE).move(200, 200).press().release().idle(10);
   expect(208, 237, 0, "READY");
   finish();
 }
@@ -211,12 +193,12 @@ TEST_F(UndoTest, FillsOfAWindingCorridorAreUndoneAndRedoneWhole) {
   item(FILEKEY, 2);
   choose("maze.bmp").idle(10);
   saveas("opened.bmp");
-  tool(SELECT).move(52, 23).press().move(60, 30).release().idle(10);
+  choosetool(TOOL_SELECT).move(52, 23).press().move(60, 30).release().idle(10);
   swatch(4);
-  tool(FILL).click(52, 23).idle(10);
+  choosetool(TOOL_FILL).click(52, 23).idle(10);
   settle().check([] { EXPECT_EQ(getpixel(451, 422), 4) << "the corridor's far end is filled"; });
   saveas("filled.bmp");
-  tool(PATTERNFILL).click(52, 23).idle(10);
+  choosetool(TOOL_PATTERNFILL).click(52, 23).idle(10);
   saveas("patterned.bmp");
   keys(UNDO, 2);
   saveas("undone.bmp");
@@ -242,50 +224,56 @@ class RandomUser {
     switch (pick(0, 13)) {
       case 0:
       case 1:
-        stroke(pick(0, 3) == 0 ? BRUSH : pick(0, 1) ? PENCIL : RUBBER, button, pick(2, 6));
+        stroke(pick(0, 3) == 0 ? TOOL_BRUSH
+               : pick(0, 1)    ? TOOL_PENCIL
+                               : TOOL_RUBBER,
+               button, pick(2, 6));
         break;
       case 2:
-        stroke(pick(0, 1) ? PATTERNBRUSH : LINE + pick(0, 3), button, 1);
+        stroke(pick(0, 1) ? TOOL_PATTERNBRUSH : TOOL_LINE + pick(0, 3), button, 1);
         break;
       case 3:
-        tool(pick(0, 1) ? SPRAY : PATTERNSPRAY).move(x(), y()).press(button).idle(pick(1, 30));
+        tool(pick(0, 1) ? TOOL_SPRAY : TOOL_PATTERNSPRAY)
+            .move(x(), y())
+            .press(button)
+            .idle(pick(1, 30));
         b_.move(x(), y()).release().idle(10);
         break;
       case 4:
-        tool(pick(0, 1) ? FILL : PATTERNFILL).click(x(), y(), button).idle(10);
+        tool(pick(0, 1) ? TOOL_FILL : TOOL_PATTERNFILL).click(x(), y(), button).idle(10);
         break;
       case 5:
-        stroke(SELECT, button, 1);
+        stroke(TOOL_SELECT, button, 1);
         break;
       case 6:
-        tool(PASTE).move(x(), y()).press(button).move(x(), y()).release().idle(10);
+        tool(TOOL_PASTE).move(x(), y()).press(button).move(x(), y()).release().idle(10);
         break;
       case 7:
-        tool(TEXT).click(x(), y(), button).idle(5);
+        tool(TOOL_TEXT).click(x(), y(), button).idle(5);
         b_.type("Ab").key(13).idle(10);
         break;
       case 8:
         b_.click(pick(6, 43), pick(32, 189), button).idle(5);
         break;
       case 9:
-        menu(IMAGEKEY, pick(1, 4));
+        menu(AppTest::IMAGEKEY, pick(1, 4));
         break;
       case 10:
         // OVERLAY, or SWAP SEL twice over, whose picture between is the selection.
         if (pick(0, 1)) {
-          menu(EDITKEY, 2);
+          menu(AppTest::EDITKEY, 2);
         } else {
-          menu(EDITKEY, 1);
-          menu(EDITKEY, 1);
+          menu(AppTest::EDITKEY, 1);
+          menu(AppTest::EDITKEY, 1);
         }
         break;
       case 11:
         if (w_ <= 420 && h_ <= 420) {
-          menu(EDITKEY, 3);
+          menu(AppTest::EDITKEY, 3);
           w_ *= 2;
           h_ *= 2;
         } else if (w_ >= 800 && h_ >= 800) {
-          menu(EDITKEY, 4);
+          menu(AppTest::EDITKEY, 4);
           w_ /= 2;
           h_ /= 2;
         }
@@ -307,7 +295,7 @@ class RandomUser {
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   int x() { return pick(52, 451); }
   int y() { return pick(23, 422); }
-  HeadlessBackend& tool(int n) { return b_.click(14 + 22 * (n % 2), 244 + 22 * (n / 2)); }
+  HeadlessBackend& tool(int n) { return AppTest::choosetool(b_, n); }
   void stroke(int n, int button, int moves) {
     tool(n).move(x(), y()).press(button);
     for (int i = 0; i < moves; ++i) b_.move(x(), y());
@@ -375,7 +363,7 @@ TEST_F(UndoTest, ADiskThatRunsShortDropsTheOldestStepsAndThenKeepsNoneButTheChan
   mounted = fs::absolute("small");
   ASSERT_EQ(chdir("small"), 0);
   // Each fill of the whole picture keeps all its old bytes: colours 1 ... 8.
-  tool(FILL);
+  choosetool(TOOL_FILL);
   for (int c = 1; c <= 8; ++c) swatch(c).click(200, 200).idle(10);
   settle().check([] { EXPECT_TRUE(statusis("!!NO ROOM - OLDEST UNDO STEPS DROPPED!!")); });
   auto last = std::make_shared<int>(8);

@@ -10,19 +10,7 @@
 
 namespace {
 
-constexpr int FILEKEY = '!';
-constexpr int EDITKEY = 18;
-constexpr int HELPKEY = ';';
-constexpr int ENTER = 13;
-
-class LargePictures : public AppTest {
- protected:
-  void item(int menukey, int n) {
-    backend.key(menukey).idle(10);
-    for (int i = 0; i < n; ++i) backend.extkey(KEY_DOWN);
-    backend.key(ENTER).idle(10);
-  }
-};
+using LargePictures = AppTest;
 
 TEST_F(LargePictures, AStretchedPictureSavedIsOpenedAgain) {
   // 8,193 x 8,192 with only its bottom row in the file: the rest is white.
@@ -30,23 +18,18 @@ TEST_F(LargePictures, AStretchedPictureSavedIsOpenedAgain) {
   std::fstream("half.bmp", std::ios::in | std::ios::out | std::ios::binary)
       .seekp(22)
       .write("\x00\x20\0\0", 4);
-  command(FILEKEY, 'o');
-  choose("half.bmp");
-  settle();
+  open("half.bmp");
   item(EDITKEY, 3);  // STRETCH, to 16,386 x 16,384: 2^28 pixels and 32,768 more
-  item(FILEKEY, 4);  // SAVE AS
-  choose("big.bmp");
-  settle().check([] { EXPECT_EQ(std::filesystem::file_size("big.bmp"), 118u + 8196u * 16384u); });
-  command(FILEKEY, 'o');
-  choose("big.bmp");
-  settle().check([] {
+  saveas("big.bmp").check(
+      [] { EXPECT_EQ(std::filesystem::file_size("big.bmp"), 118u + 8196u * 16384u); });
+  open("big.bmp").check([] {
     EXPECT_TRUE(statusis("READY"));
     EXPECT_TRUE(nameboxshows(CURDIR + "/big.bmp"));
   });
   backend.key(HELPKEY).idle(10).key('i');
   settle().check(
       [] { EXPECT_TRUE(boxshows(100, 100, "Main Image (16386*16384*16) Selection(None)")); });
-  backend.key(ENTER);
+  backend.key(KEY_ENTER);
   quit();
   run();
 }

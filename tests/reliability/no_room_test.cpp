@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr int FILEKEY = '!';
-constexpr int EDITKEY = 18;
-constexpr int HELPKEY = ';';
-constexpr int ENTER = 13;
 // More than a message box needs, less than any store below.
 constexpr size_t MARGIN = 64 * 1024;
 
@@ -39,9 +35,9 @@ struct Case {
 };
 
 void edititem(HeadlessBackend& b, int n) {
-  b.key(EDITKEY).idle(10);
+  b.key(AppTest::EDITKEY).idle(10);
   for (int i = 0; i < n; ++i) b.extkey(KEY_DOWN);
-  b.key(ENTER);
+  b.key(KEY_ENTER);
 }
 
 const Case CASES[] = {
@@ -64,7 +60,14 @@ const Case CASES[] = {
      "Main Image (400*400*16) Selection(30*20*16)"},
     {"Open", false,
      [](HeadlessBackend& b) {
-       b.key(FILEKEY).idle(10).key('o').key(8).key(8).key(8).type("huge.bmp").key(ENTER);
+       b.key(AppTest::FILEKEY)
+           .idle(10)
+           .key('o')
+           .key(8)
+           .key(8)
+           .key(8)
+           .type("huge.bmp")
+           .key(KEY_ENTER);
      },
      "!!ERROR - NOT ENOUGH MEMORY OR DISK FOR THE PICTURE!!",
      "Main Image (400*400*16) Selection(30*20*16)"},
@@ -86,15 +89,13 @@ TEST_P(NoRoom, IsRefusedAndChangesNothing) {
       .seekp(22)
       .write("\xFF\xFF\0\0", 4);
   if (c.large) {
-    command(FILEKEY, 'o');
-    choose("big.bmp");
-    settle();
+    open("big.bmp");
     // The arrows of both bars held down for a while.
     backend.move(617, 452).press().idle(150).release().idle(10);
     backend.move(630, 439).press().idle(100).release().idle(10);
   }
   // A 30 x 20 selection with the select tool.
-  backend.click(13, 241).move(100, 100).press().move(129, 119).release().idle(10);
+  choosetool(TOOL_SELECT).move(100, 100).press().move(129, 119).release().idle(10);
   backend.move(300, 300).idle(10).check([this] {
     before = abovestatusbar();
     limit.emplace(MARGIN);
@@ -106,14 +107,14 @@ TEST_P(NoRoom, IsRefusedAndChangesNothing) {
     EXPECT_TRUE(statusis(c.status));
     EXPECT_EQ(pointer().hidecount, 0) << "the pointer is shown while the box waits";
   });
-  backend.key(ENTER);
+  backend.key(KEY_ENTER);
   settle().check([this] {
     EXPECT_TRUE(abovestatusbar() == before) << "the screen above the status bar changed";
     EXPECT_EQ(pointer().hidecount, 0) << "the pointer is shown again";
   });
   backend.key(HELPKEY).idle(10).key('i');
   settle().check([&c] { EXPECT_TRUE(boxshows(100, 100, c.info)); });
-  backend.key(ENTER);
+  backend.key(KEY_ENTER);
   quit();
   run();
 }

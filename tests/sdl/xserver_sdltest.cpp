@@ -83,7 +83,12 @@ class XServer {
   XServer& operator=(const XServer&) = delete;
 
   bool up() const { return !display_.empty(); }
-  bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+  // Looks without reaping, so that stop() still finds the process its own.
+  bool running() const {
+    siginfo_t info = {};
+    return pid_ > 0 && waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+  }
   const std::string& display() const { return display_; }
   void stop() {
     if (pid_ <= 0) return;
@@ -110,13 +115,18 @@ class XServer {
   std::string display_;
 };
 
-// Waits up to five seconds for the process to end; a process that does not is
-// killed, and -1 returned.
+// How long a step of the program may take before it counts as stuck: far
+// beyond what a start or an ending takes even on a machine loaded with other
+// tests, since every wait below ends as soon as its condition holds.
+constexpr auto STUCK = 60s;
+
+// Waits for the process to end; a process that does not is killed, and -1
+// returned.
 int waitforend(pid_t pid) {
   int status = 0;
-  for (int i = 0; i < 500; ++i) {
+  for (const auto end = std::chrono::steady_clock::now() + STUCK;
+       std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(10ms)) {
     if (waitpid(pid, &status, WNOHANG) == pid) return status;
-    std::this_thread::sleep_for(10ms);
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
@@ -148,12 +158,21 @@ pid_t startprogram(const XServer& x, rlim_t addressspace = 0) {
   setrlimit(RLIMIT_AS, &unlimited);
   if (pid < 0) return -1;
   // The key goes to the window under the pointer, in the middle of the
-  // screen, once the window is there; until then it is lost.
-  for (int i = 0; i < 500 && swapfiles().empty(); ++i) {
+  // screen, once the window is there; until then it is lost. The wait ends
+  // when the swap files are there or the program has ended.
+  const auto end = std::chrono::steady_clock::now() + STUCK;
+  for (int i = 0; swapfiles().empty(); ++i) {
+    siginfo_t info = {};
+    if (std::chrono::steady_clock::now() >= end ||
+        waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return -1;
+    }
     if (i % 5 == 0) runcommand({"xdotool", "key", "space"}, {x.display()});
     std::this_thread::sleep_for(10ms);
   }
-  return swapfiles().empty() ? -1 : pid;
+  return pid;
 }
 
 // How an ending is made from outside, and the status it must give.
@@ -190,11 +209,14 @@ class XServerTest : public ::testing::Test {
   void SetUp() override {
     if (!onpath("Xvfb") || !onpath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
   }
-  TempDir dir;
 };
 
 TEST_F(XServerTest, EveryEndingFromOutsideRemovesTheSwapFiles) {
   for (const Ending& e : endings()) {
+    // A directory of its own for each ending: a swap file one of them left
+    // would otherwise look like the next program's, which would then be
+    // ended before it had made its own.
+    TempDir dir;
     XServer x;
     ASSERT_TRUE(x.up()) << "no virtual X server";
     const pid_t pid = startprogram(x);
@@ -228,6 +250,7 @@ TEST_F(XServerTest, StartsUnderATightAddressSpaceLimitWithoutOpenGl) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
 #endif
+  TempDir dir;
   XServer x;
   ASSERT_TRUE(x.up());
   const pid_t pid = startprogram(x, rlim_t{2'000'000} * 1024);

@@ -1,6 +1,7 @@
 #include "store/diskbuffer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -64,15 +65,25 @@ constexpr uint32_t LARGE_STORE = 4u << 20;
 // Closes the last descriptor of a removed swap file. The system gives the
 // file's pages back at that close, which for a large store takes as long as
 // writing them did, so a thread of its own does it and the command that
-// dropped the store goes on at once.
+// dropped the store goes on at once. The thread starts with every signal
+// blocked, so that a signal sent to the program is taken by the main thread:
+// there it waits while a swap file is being taken, whereas its clean-up run
+// on this thread could miss a file the main thread is just making.
 void closeremoved(int fd, uint32_t size) {
   if (size >= LARGE_STORE) {
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
+    bool started = true;
     try {
       std::thread([fd] { close(fd); }).detach();
-      return;
     } catch (const std::system_error&) {
       // No thread to be had: the close is done here.
+      started = false;
     }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (started) return;
   }
   close(fd);
 }

@@ -1,7 +1,10 @@
 #include "support/testsupport.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -63,6 +66,29 @@ TEST(TestSupport, TempDirIsTheCurrentDirectoryUntilRemoved) {
   }
   EXPECT_EQ(fs::current_path(), before);
   EXPECT_FALSE(fs::exists(path));
+}
+
+// A test that takes its own rights away on a directory, as the tests of
+// refusals do, and fails before it gives them back: the directory still goes,
+// also for a user other than the super-user.
+TEST(TestSupport, TempDirRemovesDirectoriesLeftWithoutRights) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && setuid(65534) != 0) std::_Exit(2);
+    std::string path;
+    {
+      TempDir dir;
+      path = dir.path();
+      const bool made = mkdir("shut", 0755) == 0 && mkdir("shut/inner", 0755) == 0 &&
+                        std::ofstream("shut/inner/file") << "x" && chmod("shut/inner", 0) == 0 &&
+                        chmod("shut", 0) == 0 && chmod(".", 0500) == 0;
+      if (!made) std::_Exit(3);
+    }
+    std::_Exit(fs::exists(path) || ::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(TestSupport, SwapFilesAreListedByName) {

@@ -95,11 +95,32 @@ TempDir::TempDir() {
   fs::current_path(path_);
 }
 
+namespace {
+
+// Gives the owner back every right on a directory and on each directory in
+// it: a test that took them away to check a refusal, and failed before it
+// gave them back, still leaves nothing behind.
+void giverightsback(const fs::path& dir) {
+  std::error_code error;
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, error);
+  for (const auto& entry : fs::directory_iterator(dir, error)) {
+    if (entry.symlink_status(error).type() == fs::file_type::directory) {
+      giverightsback(entry.path());
+    }
+  }
+}
+
+}  // namespace
+
 TempDir::~TempDir() {
   if (path_.empty()) return;
   std::error_code error;
   fs::current_path(previous_, error);
+  giverightsback(path_);
   fs::remove_all(path_, error);
+  if (error || fs::exists(fs::symlink_status(path_))) {
+    ADD_FAILURE() << "cannot remove the temporary directory " << path_ << ": " << error.message();
+  }
 }
 
 void writescreenbmp(const std::string& path) {

@@ -192,6 +192,10 @@ TEST_F(SwapFaults, MoreThanAHundredLiveStoresNeverShareAName) {
     char any;
     std::_Exit(write(ready[1], "r", 1) == 1 && read(done[0], &any, 1) == 1 ? 0 : 1);
   }
+  // Only the child holds the writing end of `ready`, so a child that ends
+  // before it tells is seen at once instead of waited for without end.
+  close(ready[1]);
+  close(done[0]);
   char any;
   ASSERT_EQ(read(ready[0], &any, 1), 1);
   const auto theirs = swapstate(".");
@@ -230,7 +234,7 @@ TEST_F(SwapFaults, MoreThanAHundredLiveStoresNeverShareAName) {
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_EQ(status, 0);
-  for (const int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+  for (const int fd : {ready[0], done[1]}) close(fd);
 }
 
 // A run killed with its stores alive leaves their files; the next run takes

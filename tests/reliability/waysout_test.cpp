@@ -196,10 +196,13 @@ TEST_F(WaysOut, SigtermAndSigint) {
         });
       });
     }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
+    // Only the child holds the pipe's writing end, so a child that ends
+    // before it tells is seen at once instead of waited for without end.
     close(ready[1]);
+    char byte = 0;
+    const ssize_t told = read(ready[0], &byte, 1);
+    close(ready[0]);
+    ASSERT_EQ(told, 1) << strsignal(sig) << ": the program did not reach its main loop";
     ASSERT_EQ(kill(child, sig), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

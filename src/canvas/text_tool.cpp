@@ -119,8 +119,11 @@ class TextEntry {
   void usestyle() const { settextstyle(fontstyle_, HORIZONTAL, fontsize_); }
 
  private:
+  // The room is screen rows below the text: zoomed in, the picture rows
+  // that cover them, so that the few rows a deep zoom shows still take text.
   bool fits(int room) const {
-    return canvas_.shows(x_ + textwidth(text_), y_ + textheight(text_) + room);
+    const int m = canvas_.zoom();
+    return canvas_.shows(x_ + textwidth(text_), y_ + textheight(text_) + (room + m - 1) / m);
   }
 
   int boxbottom() const { return y_ + textheight(text_) + BOX_EXTRA_ROWS - 1; }

@@ -104,9 +104,9 @@ class ZoomPropertyTest : public CanvasTest {
     const Point start = onscreen(g.path[0], static_cast<int>(g.path.size()));
     const bool right = g.buttons == 2;
     if (g.tool == TEXT) {
-      // The text's box takes 18 rows of the view below its point and its
-      // characters 8 columns each: room that 16x has near the view's corner
-      // and 32x has nowhere.
+      // The text takes 8 rows of the view below its point and a row of room
+      // zoomed in (10 at 1x), and its characters 8 columns each: room that
+      // 16x has near the view's corner and 32x not for every such point.
       if (!withtext) return;
       const Point at = onscreen({g.path[0].x % 9, g.path[0].y % 7}, 1);
       backend.type(right ? "Zp" : "A").key(KEY_ENTER);

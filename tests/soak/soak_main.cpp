@@ -9,6 +9,7 @@
 // number of actions done, and `--seed S --actions N` plays the same run.
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -136,22 +137,12 @@ bool fail(const char* why) {
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options o;
-  if (!parse(argc, argv, o)) {
-    std::fprintf(stderr, "usage: %s [--seconds N] [--seed S] [--actions N]\n", argv[0]);
-    return 2;
-  }
-  runseed = o.seeded ? o.seed : std::random_device()();
-  std::printf("soak: seed %u, %.0f seconds\n", runseed, o.seconds);
-  std::fflush(stdout);
-
-  const std::string dir = makeworkdir();
+// The runs of the random user in `dir`, to which its writes are confined;
+// the exit status of the soak.
+int soak(const Options& o, const std::string& dir) {
   std::string why;
-  if (dir.empty() || chdir(dir.c_str()) != 0) {
-    fail("cannot make a working directory");
+  if (chdir(dir.c_str()) != 0) {
+    fail("cannot enter the working directory");
     return 1;
   }
   if (!confinewrites(dir, why)) {
@@ -218,9 +209,43 @@ int main(int argc, char** argv) {
       "\nsoak: %zu memory samples, heap at most %llu KiB, anonymous resident at most %llu KiB\n",
       user.memory().size(), static_cast<unsigned long long>(heapmax >> 10),
       static_cast<unsigned long long>(anonmax >> 10));
-  std::error_code error;
-  chdir("/");
-  fs::remove_all(dir, error);
   std::printf("soak: %s\n", ok ? "passed" : "FAILED");
   return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!parse(argc, argv, o)) {
+    std::fprintf(stderr, "usage: %s [--seconds N] [--seed S] [--actions N]\n", argv[0]);
+    return 2;
+  }
+  runseed = o.seeded ? o.seed : std::random_device()();
+  std::printf("soak: seed %u, %.0f seconds\n", runseed, o.seconds);
+  std::fflush(stdout);
+
+  const std::string dir = makeworkdir();
+  if (dir.empty()) {
+    fail("cannot make a working directory");
+    return 1;
+  }
+  // The soak runs in a child process, confined to the directory. This one
+  // may still write beside the directory, and removes it however the child
+  // ended: by its verdict, a crash or a sanitizer's report.
+  const pid_t child = fork();
+  if (child == 0) std::exit(soak(o, dir));
+  int status = 0;
+  const bool waited = child > 0 && waitpid(child, &status, 0) == child;
+  std::error_code error;
+  fs::remove_all(dir, error);
+  if (!waited) {
+    fail("cannot start the runs");
+    return 1;
+  }
+  if (WIFSIGNALED(status)) {
+    std::fprintf(stderr, "soak: ended by %s\n", strsignal(WTERMSIG(status)));
+    return 128 + WTERMSIG(status);
+  }
+  return WEXITSTATUS(status);
 }

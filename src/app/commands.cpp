@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string>
 
 #include "app/mainloop.h"
@@ -215,7 +216,10 @@ void runcommand(MainScreen& s, LoopState& st) {
     const MenuItem& item = m.items[number - 1];
     if (item.kept == Kept::CHANGES) beginstep(s);
     const Buffer* before = s.canvas.buffer;
+    const uint32_t w = s.canvas.width;
+    const uint32_t h = s.canvas.height;
     item.run(s, st);
+    followsize(s, w, h);
     if (item.kept == Kept::CHANGES) endstep(s);
     if ((item.kept == Kept::FLIP && s.canvas.width > 0 && s.canvas.height > 0) ||
         (item.kept == Kept::EXCHANGE && s.canvas.buffer != before)) {

@@ -1,5 +1,7 @@
 #include "app/mainscreen.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 
 #include "app/commands.h"
@@ -33,6 +35,26 @@ std::unique_ptr<VScrollBar> makescrollv(const Canvas& canvas) {
   if (canvas.zoom() == 1) return std::make_unique<VScrollBar>(623, 23, 638, 444, 450, 0);
   const int page = (canvas.bottom - canvas.top - 20) / canvas.zoom();
   return std::make_unique<VScrollBar>(623, 23, 638, 444, static_cast<int>(canvas.height), 0, page);
+}
+
+void followsize(MainScreen& s, uint32_t w, uint32_t h) {
+  Canvas& c = s.canvas;
+  const int m = c.zoom();
+  if (m == 1 || (c.width == w && c.height == h)) return;
+  const auto within = [](uint32_t begin, uint32_t size, int shown) {
+    return std::min(begin, size > static_cast<uint32_t>(shown) ? size - shown : 0);
+  };
+  c.xbegin = within(c.xbegin, c.width, (c.right - c.left) / m);
+  c.ybegin = within(c.ybegin, c.height, (c.bottom - c.top) / m);
+  s.scrollh = makescrollh(c);
+  s.scrollv = makescrollv(c);
+  s.scrollh->setcurrent(static_cast<int>(c.xbegin));
+  s.scrollv->setcurrent(static_cast<int>(c.ybegin));
+  hidemouse();
+  s.scrollh->display();
+  s.scrollv->display();
+  c.display();
+  showmouse();
 }
 
 void drawnamebox(const MainScreen& s) {

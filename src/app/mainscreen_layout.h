@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -70,7 +71,8 @@ struct MainScreen {
 
   // Made while the screen is first drawn; OPEN replaces the horizontal one
   // for the width of the picture it loads (and the vertical one too when
-  // zoomed in), and a change of zoom replaces both.
+  // zoomed in), and a change of zoom, or of the picture's size while zoomed
+  // in, replaces both.
   std::unique_ptr<HScrollBar> scrollh;
   std::unique_ptr<VScrollBar> scrollv;
 
@@ -81,6 +83,10 @@ struct MainScreen {
 // The scroll bars for the picture the canvas holds now, at its zoom.
 std::unique_ptr<HScrollBar> makescrollh(const Canvas& canvas);
 std::unique_ptr<VScrollBar> makescrollv(const Canvas& canvas);
+// Zoomed in, the bars run over the picture's width and height, so when a
+// command or a resize has changed them from `w` x `h` the bars are made anew
+// and the view is kept within the picture. At 1x the bars stay as they are.
+void followsize(MainScreen& s, uint32_t w, uint32_t h);
 
 // Draws the screen for the first time, ending with the pointer shown, the
 // greeting in the status bar and "READY" waiting to replace it.

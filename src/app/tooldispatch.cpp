@@ -99,5 +99,6 @@ void checkhandle(MainScreen& s, LoopState& st) {
     hidemouse();
     s.canvas.display();
     showmouse();
+    followsize(s, w, h);
   }
 }

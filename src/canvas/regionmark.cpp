@@ -191,7 +191,11 @@ class Band {
     rowstart_.push_back(runs_.size());
     // Each run's parent comes before it, so one pass in order leaves each
     // run its root.
-    for (size_t i = 0; i < runs_.size(); i++) root_[i] = root_[root_[i]];
+    parts_ = 0;
+    for (size_t i = 0; i < runs_.size(); i++) {
+      root_[i] = root_[root_[i]];
+      parts_ += root_[i] == i ? 1 : 0;
+    }
     // The rows next to the band, for which of its edge runs go on.
     above_.clear();
     below_.clear();
@@ -204,6 +208,7 @@ class Band {
   // rows above or below the band or hold the seed's column in its row
   // `seedrow` (NONE when the seed lies elsewhere).
   void number(uint32_t& next, uint32_t seedrow, uint32_t seedcol) {
+    const uint32_t first = next;
     number_.assign(runs_.size(), NONE);
     const auto give = [&](size_t run) {
       uint32_t& id = number_[root_[run]];
@@ -223,7 +228,11 @@ class Band {
         if (runs_[i].first <= seedcol && seedcol <= runs_[i].last) seed_ = give(i);
       }
     }
+    numbered_ = next - first;
   }
+
+  // Whether every part of the band has a number.
+  bool allnumbered() const { return numbered_ == parts_; }
 
   uint32_t seed() const { return seed_; }
   size_t rows() const { return rowstart_.size() - 1; }
@@ -261,6 +270,33 @@ class Band {
   std::vector<Run> below_;
   uint32_t r0_ = 0;
   uint32_t seed_ = NONE;
+  size_t parts_ = 0;     // the band's parts
+  size_t numbered_ = 0;  // how many of them have a number
+};
+
+// Marks every member pixel of the rows [r0, r1), sixteen at a time: for a
+// band whose parts all belong to the region.
+void markmembers(uint8_t* bytes, uint32_t width, uint32_t r0, uint32_t r1, uint8_t old) {
+  uint8_t* at = bytes + static_cast<size_t>(r0) * width;
+  uint8_t* const end = bytes + static_cast<size_t>(r1) * width;
+  for (; at + 16 <= end; at += 16) {
+    Bytes16 v;
+    std::memcpy(&v, at, sizeof v);
+    const Bytes16 member = (v == old) | (v > 15);
+    v = (v & ~member) | (member & REGION_MARK);
+    std::memcpy(at, &v, sizeof v);
+  }
+  for (; at < end; at++) {
+    if (*at == old || *at > 15) *at = REGION_MARK;
+  }
+}
+
+// What the first pass keeps of a band for the second: the numbers its parts
+// took within its share and whether they are all its parts.
+struct BandParts {
+  uint32_t first = 0;
+  uint32_t count = 0;
+  bool whole = false;
 };
 
 // A share of the bands, worked in order by one thread: the first pass joins
@@ -275,7 +311,8 @@ struct Share {
   std::vector<uint32_t> topparts;
   std::vector<Run> bottom;
   std::vector<uint32_t> bottomparts;
-  uint32_t offset = 0;  // the number of its first part among all the shares
+  std::vector<BandParts> bands;  // per band of the share
+  uint32_t offset = 0;           // the number of its first part among all the shares
 };
 
 // Runs work(share) for every share, each on a thread of its own as far as
@@ -322,6 +359,8 @@ class Marker {
       std::vector<Run> top;
       std::vector<uint32_t> topparts;
       eachband(share, [&](const Band& band, uint32_t b, uint32_t next) {
+        const auto first = static_cast<uint32_t>(share.parts.parent.size());
+        share.bands.push_back({first, next - first, band.allnumbered()});
         while (share.parts.parent.size() < next) share.parts.add();
         if (band.seed() != NONE) share.seed = band.seed();
         band.edge(0, top, topparts);
@@ -370,13 +409,30 @@ class Marker {
     return true;
   }
 
-  // The second pass labels each band again, numbers its parts the same way
-  // and marks those of the region.
+  // The second pass marks the region band by band: a band none of whose
+  // parts belongs to it is left, a band all of whose parts do has every
+  // member marked, and any other is labelled again, its parts numbered the
+  // same way, and the runs of the region's parts marked.
   void mark() {
     workshares(shares_, [&](Share& share) {
-      eachband(share, [&](Band& band, uint32_t, uint32_t) {
-        band.mark(bytes_, width_, inregion_.data() + share.offset);
-      });
+      const uint8_t* const inregion = inregion_.data() + share.offset;
+      Band band;
+      for (uint32_t b = share.firstband; b < share.endband; b++) {
+        const BandParts& parts = share.bands[b - share.firstband];
+        const uint8_t* const first = inregion + parts.first;
+        const auto in = static_cast<size_t>(std::count(first, first + parts.count, 1));
+        const uint32_t r0 = b * bandrows_;
+        const uint32_t r1 = std::min(height_, r0 + bandrows_);
+        if (in == 0) continue;
+        if (parts.whole && in == parts.count) {
+          markmembers(bytes_, width_, r0, r1, old_);
+          continue;
+        }
+        uint32_t next = parts.first;
+        band.label(bytes_, width_, height_, r0, r1, old_);
+        band.number(next, seedrow_ >= r0 && seedrow_ < r1 ? seedrow_ : NONE, seedcol_);
+        band.mark(bytes_, width_, inregion);
+      }
     });
   }
 

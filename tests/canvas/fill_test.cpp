@@ -289,6 +289,14 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
       }
     };
   };
+  // The spiral over the upper half, walled off from a comb below it, which
+  // the fill of the spiral leaves as it was.
+  const Draw walled = [&](uint8_t* p, uint32_t w, uint32_t h) {
+    const uint32_t upper = h / 2;
+    spiral(p, w, upper);
+    std::fill_n(p + static_cast<size_t>(upper) * w, w, BLACK);
+    comb(true)(p + static_cast<size_t>(upper + 1) * w, w, h - upper - 1);
+  };
   // Three pixels in four white: one region spreading through every band.
   const Draw sponge = [](uint8_t* p, uint32_t w, uint32_t h) {
     std::mt19937 random(3);
@@ -306,6 +314,7 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
       {"comb joined below", 4000, 1400, comb(true), 0, 0, false},
       {"comb joined above", 3999, 1401, comb(false), 3998, 1400, false},
       {"sponge", 4000, 1400, sponge, 2000, 700, false},
+      {"spiral walled off from a comb", 4000, 1400, walled, 0, 0, false},
       {"sponge of bands of eight rows", 65535, 120, sponge, 40000, 119, false},
   };
   for (const auto& c : cases) {

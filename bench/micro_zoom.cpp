@@ -54,7 +54,7 @@ void WheelNotch(benchmark::State& state) {
   int notch = -1;
   for (auto _ : state) {
     queuewheel(notch, 0, WHEEL_PLAIN);
-    wheelnotches(s, st);
+    wheelnotches(s, st, takewheel());
     composeframe(frame.data());
     notch = -notch;
   }

@@ -6,6 +6,7 @@
 #include "app/mainscreen_layout.h"
 #include "device/mouse.h"
 #include "dialogs/helpbox.h"
+#include "platform/input.h"
 #include "platform/keyboard.h"
 #include "platform/pacing.h"
 #include "widgets/menu.h"
@@ -153,6 +154,10 @@ void pass(MainScreen& s, LoopState& st) {
   pointershape(s, st);
   if (st.mb == 0 && st.checkbutton == CHECK_NONE) hoverhighlight(s, st);
   if (st.mb == 0 && st.checkbutton != CHECK_NONE) leavehighlight(s, st);
+  // The wheel's notches so far are the main screen's. Those that come while
+  // a tool, a menu, a box or the resize handle holds the input are dropped
+  // at the end of the pass, so the view does not jump by them afterwards.
+  const WheelNotches notches = takewheel();
   // A press is the picture's or the rest of the screen's by where it began,
   // even when a press outside is released over the picture.
   if (st.mb != 0) {
@@ -166,12 +171,13 @@ void pass(MainScreen& s, LoopState& st) {
   runcommand(s, st);
   undokeys(s, st);
   zoomkeys(s, st);
-  wheelnotches(s, st);
+  wheelnotches(s, st, notches);
   showposition(s, st);
   s.statusbar.display(1);
   s.statusbar.display(2);
   st.ch = nextcode(st.ch);
   checkhandle(s, st);
+  takewheel();
   ++st.counter;
   countpasses(st, restpasses(quietpasses(s, st)));
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "device/pointers.h"
+#include "platform/input.h"
 
 struct MainScreen;
 
@@ -77,10 +78,10 @@ void showposition(MainScreen& s, const LoopState& st);
 void checkhandle(MainScreen& s, LoopState& st);
 
 // The zoom keys ("+" or "=" in, "-" out) and the grid key "g" typed in this
-// pass, and the wheel's notches since the last pass: scrolling, with Shift
+// pass, and the wheel's notches `n` of this pass: scrolling, with Shift
 // sideways, and with Ctrl zooming (viewzoom.cpp).
 void zoomkeys(MainScreen& s, const LoopState& st);
-void wheelnotches(MainScreen& s, const LoopState& st);
+void wheelnotches(MainScreen& s, const LoopState& st, const WheelNotches& n);
 
 // The menu command of code `st.ch`, if it is one, kept by the undo history
 // as its item says (commands.cpp).

@@ -122,8 +122,7 @@ void zoomkeys(MainScreen& s, const LoopState& st) {
 
 // Away from the user the wheel scrolls up, with Shift to the left; the
 // horizontal wheel scrolls to its own side; with Ctrl it zooms in.
-void wheelnotches(MainScreen& s, const LoopState& st) {
-  const WheelNotches n = takewheel();
+void wheelnotches(MainScreen& s, const LoopState& st, const WheelNotches& n) {
   Canvas& c = s.canvas;
   if (n.vertical[WHEEL_CTRL] != 0) {
     setzoom(s, zoomedby(c.zoom(), n.vertical[WHEEL_CTRL]), st.mx, st.my);

@@ -20,11 +20,12 @@
 #include "app/program.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/pacing.h"
 
 namespace {
 
-// Ten minutes of rest at the main loop's two polls a pass of a millisecond.
-constexpr int REST_POLLS = 2 * 600 * 1000;
+// Ten minutes of rest: passes of PASS_MS, two polls each.
+constexpr int REST_POLLS = 2 * 600 * 1000 / PASS_MS;
 
 double cpuseconds() {
   timespec t{};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "input.h"
+#include "pacing.h"
 #include "shutdown.h"
 
 // Time is simulated: sleeps advance the clock by their length, and a poll
@@ -160,7 +161,7 @@ int HeadlessBackend::rest(int passes, bool forkeys) {
   const int passed = std::min(passes, idleleft_ / 2);
   idleleft_ -= 2 * passed;
   polls_ += 2 * static_cast<uint64_t>(passed);
-  now_ += 2 * static_cast<uint64_t>(passed);
+  now_ += PASS_MS * static_cast<uint64_t>(passed);
   return passed;
 }
 

@@ -18,10 +18,11 @@ void drawtick(int pixels = 1);
 // Waits `ms` milliseconds, pumping events and presenting meanwhile.
 void delay(int ms);
 
-// The nominal time of one pass of a waiting loop. A loop that counts its
-// passes (the main loop's tips and resting pointer) sleeps through those in
-// which nothing is due and counts them as passes of this time each.
-constexpr int PASS_MS = 1;
+// The nominal time of one pass of a waiting loop: that of a pass of the main
+// loop when each of its two polls waited a millisecond for input. A loop that
+// counts its passes (the main loop's tips and resting pointer) sleeps through
+// those in which nothing is due and counts them as passes of this time each.
+constexpr int PASS_MS = 2;
 // As many passes as a rest may take: for loops that count none.
 constexpr int REST_UNTIL_INPUT = 1 << 30;
 

@@ -52,11 +52,12 @@ TEST(Rest, EndsWithInputOrWhenItsPassesAreDueAndCountsThem) {
     int mostwaits;  // visits to the window system
   } cases[] = {
       {"nothing due", 0, NEVER, 0, 0, 0},
-      {"a tip's 100 passes", 100, NEVER, 100, 100, 1},
-      {"input after 37 passes", 100, 37, 37, 37, 1},
+      {"a tip's 100 passes", 100, NEVER, 100, 100 * PASS_MS, 1},
+      {"input after 37 passes", 100, 37 * PASS_MS, 37, 37 * PASS_MS, 1},
+      {"input within a pass", 100, PASS_MS - 1, 0, PASS_MS - 1, 1},
       {"input at once", 100, 0, 0, 0, 1},
-      {"the resting pointer's 10,000 passes", 10000, NEVER, 10000, 10000, 10},
-      {"input after a minute", REST_UNTIL_INPUT, 60000, 60000, 60000, 60},
+      {"the resting pointer's 10,000 passes", 10000, NEVER, 10000, 10000 * PASS_MS, 10 * PASS_MS},
+      {"input after a minute", REST_UNTIL_INPUT, 60000, 60000 / PASS_MS, 60000, 60},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -69,6 +69,10 @@ class XServer {
  public:
   // Another server starting at the same moment may take the display number
   // this one reported, so a server is kept only once a client reaches it.
+  // The server does not reset when its last client leaves, as it would after
+  // that first client: a client that comes during the reset, which takes a
+  // while on a loaded machine, may be refused, and the program would find
+  // no display.
   XServer() {
     for (int tries = 0; tries < 5 && display_.empty(); ++tries) {
       start();
@@ -102,7 +106,7 @@ class XServer {
     int pipefd[2];
     if (pipe(pipefd) != 0) return;
     pid_ = spawn({"Xvfb", "-displayfd", std::to_string(pipefd[1]), "-screen", "0", "800x600x24",
-                  "-nolisten", "tcp"});
+                  "-nolisten", "tcp", "-noreset"});
     close(pipefd[1]);
     std::string number;
     char c = 0;

@@ -131,10 +131,11 @@ void wheelnotches(MainScreen& s, const LoopState& st, const WheelNotches& n) {
   for (const int notches : n.horizontal) across += notches;
   const long long down = -static_cast<long long>(n.vertical[WHEEL_PLAIN]);
   const int m = c.zoom();
-  const bool moved =
-      (across != 0 && scroll(c.xbegin, across, (c.right - c.left) / m, c.width, s.scrollh->range)) |
-      (down != 0 && scroll(c.ybegin, down, (c.bottom - c.top) / m, c.height, s.scrollv->range));
-  if (!moved) return;
+  const bool movedacross =
+      across != 0 && scroll(c.xbegin, across, (c.right - c.left) / m, c.width, s.scrollh->range);
+  const bool moveddown =
+      down != 0 && scroll(c.ybegin, down, (c.bottom - c.top) / m, c.height, s.scrollv->range);
+  if (!movedacross && !moveddown) return;
   s.scrollh->setcurrent(static_cast<int>(c.xbegin));
   s.scrollv->setcurrent(static_cast<int>(c.ybegin));
   showview(s);

@@ -42,6 +42,10 @@ class Backend {
 
   // Shows one composited frame: 640 x 480 pixels, 0xRRGGBB each.
   virtual void present(const uint32_t* rgb) = 0;
+
+  // Whether present looks at the frame's pixels; a backend that only counts
+  // its frames is spared composing them.
+  virtual bool showsframes() const { return true; }
 };
 
 // The backend in use. Set once by the program's entry or by a test.

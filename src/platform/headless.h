@@ -63,6 +63,7 @@ class HeadlessBackend : public Backend {
   // and the mouse poll of a pass of the main loop), as far as they go.
   int rest(int passes, bool forkeys) override;
   void present(const uint32_t* rgb) override;
+  bool showsframes() const override { return false; }
 
  private:
   struct Step {

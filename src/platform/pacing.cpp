@@ -42,7 +42,7 @@ void presentchanged(uint64_t spacing) {
   if (!changed) return;
   const uint64_t now = backend().nowms();
   if (pacing.presented && now - pacing.lastpresent < spacing) return;
-  composeframe(frame);
+  if (backend().showsframes()) composeframe(frame);
   backend().present(frame);
   pacing.presented = true;
   pacing.lastpresent = now;

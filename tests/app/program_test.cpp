@@ -57,6 +57,7 @@ class RecordingBackend : public HeadlessBackend {
     frames.emplace_back(rgb, rgb + SCREEN_WIDTH * SCREEN_HEIGHT);
     HeadlessBackend::present(rgb);
   }
+  bool showsframes() const override { return true; }
   std::vector<std::vector<uint32_t>> frames;
 };
 

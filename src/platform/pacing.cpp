@@ -31,17 +31,20 @@ Pacing pacing;
 uint32_t frame[SCREEN_WIDTH * SCREEN_HEIGHT];
 
 // Presents the frame if it changed, the last present being `spacing` ms old
-// at least.
-void presentchanged(uint64_t spacing) {
-  if (!hasbackend()) return;
+// at least. Gives how many ms a changed frame held back has to wait, 0 when
+// none waits.
+uint64_t presentchanged(uint64_t spacing) {
+  if (!hasbackend()) return 0;
   int x = 0, y = 0;
   latestmouse(x, y);
   const bool changed = !pacing.presented || videomemory().version != pacing.screenversion ||
                        pointer().version != pacing.pointerversion || x != pacing.mousex ||
                        y != pacing.mousey;
-  if (!changed) return;
+  if (!changed) return 0;
   const uint64_t now = backend().nowms();
-  if (pacing.presented && now - pacing.lastpresent < spacing) return;
+  if (pacing.presented && now - pacing.lastpresent < spacing) {
+    return spacing - (now - pacing.lastpresent);
+  }
   if (backend().showsframes()) composeframe(frame);
   backend().present(frame);
   pacing.presented = true;
@@ -50,6 +53,7 @@ void presentchanged(uint64_t spacing) {
   pacing.pointerversion = pointer().version;
   pacing.mousex = x;
   pacing.mousey = y;
+  return 0;
 }
 
 }  // namespace
@@ -67,9 +71,11 @@ void refreshdisplay() {
 
 int restpasses(int passes, bool forkeys) {
   if (!hasbackend()) return 0;
-  // The frame is shown at once, however soon after the last one, since the
-  // rest may be long.
-  presentchanged(0);
+  // The frame is shown before the rest, which may be long; one that would
+  // follow the last too soon ends the rest when it is due, so that a burst of
+  // input never shows more than about 60 frames a second.
+  const uint64_t due = presentchanged(FRAME_MS);
+  if (due > 0) passes = std::min(passes, static_cast<int>((due + PASS_MS - 1) / PASS_MS));
   const int passed = backend().rest(passes, forkeys);
   pacing.idle = false;
   return passed;

@@ -102,20 +102,23 @@ TEST(Rest, QueuedInputEndsItWithoutAWait) {
 }
 
 // The headless script's idle polls go two to a pass, as the main loop's key
-// read and mouse poll take them, and the frame drawn before a rest is shown
-// at once, however soon after the last one.
-TEST(Rest, HeadlessTakesTheIdlePollsAndShowsTheFrameFirst) {
+// read and mouse poll take them. A frame drawn before a rest is shown first,
+// but one that would follow the last present too soon is held back and ends
+// the rest when it is due, so a burst of input shows at most about 60 frames
+// a second.
+TEST(Rest, HeadlessTakesTheIdlePollsAndShowsTheFrameWhenDue) {
   HeadlessBackend backend;
-  backend.idle(11).key('x');
+  backend.idle(21).key('x');
   startplatform(&backend);
   int x = 0, y = 0, b = 0;
   mouse_status(&x, &y, &b);  // takes the idle step
   refreshdisplay();
   const uint64_t presents = backend.presents();
   putpixel(3, 3, 4);
-  EXPECT_EQ(restpasses(3), 3);
-  EXPECT_EQ(backend.presents(), presents + 1);
+  EXPECT_EQ(restpasses(100), 8) << "the rest ends when the held frame is due";
+  EXPECT_EQ(backend.presents(), presents);
   EXPECT_EQ(restpasses(100), 2);
+  EXPECT_EQ(backend.presents(), presents + 1) << "the due frame is shown before the rest";
   EXPECT_EQ(restpasses(100), 0) << "an idle poll is left for the loop's own poll";
 }
 

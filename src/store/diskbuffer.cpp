@@ -62,14 +62,15 @@ bool fillwhite(int fd, uint32_t size) {
 // Stores from this size on are closed by a thread of their own.
 constexpr uint32_t LARGE_STORE = 4u << 20;
 
-// Closes the last descriptor of a removed swap file. The system gives the
-// file's pages back at that close, which for a large store takes as long as
-// writing them did, so a thread of its own does it and the command that
-// dropped the store goes on at once. The thread starts with every signal
-// blocked, so that a signal sent to the program is taken by the main thread:
-// there it waits while a swap file is being taken, whereas its clean-up run
-// on this thread could miss a file the main thread is just making.
-void closeremoved(int fd, uint32_t size) {
+// Unmaps and closes a removed swap file. The system gives the file's pages
+// back at the close, which for a large store takes as long as writing them
+// did, and unmapping a large store's pages takes a good part of that again,
+// so a thread of its own does both and the command that dropped the store
+// goes on at once. The thread starts with every signal blocked, so that a
+// signal sent to the program is taken by the main thread: there it waits
+// while a swap file is being taken, whereas its clean-up run on this thread
+// could miss a file the main thread is just making.
+void closeremoved(int fd, void* map, uint32_t size) {
   if (size >= LARGE_STORE) {
     sigset_t all;
     sigset_t previous;
@@ -77,14 +78,18 @@ void closeremoved(int fd, uint32_t size) {
     pthread_sigmask(SIG_BLOCK, &all, &previous);
     bool started = true;
     try {
-      std::thread([fd] { close(fd); }).detach();
+      std::thread([fd, map, size] {
+        munmap(map, size);
+        close(fd);
+      }).detach();
     } catch (const std::system_error&) {
-      // No thread to be had: the close is done here.
+      // No thread to be had: the unmapping and the close are done here.
       started = false;
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (started) return;
   }
+  if (size > 0) munmap(map, size);
   close(fd);
 }
 
@@ -159,10 +164,12 @@ bool DiskBuffer::keepinmemory(uint32_t size) {
 }
 
 DiskBuffer::~DiskBuffer() {
-  if (mapped_) munmap(bytes_, size_);
-  if (fd_ < 0) return;
+  if (fd_ < 0) {
+    if (mapped_) munmap(bytes_, size_);
+    return;
+  }
   swapfiles.give(slot_);
-  closeremoved(fd_, size_);
+  closeremoved(fd_, bytes_, size_);
 }
 
 char DiskBuffer::get(unsigned long index) {

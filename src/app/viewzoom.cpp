@@ -93,9 +93,7 @@ bool scroll(uint32_t& begin, long long notches, int shown, uint32_t size, int ra
   const long long from = begin;
   long long to = from + notches * step;
   if (notches > 0) {
-    const long long end =
-        std::max<long long>(0, std::min<long long>(range, static_cast<long long>(size) - shown));
-    to = std::min(to, std::max(from, end));
+    to = std::min(to, std::max(from, lastfull(size, shown, range)));
   } else {
     to = std::max(to, 0LL);
   }

@@ -96,6 +96,15 @@ void rowruns(const uint8_t* row, uint32_t width, uint8_t old, std::vector<Run>& 
   if (open) runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(width - 1)});
 }
 
+// The root of item `i` in a union-find forest of parents, halving the path on the way.
+uint32_t rootof(std::vector<uint32_t>& parent, uint32_t i) {
+  while (parent[i] != i) {
+    parent[i] = parent[parent[i]];
+    i = parent[i];
+  }
+  return i;
+}
+
 // A union-find forest over numbered items.
 struct Forest {
   std::vector<uint32_t> parent;
@@ -104,13 +113,7 @@ struct Forest {
     parent.push_back(static_cast<uint32_t>(parent.size()));
     return parent.back();
   }
-  uint32_t root(uint32_t i) {
-    while (parent[i] != i) {
-      parent[i] = parent[parent[i]];
-      i = parent[i];
-    }
-    return i;
-  }
+  uint32_t root(uint32_t i) { return rootof(parent, i); }
   void join(uint32_t a, uint32_t b) {
     a = root(a);
     b = root(b);
@@ -130,15 +133,6 @@ void joinrows(const Run* upper, size_t uppers, const Run* lower, size_t lowers, 
       forest.join(item(true, k), item(false, j));
     }
   }
-}
-
-// The root of run `i` in a band's forest, halving the path on the way.
-uint32_t rootof(std::vector<uint32_t>& parent, uint32_t i) {
-  while (parent[i] != i) {
-    parent[i] = parent[parent[i]];
-    i = parent[i];
-  }
-  return i;
 }
 
 // Gives each run of a row, numbered from `here`, its parent: itself, or the
@@ -163,8 +157,6 @@ void linkrow(const Run* runs, size_t above, size_t here, size_t end,
   }
 }
 
-// One band of rows, labelled on its own: its runs, each run's part, and the
-// parts numbered that reach the band's top or bottom row or hold the seed.
 // Whether run `run` touches any of `runs`, which are in order.
 bool touchesany(const Run& run, const std::vector<Run>& runs) {
   const auto after = std::lower_bound(runs.begin(), runs.end(), run.first,

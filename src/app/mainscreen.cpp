@@ -48,12 +48,16 @@ void followsize(MainScreen& s, uint32_t w, uint32_t h) {
   c.ybegin = within(c.ybegin, c.height, (c.bottom - c.top) / m);
   s.scrollh = makescrollh(c);
   s.scrollv = makescrollv(c);
-  s.scrollh->setcurrent(static_cast<int>(c.xbegin));
-  s.scrollv->setcurrent(static_cast<int>(c.ybegin));
+  showscrolled(s);
+}
+
+void showscrolled(MainScreen& s) {
+  s.scrollh->setcurrent(static_cast<int>(s.canvas.xbegin));
+  s.scrollv->setcurrent(static_cast<int>(s.canvas.ybegin));
   hidemouse();
   s.scrollh->display();
   s.scrollv->display();
-  c.display();
+  s.canvas.display();
   showmouse();
 }
 

@@ -87,6 +87,9 @@ std::unique_ptr<VScrollBar> makescrollv(const Canvas& canvas);
 // command or a resize has changed them from `w` x `h` the bars are made anew
 // and the view is kept within the picture. At 1x the bars stay as they are.
 void followsize(MainScreen& s, uint32_t w, uint32_t h);
+// Puts the bars' thumbs at the view's scroll position and shows the bars and
+// the view.
+void showscrolled(MainScreen& s);
 
 // Draws the screen for the first time, ending with the pointer shown, the
 // greeting in the status bar and "READY" waiting to replace it.

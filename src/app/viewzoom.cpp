@@ -22,14 +22,6 @@ constexpr int KEY_ZOOM_IN_TOO = '=';
 constexpr int KEY_ZOOM_OUT = '-';
 constexpr int KEY_GRID = 'g';
 
-void showview(MainScreen& s) {
-  hidemouse();
-  s.scrollh->display();
-  s.scrollv->display();
-  s.canvas.display();
-  showmouse();
-}
-
 // The scroll position that puts picture pixel `pixel` at `offset` screen
 // pixels from the view's edge at zoom `m`, kept within 0 ... `limit`.
 uint32_t anchored(long long pixel, int offset, int m, long long limit) {
@@ -65,15 +57,13 @@ void setzoom(MainScreen& s, int m, int x, int y) {
                       atpointer ? hlimit : lastfull(c.width, (c.right - c.left) / m, hlimit));
   c.ybegin = anchored(row, y - c.top, m,
                       atpointer ? vlimit : lastfull(c.height, (c.bottom - c.top) / m, vlimit));
-  s.scrollh->setcurrent(static_cast<int>(c.xbegin));
-  s.scrollv->setcurrent(static_cast<int>(c.ybegin));
   // The level is shown at once: drawn with the pass's status refresh, it
   // would take the place of the position read-out, which changes too.
   char text[16];
   std::snprintf(text, sizeof text, "ZOOM %dX", m);
   s.statusbar.settext(text, 0);
   s.statusbar.display(1);
-  showview(s);
+  showscrolled(s);
 }
 
 // Doubles the zoom `steps` times (halves it for negative steps), within the
@@ -134,7 +124,5 @@ void wheelnotches(MainScreen& s, const LoopState& st, const WheelNotches& n) {
   const bool moveddown =
       down != 0 && scroll(c.ybegin, down, (c.bottom - c.top) / m, c.height, s.scrollv->range);
   if (!movedacross && !moveddown) return;
-  s.scrollh->setcurrent(static_cast<int>(c.xbegin));
-  s.scrollv->setcurrent(static_cast<int>(c.ybegin));
-  showview(s);
+  showscrolled(s);
 }

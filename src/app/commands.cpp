@@ -210,21 +210,18 @@ void about(MainScreen&, LoopState&) {
 
 // The code of an item is its menu's base plus its number from 1.
 void runcommand(MainScreen& s, LoopState& st) {
-  for (const MenuTitle& m : MENUS) {
-    const int number = st.ch - m.base;
-    if (number < 1 || number > m.count) continue;
-    const MenuItem& item = m.items[number - 1];
-    if (item.kept == Kept::CHANGES) beginstep(s);
-    const Buffer* before = s.canvas.buffer;
-    const uint32_t w = s.canvas.width;
-    const uint32_t h = s.canvas.height;
-    item.run(s, st);
-    followsize(s, w, h);
-    if (item.kept == Kept::CHANGES) endstep(s);
-    if ((item.kept == Kept::FLIP && s.canvas.width > 0 && s.canvas.height > 0) ||
-        (item.kept == Kept::EXCHANGE && s.canvas.buffer != before)) {
-      s.history.exact(st.ch);
-    }
-    return;
+  const MenuItem* found = menuitem(st.ch);
+  if (found == nullptr) return;
+  const MenuItem& item = *found;
+  if (item.kept == Kept::CHANGES) beginstep(s);
+  const Buffer* before = s.canvas.buffer;
+  const uint32_t w = s.canvas.width;
+  const uint32_t h = s.canvas.height;
+  item.run(s, st);
+  followsize(s, w, h);
+  if (item.kept == Kept::CHANGES) endstep(s);
+  if ((item.kept == Kept::FLIP && s.canvas.width > 0 && s.canvas.height > 0) ||
+      (item.kept == Kept::EXCHANGE && s.canvas.buffer != before)) {
+    s.history.exact(st.ch);
   }
 }

@@ -63,3 +63,11 @@ constexpr MenuTitle MENUS[] = {
 };
 static_assert(std::size(MENUS) == MENU_COUNT, "one row for every menu");
 static_assert(MENUS[MENU_FILE].menu == &MainScreen::fmenu, "the rows in MenuNumber order");
+
+const MenuItem* menuitem(int code) {
+  for (const MenuTitle& m : MENUS) {
+    const int number = code - m.base;
+    if (number >= 1 && number <= m.count) return &m.items[number - 1];
+  }
+  return nullptr;
+}

@@ -43,3 +43,6 @@ struct MenuTitle {
 // menu move to its neighbour in this order, wrapping at both ends.
 enum MenuNumber { MENU_FILE, MENU_EDIT, MENU_IMAGE, MENU_HELP, MENU_COUNT };
 extern const MenuTitle MENUS[MENU_COUNT];
+
+// The item whose command code is `code`, or nullptr when no item has it.
+const MenuItem* menuitem(int code);

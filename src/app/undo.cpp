@@ -14,15 +14,6 @@ void tell(MainScreen& s, const char* text) {
   s.statusbar.settext(notice != nullptr ? notice : text, 0);
 }
 
-// The canvas operation of the menu command of `code` that is its own inverse.
-void (Canvas::*inverseof(int code))() {
-  for (const MenuTitle& m : MENUS) {
-    const int number = code - m.base;
-    if (number >= 1 && number <= m.count) return m.items[number - 1].inverse;
-  }
-  return nullptr;
-}
-
 // Undoes or redoes a step and shows the picture as it is then. A picture of
 // another size is shown from its top-left corner, with scroll bars made for
 // it.
@@ -38,7 +29,11 @@ void travel(MainScreen& s, bool forward) {
     tell(s, forward ? "NOTHING TO REDO" : "NOTHING TO UNDO");
     return;
   }
-  if (const auto inverse = inverseof(done.operation)) (c.*inverse)();
+  // A step kept as its operation is undone and redone by running it again.
+  if (const MenuItem* item = menuitem(done.operation);
+      item != nullptr && item->inverse != nullptr) {
+    (c.*item->inverse)();
+  }
   c.width = c.buffer->width;
   c.height = c.buffer->height;
   if (c.width != w || c.height != h) {

@@ -51,14 +51,11 @@ struct Record {
   uint32_t height;
 };
 
-uint64_t recordsize(const Record& r) {
+// The bytes of a record, its head included, given its head or the Image of
+// a store kept whole (a record of no bytes when there was no store).
+template <typename Head>
+uint64_t recordsize(const Head& r) {
   return sizeof(Record) + static_cast<uint64_t>(r.width) * r.height;
-}
-
-// A store kept whole: its record, of no bytes when there was no store.
-template <typename Image>
-uint64_t imagesize(const Image& image) {
-  return sizeof(Record) + static_cast<uint64_t>(image.width) * image.height;
 }
 
 // The history files of this process.
@@ -194,7 +191,7 @@ void History::drop(size_t from, size_t to) {
     };
     punch(s.begin, s.end - s.begin);
     for (const Image& image : s.after) {
-      if (image.kept) punch(image.at, imagesize(image));
+      if (image.kept) punch(image.at, recordsize(image));
     }
   }
   steps_.erase(steps_.begin() + static_cast<ptrdiff_t>(from),
@@ -213,7 +210,7 @@ void History::shrink() {
   for (const Step& s : steps_) {
     end = std::max(end, s.end);
     for (const Image& image : s.after) {
-      if (image.kept) end = std::max(end, image.at + imagesize(image));
+      if (image.kept) end = std::max(end, image.at + recordsize(image));
     }
   }
   tail_ = end;

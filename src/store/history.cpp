@@ -23,7 +23,6 @@ constexpr uint32_t TILE_SHIFT = 4;  // tiles of 16 x 16 pixels
 constexpr uint32_t TILE = 1u << TILE_SHIFT;
 // Records up to this size gather in memory and go to the file together.
 constexpr size_t PENDING = 1 << 20;
-constexpr size_t SMALL_RECORD = 64 << 10;
 // The file is read back and swapped in windows of this size.
 constexpr size_t WINDOW = 8 << 20;
 // A step is compared with the picture, to drop it when its writes came to
@@ -309,29 +308,12 @@ bool History::flush() {
   return !lost_;
 }
 
-// Keeps the old bytes of a rectangle of the picture.
-// Large rectangles go from the picture to the file at once, the rest
-// through the records waiting in memory.
+// Keeps the old bytes of a rectangle of the picture, through the records
+// waiting in memory.
 void History::capture(uint32_t col, uint32_t row, uint32_t w, uint32_t h) {
   const Record head{RECT, 0, col, row, w, h};
   const uint8_t* bytes = attached_[0]->data() + static_cast<size_t>(row) * width_ + col;
   const size_t n = static_cast<size_t>(w) * h;
-  if (n >= SMALL_RECORD) {
-    if (!flush()) return;
-    const uint64_t at = writeat_ + sizeof head;
-    bool ok = putroom(writeat_, reinterpret_cast<const uint8_t*>(&head), sizeof head, nullptr);
-    if (w == width_) {
-      ok = ok && putroom(at, bytes, n, nullptr);
-    } else {
-      for (uint32_t r = 0; r < h && ok; r++) {
-        ok = putroom(at + static_cast<uint64_t>(r) * w, bytes + static_cast<size_t>(r) * width_, w,
-                     nullptr);
-      }
-    }
-    lost_ = !ok;
-    writeat_ = at + n;
-    return;
-  }
   if (!append(reinterpret_cast<const uint8_t*>(&head), sizeof head)) {
     lost_ = true;
     return;

@@ -42,8 +42,8 @@ bool followlinks(const char* target, std::string& path) {
   return false;
 }
 
-// Where the copy of a file written in place is kept: the working directory,
-// else the temporary directory.
+// Where the copy of a file written in place is kept when the working
+// directory cannot take it: the temporary directory.
 std::string temporarydir() {
   const char* dir = std::getenv("TMPDIR");
   return dir != nullptr && dir[0] == '/' ? dir : "/tmp";

@@ -69,6 +69,12 @@ class Canvas : public Button {
   // for every pixel.
   Point topicture(int x, int y) const { return zoom() == 1 ? Point{x, y} : zoomedtopicture(x, y); }
   Point toscreen(int x, int y) const { return zoom() == 1 ? Point{x, y} : zoomedtoscreen(x, y); }
+  // Turns the screen point (x, y) into its picture position, in place.
+  void intopicture(int& x, int& y) const {
+    const Point p = topicture(x, y);
+    x = p.x;
+    y = p.y;
+  }
   // The top-left corner of the block that shows the picture pixel at screen
   // point (x, y).
   Point blockat(int x, int y) const {

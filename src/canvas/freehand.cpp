@@ -43,9 +43,7 @@ void rubberblock(Canvas& canvas, int x, int y) {
 // pointer moves to, until a poll finds every button up.
 template <typename Step>
 void stroke(const Canvas& canvas, int x, int y, Step step) {
-  const Point start = canvas.topicture(x, y);
-  x = start.x;
-  y = start.y;
+  canvas.intopicture(x, y);
   int prevx = x;
   int prevy = y;
   hidemouse();
@@ -54,9 +52,7 @@ void stroke(const Canvas& canvas, int x, int y, Step step) {
   int b = 0;
   do {
     mouse_status(&x, &y, &b);
-    const Point p = canvas.topicture(x, y);
-    x = p.x;
-    y = p.y;
+    canvas.intopicture(x, y);
     if (x == prevx && y == prevy) continue;
     hidemouse();
     step(prevx, prevy, x, y);

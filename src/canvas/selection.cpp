@@ -44,9 +44,7 @@ void pasteframe(Canvas& canvas, int qx, int qy, int sw, int sh) {
 bool Canvas::getselection(int x, int y, int cut) {
   std::unique_ptr<Buffer> old(selection);
   selection = nullptr;
-  const Point start = topicture(x, y);
-  x = start.x;
-  y = start.y;
+  intopicture(x, y);
   const int prevx = x;
   const int prevy = y;
   int tempx = x;

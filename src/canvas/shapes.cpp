@@ -7,10 +7,10 @@
 #include "dialogs/helpbox.h"
 
 // The rubber-band tools work in picture positions (Canvas::topicture): while
-// the button is held the shape is previewed with
-// the invert colour, which a second identical drawing erases exactly, and a
-// readout of its coordinates follows every movement. Releasing the button
-// commits the shape in the real colour.
+// the button is held the shape is previewed with the invert colour, which a
+// second identical drawing erases exactly, and a readout of its coordinates
+// follows every movement. Releasing the button commits the shape in the real
+// colour.
 
 namespace {
 
@@ -81,9 +81,7 @@ void ellipsereadout(Canvas& canvas, int px, int py, int tx, int ty) {
 // The drag shared by the line, the rectangle and the ellipse. The pointer
 // stays hidden throughout; the first readout comes with the first movement.
 void drag(Canvas& canvas, int x, int y, int color, Figure figure, Readout readout) {
-  const Point start = canvas.topicture(x, y);
-  x = start.x;
-  y = start.y;
+  canvas.intopicture(x, y);
   const int prevx = x;
   const int prevy = y;
   int tempx = x;
@@ -93,9 +91,7 @@ void drag(Canvas& canvas, int x, int y, int color, Figure figure, Readout readou
   figure(canvas, prevx, prevy, tempx, tempy, INVERT);
   while (b != 0) {
     mouse_status(&x, &y, &b);
-    const Point p = canvas.topicture(x, y);
-    x = p.x;
-    y = p.y;
+    canvas.intopicture(x, y);
     if (x == tempx && y == tempy) continue;
     figure(canvas, prevx, prevy, tempx, tempy, INVERT);
     tempx = x;
@@ -127,9 +123,7 @@ void Canvas::drawellipse(int x, int y, int color) {
 // the last preview without erasing it: every pixel the preview inverted is
 // then set to the colour all the same.
 void Canvas::drawspiral(int x, int y, int color) {
-  const Point start = topicture(x, y);
-  x = start.x;
-  y = start.y;
+  intopicture(x, y);
   const int prevx = x;
   const int prevy = y;
   int tempx = x;
@@ -141,9 +135,7 @@ void Canvas::drawspiral(int x, int y, int color) {
   spiral(prevx, prevy, radius, twist, INVERT);
   while (b != 0) {
     mouse_status(&x, &y, &b);
-    const Point p = topicture(x, y);
-    x = p.x;
-    y = p.y;
+    intopicture(x, y);
     if (x == tempx && y == tempy) continue;
     spiral(prevx, prevy, radius, twist, INVERT);
     if (x < tempx) twist += (tempx - x) * TWIST_PER_PIXEL;

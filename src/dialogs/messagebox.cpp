@@ -8,8 +8,6 @@
 #include "widgets/savearea.h"
 #include "widgets/textbutton.h"
 
-namespace {}  // namespace
-
 void showmessage(int left, int top, const char* msg) {
   const int w = textwidth(msg) + 100;
   const int h = 60;

@@ -15,8 +15,7 @@ constexpr uint64_t REST_SLICE_MS = 1000;
 
 }  // namespace
 
-int Backend::rest(int passes, bool forkeys) {
-  if (passes <= 0 || keyqueued() || (!forkeys && mousequeued())) return 0;
+int Backend::rest(int passes) {
   const uint64_t start = nowms();
   const uint64_t limit = static_cast<uint64_t>(passes) * PASS_MS;
   const unsigned long long before = inputarrivals();

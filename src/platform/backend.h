@@ -31,10 +31,9 @@ class Backend {
 
   // Waits until input arrives or `passes` passes of a waiting loop, each of
   // PASS_MS (pacing.h), have gone by; gives how many whole passes went by,
-  // at most `passes`. Input already queued ends it at once: any, or for a
-  // loop that reads only keys (`forkeys`), a key. The window answers
-  // meanwhile.
-  virtual int rest(int passes, bool forkeys);
+  // at most `passes`. restpasses calls it only with `passes` positive and
+  // no input queued that ends the rest. The window answers meanwhile.
+  virtual int rest(int passes);
 
   // Waits up to `ms` milliseconds for window events and handles those that
   // came, for rest; by default a plain sleep.

@@ -156,8 +156,7 @@ uint64_t HeadlessBackend::nowms() {
   return now_;
 }
 
-int HeadlessBackend::rest(int passes, bool forkeys) {
-  if (passes <= 0 || keyqueued() || (!forkeys && mousequeued())) return 0;
+int HeadlessBackend::rest(int passes) {
   const int passed = std::min(passes, idleleft_ / 2);
   idleleft_ -= 2 * passed;
   polls_ += 2 * static_cast<uint64_t>(passed);

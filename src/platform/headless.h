@@ -61,7 +61,7 @@ class HeadlessBackend : public Backend {
   void sleepms(int ms) override;
   // A rest takes idle polls of the script, two for each pass (the key read
   // and the mouse poll of a pass of the main loop), as far as they go.
-  int rest(int passes, bool forkeys) override;
+  int rest(int passes) override;
   void present(const uint32_t* rgb) override;
   bool showsframes() const override { return false; }
 

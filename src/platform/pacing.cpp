@@ -76,7 +76,10 @@ int restpasses(int passes, bool forkeys) {
   // input never shows more than about 60 frames a second.
   const uint64_t due = presentchanged(FRAME_MS);
   if (due > 0) passes = std::min(passes, static_cast<int>((due + PASS_MS - 1) / PASS_MS));
-  const int passed = backend().rest(passes, forkeys);
+  // Input already queued ends the rest at once: any, or a key for a loop
+  // that reads only keys.
+  const bool waiting = keyqueued() || (!forkeys && mousequeued());
+  const int passed = passes > 0 && !waiting ? backend().rest(passes) : 0;
   pacing.idle = false;
   return passed;
 }

@@ -64,7 +64,7 @@ TEST(Rest, EndsWithInputOrWhenItsPassesAreDueAndCountsThem) {
     resetinput();
     ClockBackend clock(c.arrival);
     setbackend(&clock);
-    EXPECT_EQ(clock.rest(c.passes, false), c.passed);
+    EXPECT_EQ(clock.rest(c.passes), c.passed);
     EXPECT_EQ(clock.now_, c.ms);
     EXPECT_LE(clock.waits_, c.mostwaits);
   }
@@ -90,12 +90,13 @@ TEST(Rest, QueuedInputEndsItWithoutAWait) {
     ClockBackend clock(UINT64_MAX);
     setbackend(&clock);
     resetinput();
+    resetpacing();
     if (c.key) {
       queuekey('a');
     } else {
       queuemouse(5, 5, 0);
     }
-    EXPECT_EQ(clock.rest(100, c.forkeys), c.passed);
+    EXPECT_EQ(restpasses(100, c.forkeys), c.passed);
     EXPECT_EQ(clock.waits_, c.passed == 0 ? 0 : 1);
   }
   resetinput();

@@ -62,13 +62,8 @@ void hoverhelp(MainScreen& s, LoopState& st) {
   }
   if (st.hlptimer > HELP_PASSES) {
     st.hlptimer = 0;
-    // The buttons do not overlap, so at most one is under the pointer.
-    for (int tool = 0; tool < TOOL_COUNT; ++tool) {
-      if (s.tools[tool].iswithin(st.mx, st.my)) {
-        showhelp(st.mx, st.my, toolinfo(tool).help);
-        break;
-      }
-    }
+    const int under = s.toolbar.iswithin(st.mx, st.my);
+    if (under != 0) showhelp(st.mx, st.my, toolinfo(under - 1).help);
   }
   st.prevmx = st.mx;
   st.prevmy = st.my;
@@ -130,11 +125,8 @@ int nextcode(int ch) {
 int quietpasses(MainScreen& s, const LoopState& st) {
   if (st.mb != 0 || st.ch != 0 || st.typed != 0) return 0;
   int quiet = REST_UNTIL_INPUT;
-  bool overtool = false;
-  for (int tool = 0; tool < TOOL_COUNT; ++tool)
-    overtool |= s.tools[tool].iswithin(st.mx, st.my) != 0;
   // Away from the tools the tip's count only goes round.
-  if (overtool) quiet = std::min(quiet, HELP_PASSES - st.hlptimer);
+  if (s.toolbar.iswithin(st.mx, st.my) != 0) quiet = std::min(quiet, HELP_PASSES - st.hlptimer);
   const bool arrow = st.MousePtr == POINT1 || st.MousePtr == POINT2;
   if (arrow) {
     quiet = std::min<int64_t>(quiet, st.counter > BLINK_PASSES ? 0 : BLINK_PASSES + 1 - st.counter);

@@ -41,10 +41,10 @@ void travel(MainScreen& s, bool forward) {
     c.ybegin = 0;
     s.scrollh = makescrollh(c);
     s.scrollv = makescrollv(c);
-    s.scrollh->display();
-    s.scrollv->display();
+    showscrolled(s);
+  } else {
+    c.display();
   }
-  c.display();
   showmouse();
   tell(s, forward ? "REDO" : "UNDO");
 }

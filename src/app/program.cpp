@@ -22,7 +22,7 @@ constexpr int WIPE_DISCS = 200;
 // The waits on the logo screen: the whole key passes it (both codes of an
 // extended key).
 void waitforkey() {
-  if (getch() == 0) getch();
+  if (getch() == KEY_EXTENDED) getch();
 }
 
 // Each delay presents the disc just drawn, so the wipe plays as a short

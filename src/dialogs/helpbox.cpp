@@ -33,7 +33,8 @@ void showhelp(int x, int y, const char* msg) {
   int ny = my;
   int nb = mb;
   while (!changed && nx == mx && ny == my) {
-    restpasses(REST_UNTIL_INPUT);
+    // A key typed meanwhile waits for the caller and must not end the rest.
+    restpasses(REST_UNTIL_INPUT, Awaits::MOUSE);
     changed = mouse_moves(&nx, &ny, &nb);
   }
 

@@ -69,16 +69,16 @@ void refreshdisplay() {
   presentchanged(FRAME_MS);
 }
 
-int restpasses(int passes, bool forkeys) {
+int restpasses(int passes, Awaits awaits) {
   if (!hasbackend()) return 0;
   // The frame is shown before the rest, which may be long; one that would
   // follow the last too soon ends the rest when it is due, so that a burst of
   // input never shows more than about 60 frames a second.
   const uint64_t due = presentchanged(FRAME_MS);
   if (due > 0) passes = std::min(passes, static_cast<int>((due + PASS_MS - 1) / PASS_MS));
-  // Input already queued ends the rest at once: any, or a key for a loop
-  // that reads only keys.
-  const bool waiting = keyqueued() || (!forkeys && mousequeued());
+  // Input already queued that the loop reads ends the rest at once.
+  const bool waiting =
+      (awaits != Awaits::MOUSE && keyqueued()) || (awaits != Awaits::KEYS && mousequeued());
   const int passed = passes > 0 && !waiting ? backend().rest(passes) : 0;
   pacing.idle = false;
   return passed;

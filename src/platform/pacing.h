@@ -26,11 +26,14 @@ constexpr int PASS_MS = 2;
 // As many passes as a rest may take: for loops that count none.
 constexpr int REST_UNTIL_INPUT = 1 << 30;
 
+// The input a waiting loop reads: only that, once queued, ends its rest.
+enum class Awaits { ANY, KEYS, MOUSE };
+
 // Sleeps until input arrives or `passes` passes have gone by, after showing
-// the latest frame; gives how many whole passes went by (0 when input was
-// already waiting: any, or a key for a loop that reads only keys). The polls
-// that follow take what arrived without waiting.
-int restpasses(int passes, bool forkeys = false);
+// the latest frame; gives how many whole passes went by (0 when input the
+// loop reads, `awaits`, was already waiting). The polls that follow take what
+// arrived without waiting.
+int restpasses(int passes, Awaits awaits = Awaits::ANY);
 
 // Forgets what was presented and the poll history (tests, start of a run).
 void resetpacing();

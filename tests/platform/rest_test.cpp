@@ -77,13 +77,15 @@ TEST(Rest, QueuedInputEndsItWithoutAWait) {
   const struct {
     const char* name;
     bool key;
-    bool forkeys;
+    Awaits awaits;
     int passed;
   } cases[] = {
-      {"a key", true, false, 0},
-      {"a key, for a key read", true, true, 0},
-      {"a mouse event", false, false, 0},
-      {"a mouse event, for a key read", false, true, 100},
+      {"a key", true, Awaits::ANY, 0},
+      {"a key, for a key read", true, Awaits::KEYS, 0},
+      {"a key, for a mouse read", true, Awaits::MOUSE, 100},
+      {"a mouse event", false, Awaits::ANY, 0},
+      {"a mouse event, for a key read", false, Awaits::KEYS, 100},
+      {"a mouse event, for a mouse read", false, Awaits::MOUSE, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,7 +98,7 @@ TEST(Rest, QueuedInputEndsItWithoutAWait) {
     } else {
       queuemouse(5, 5, 0);
     }
-    EXPECT_EQ(restpasses(100, c.forkeys), c.passed);
+    EXPECT_EQ(restpasses(100, c.awaits), c.passed);
     EXPECT_EQ(clock.waits_, c.passed == 0 ? 0 : 1);
   }
   resetinput();

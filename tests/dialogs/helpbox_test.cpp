@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "device/mouse.h"
+#include "platform/input.h"
 #include "platform/pointer.h"
 #include "widgets/widgettest.h"
 
@@ -74,6 +75,16 @@ TEST_F(HelpBoxTest, TipStaysWhileNothingChangesAndGoesOnAButtonChangeLeftForTheC
   run(100, 100);
   mouse_status(&x, &y, &b);
   EXPECT_EQ(b, 0);
+}
+
+// A key typed while the tip shows waits for the caller, and the tip goes on
+// resting until the mouse moves instead of polling for it all the while.
+TEST_F(HelpBoxTest, AKeyTypedMeanwhileIsLeftQueuedAndTheTipRestsOn) {
+  queuekey('a');
+  backend.idle(1000).move(321, 240);
+  run(100, 100);
+  EXPECT_LT(backend.ownpolls(), 100u) << "the tip polled instead of resting";
+  EXPECT_TRUE(keyqueued());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Picture files: rows encoded from the store's bytes into 4-bit file rows and
-// decoded back, and whole loads and saves of an 8000 x 8000 picture through
-// the program's reader and writer (the save synced to the disk, as always).
+// decoded back, whole loads and saves of an 8000 x 8000 picture through the
+// program's reader and writer (the save synced to the disk, as always), and
+// the round trip of a 16000 x 16000 picture: its file opened and saved again.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -81,5 +83,28 @@ void BmpLoad(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * PIXELS);
 }
 BENCHMARK(BmpLoad)->Unit(benchmark::kMillisecond);
+
+// OPEN and SAVE AS of a 16000 x 16000 picture of random colours: the file
+// read into a new store, which takes the place of the one before, and the
+// store written to a new file.
+void RoundTrip(benchmark::State& state) {
+  BenchPlatform platform;
+  constexpr unsigned side = 2 * SIDE;
+  Canvas canvas(52, 23, 622, 444, side, side);
+  BenchInput input;
+  makeinput("noise", canvas.buffer->data(), side, side, input);
+  canvas.savebitmap("in.bmp");
+  for (auto _ : state) {
+    if (canvas.loadbitmap("in.bmp") != LOAD_DONE || canvas.savebitmap("out.bmp") != 1) {
+      state.SkipWithError("the round trip failed");
+      break;
+    }
+    state.PauseTiming();
+    unlink("out.bmp");
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t{side} * side);
+}
+BENCHMARK(RoundTrip)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -76,11 +76,14 @@ BENCHMARK(Operation)
     ->Args({SIDE * SIDE, SIDE* SIDE / 4})
     ->Unit(benchmark::kMillisecond);
 
-// A file of an 8000 x 8000 4-bit picture's size read in blocks and its bytes
-// written to a new file and synced: the floor of a load and a save.
+// A file of the size of a 4-bit picture of `range(0)` a side read in blocks
+// and its bytes written to a new file and synced: the floor of a load and a
+// save (8000, beside BmpLoad and BmpSave) and of a round trip (16000, beside
+// RoundTrip).
 void FileCopy(benchmark::State& state) {
   BenchPlatform platform;
-  const size_t size = SIDE * SIDE / 2;
+  const size_t side = static_cast<size_t>(state.range(0));
+  const size_t size = side * side / 2;
   const std::vector<uint8_t> chunk(CHUNK, 0x5A);
   writenewfile("in.bmp", size, chunk.data());
   std::vector<uint8_t> block(CHUNK);
@@ -100,6 +103,10 @@ void FileCopy(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
-BENCHMARK(FileCopy)->Name("Floor/filecopy")->Unit(benchmark::kMillisecond);
+BENCHMARK(FileCopy)
+    ->Name("Floor/filecopy")
+    ->Arg(SIDE)
+    ->Arg(2 * SIDE)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

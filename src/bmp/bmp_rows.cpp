@@ -14,6 +14,7 @@ uint8_t fileindex(uint8_t pixel) {
 }
 
 using Words8 = uint16_t __attribute__((vector_size(16)));
+using Words16 = uint16_t __attribute__((vector_size(32)));
 using Bytes8 = uint8_t __attribute__((vector_size(8)));
 
 // fileindex of sixteen pixels, packed two a byte into eight file bytes.
@@ -31,11 +32,46 @@ void encode16(const uint8_t* pixels, uint8_t* out) {
   memcpy(out, &packed, sizeof packed);
 }
 
+// Thirty-two colours (0-15) into sixteen file bytes: packed two a byte as
+// they are, then red and blue exchanged in both halves of every byte at once.
+// The pixels are or-ed into `seen`, which tells afterwards whether they were
+// all colours indeed.
+void encodecolours32(const uint8_t* pixels, uint8_t* out, Words16& seen) {
+  Words16 lanes;
+  memcpy(&lanes, pixels, sizeof lanes);
+  seen |= lanes;
+  Words8 packed;
+  const Bytes16 bytes = __builtin_convertvector((lanes << 4 | lanes >> 8) & 0xFF, Bytes16);
+  memcpy(&packed, &bytes, sizeof packed);
+  const Words8 exchange = ((packed >> 2) ^ packed) & 0x1111;
+  packed ^= exchange | exchange << 2;
+  memcpy(out, &packed, sizeof packed);
+}
+
+// The pixels of a row that are nearly always colours: encoded by thirty-two
+// at a time as if they were, which holds when `seen` shows no byte beyond 15;
+// returns the number of pixels done, none when that did not hold. Processors
+// with 32-byte vector operations (AVX2) get a build of their own, chosen when
+// the program starts.
+#if defined(__x86_64__)
+__attribute__((target_clones("default", "avx2")))
+#endif
+uint32_t
+encodecolours(const uint8_t* pixels, uint32_t width, uint8_t* out) {
+  Words16 seen = {};
+  uint32_t k = 0;
+  for (; k + 32 <= width; k += 32, out += 16) encodecolours32(pixels + k, out, seen);
+  for (int j = 0; j < 16; j++) {
+    if ((seen[j] & 0xF0F0) != 0) return 0;
+  }
+  return k;
+}
+
 }  // namespace
 
 void encodebmprow(const uint8_t* pixels, uint32_t width, uint8_t* row, uint32_t rowlength) {
-  uint32_t k = 0;
-  uint8_t* out = row;
+  uint32_t k = encodecolours(pixels, width, row);
+  uint8_t* out = row + k / 2;
   for (; k + 16 <= width; k += 16, out += 8) encode16(pixels + k, out);
   for (; k + 2 <= width; k += 2) {
     *out++ = static_cast<uint8_t>(fileindex(pixels[k]) << 4 | fileindex(pixels[k + 1]));

@@ -210,34 +210,45 @@ void ReplacingFile::putback() {
   restore(temporary_.fd(), fd_, oldsize_, block_, BLOCK);
 }
 
+// Small pieces gather in the block; once the block is out, a piece at least
+// a block long goes to the file straight from the caller's memory.
 bool ReplacingFile::write(const uint8_t* bytes, size_t length) {
   while (length > 0 && !failed_) {
-    if (used_ == BLOCK && !flush()) break;
+    if (used_ == 0 && length >= BLOCK) return put(bytes, length);
     const size_t take = length < BLOCK - used_ ? length : BLOCK - used_;
     memcpy(block_ + used_, bytes, take);
     used_ += take;
     bytes += take;
     length -= take;
+    if (used_ == BLOCK && !flush()) break;
   }
   return !failed_;
 }
 
 bool ReplacingFile::flush() {
+  const bool wrote = put(block_, used_);
+  used_ = 0;
+  return wrote;
+}
+
+bool ReplacingFile::put(const uint8_t* bytes, size_t length) {
   if (fd_ < 0) failed_ = true;
   size_t done = 0;
-  while (done < used_ && !failed_) {
-    const ssize_t wrote = ::write(fd_, block_ + done, used_ - done);
+  while (done < length && !failed_) {
+    const ssize_t wrote = ::write(fd_, bytes + done, length - done);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) failed_ = true;
     if (wrote > 0) done += static_cast<size_t>(wrote);
   }
   if (failed_) return false;
-  // The disk starts on each block at once, while the next ones are made, so
-  // that the sync of the commit has little left to wait for. A file system
-  // that cannot start early simply leaves it all to the sync.
-  sync_file_range(fd_, written_, static_cast<off_t>(used_), SYNC_FILE_RANGE_WRITE);
-  written_ += static_cast<off_t>(used_);
-  used_ = 0;
+  written_ += static_cast<off_t>(length);
+  // The disk starts on every few megabytes at once, while the next ones are
+  // made, so that the sync of the commit has little left to wait for. A file
+  // system that cannot start early simply leaves it all to the sync.
+  if (written_ - started_ >= static_cast<off_t>(WRITEBACK)) {
+    sync_file_range(fd_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
+    started_ = written_;
+  }
   return true;
 }
 

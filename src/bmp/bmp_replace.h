@@ -30,7 +30,8 @@ class ReplacingFile {
   // a loop of links, anything but a regular file, a file the user may not
   // write, and where there is no room for the file or the copy of the old one.
   bool open(const char* target, uint64_t size);
-  // Appends bytes through a block buffer; false once any write failed.
+  // Appends bytes, small pieces through a block buffer; false once any write
+  // failed.
   bool write(const uint8_t* bytes, size_t length);
   // Makes the new bytes the file's, on the disk; false when that failed.
   bool commit();
@@ -42,10 +43,12 @@ class ReplacingFile {
   bool keepcopy();
   void putback();
   bool flush();
+  bool put(const uint8_t* bytes, size_t length);
   bool commitinplace();
   void abandon();
 
   static constexpr size_t BLOCK = 256 * 1024;
+  static constexpr size_t WRITEBACK = 8 * 1024 * 1024;  // bytes between starts of the disk
   std::string target_;
   std::string dir_;
   std::string name_;
@@ -58,4 +61,5 @@ class ReplacingFile {
   uint8_t* block_ = nullptr;
   size_t used_ = 0;
   off_t written_ = 0;  // bytes already handed to the file
+  off_t started_ = 0;  // bytes the disk was told to start on
 };

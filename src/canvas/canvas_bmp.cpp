@@ -1,7 +1,7 @@
 #include <memory>
-#include <new>
 
 #include "bmp/bmp_decode.h"
+#include "bmp/bmp_encoder.h"
 #include "bmp/bmp_format.h"
 #include "bmp/bmp_reader.h"
 #include "bmp/bmp_replace.h"
@@ -28,23 +28,28 @@ void readprogress(uint32_t row, uint32_t rows) {
 }  // namespace
 
 // Writes the picture as a 4-bit file of the sixteen colours, bottom row
-// first, two pixels a byte, each row encoded whole from the store's bytes.
-// The file replaces an existing one only once it is complete, so a failed
-// save leaves the old file as it was.
+// first, two pixels a byte, the rows encoded from the store's bytes in blocks
+// on other threads while the blocks before are written. The file replaces an
+// existing one only once it is complete, so a failed save leaves the old file
+// as it was.
 int Canvas::savebitmap(const char* filename) {
-  const uint32_t rowlength = bmprowlength(width);
   ReplacingFile file;
-  if (!file.open(filename, BMP_HEADER_SIZE + static_cast<uint64_t>(rowlength) * height)) return 0;
-  std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[rowlength]);
-  if (row == nullptr) return 0;
+  if (!file.open(filename, BMP_HEADER_SIZE + static_cast<uint64_t>(bmprowlength(width)) * height))
+    return 0;
+  BmpEncoder rows(buffer->data(), width, height);
+  if (!rows.ready()) return 0;
   uint8_t header[BMP_HEADER_SIZE];
   writebmpheader(header, width, height);
   if (!file.write(header, sizeof header)) return 0;
-  const uint8_t* pixels = buffer->data();
-  for (uint32_t i = height; i-- > 0;) {
-    encodebmprow(pixels + static_cast<size_t>(i) * width, width, row.get(), rowlength);
-    if (i % 10 == 0) drawprogress(static_cast<double>(height - i) / height);
-    if (!file.write(row.get(), rowlength)) return 0;
+  uint32_t done = 0;  // picture rows written, from the bottom
+  for (BmpEncoder::Block block; rows.next(block);) {
+    // The progress bar as a row by row save draws it, at every tenth row.
+    for (uint32_t k = 0; k < block.rows; k++) {
+      const uint32_t i = height - 1 - done - k;
+      if (i % 10 == 0) drawprogress(static_cast<double>(height - i) / height);
+    }
+    done += block.rows;
+    if (!file.write(block.bytes, block.length)) return 0;
   }
   return file.commit() ? 1 : 0;
 }

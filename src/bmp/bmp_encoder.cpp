@@ -1,0 +1,107 @@
+#include "bmp/bmp_encoder.h"
+
+#include <signal.h>
+
+#include <new>
+#include <system_error>
+
+#include "bmp/bmp_format.h"
+#include "bmp/bmp_rows.h"
+
+BmpEncoder::BmpEncoder(const uint8_t* pixels, uint32_t width, uint32_t height)
+    : pixels_(pixels), width_(width), height_(height), rowlength_(bmprowlength(width)) {
+  blockrows_ = rowlength_ >= BLOCK_BYTES || rowlength_ == 0
+                   ? 1
+                   : static_cast<uint32_t>(BLOCK_BYTES / rowlength_);
+  blocks_ = height_ / blockrows_ + (height_ % blockrows_ != 0 ? 1 : 0);
+  // A picture of a single block is encoded by next alone.
+  const uint32_t cores = std::thread::hardware_concurrency();
+  uint32_t wanted = blocks_ > 1 ? blocks_ - 1 : 0;
+  if (wanted > MAX_THREADS) wanted = MAX_THREADS;
+  if (cores > 0 && wanted > cores - 1) wanted = cores - 1;
+  // A block for each thread, the one being written and one ready.
+  slots_ = blocks_ < wanted + 2 ? (blocks_ > 0 ? blocks_ : 1) : wanted + 2;
+  slotsize_ = static_cast<size_t>(blockrows_) * rowlength_;
+  memory_.reset(new (std::nothrow) uint8_t[slots_ * slotsize_]);
+  holds_.reset(new (std::nothrow) uint32_t[slots_]());
+  if (holds_ == nullptr) memory_.reset();
+  if (memory_ != nullptr) startthreads(wanted);
+}
+
+BmpEncoder::~BmpEncoder() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (uint32_t t = 0; t < threadcount_; t++) threads_[t].join();
+}
+
+// The threads start with every signal blocked, so that a signal sent to the
+// program is taken by the main thread, which runs the clean-up of the
+// program's files (a write in place put back among them).
+void BmpEncoder::startthreads(uint32_t wanted) {
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  try {
+    for (; threadcount_ < wanted; threadcount_++)
+      threads_[threadcount_] = std::thread([this] { work(); });
+  } catch (const std::system_error&) {
+    // Fewer threads, or none: next encodes what no thread took.
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// A thread takes the next block in file order once its slot is free.
+void BmpEncoder::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(
+        lock, [this] { return stopping_ || claimed_ >= blocks_ || claimed_ < released_ + slots_; });
+    if (stopping_ || claimed_ >= blocks_) return;
+    const uint32_t block = claimed_++;
+    lock.unlock();
+    encode(block);
+    lock.lock();
+    holds_[block % slots_] = block + 1;
+    changed_.notify_all();
+  }
+}
+
+void BmpEncoder::encode(uint32_t block) {
+  const uint32_t first = block * blockrows_;
+  const uint32_t rows = height_ - first < blockrows_ ? height_ - first : blockrows_;
+  uint8_t* out = slot(block);
+  for (uint32_t r = first; r < first + rows; r++, out += rowlength_) {
+    const uint32_t i = height_ - 1 - r;
+    encodebmprow(pixels_ + static_cast<size_t>(i) * width_, width_, out, rowlength_);
+  }
+}
+
+bool BmpEncoder::next(Block& block) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  released_ = handed_;
+  changed_.notify_all();
+  if (handed_ >= blocks_) return false;
+  const uint32_t wanted = handed_;
+  while (holds_[wanted % slots_] != wanted + 1) {
+    if (claimed_ == wanted) {
+      // No thread has taken it: encoded here.
+      claimed_++;
+      lock.unlock();
+      encode(wanted);
+      lock.lock();
+      holds_[wanted % slots_] = wanted + 1;
+      break;
+    }
+    changed_.wait(lock);
+  }
+  handed_++;
+  const uint32_t first = wanted * blockrows_;
+  block.rows = height_ - first < blockrows_ ? height_ - first : blockrows_;
+  block.bytes = slot(wanted);
+  block.length = static_cast<size_t>(block.rows) * rowlength_;
+  return true;
+}

@@ -1,12 +1,10 @@
 #include "bmp/bmp_encoder.h"
 
-#include <signal.h>
-
 #include <new>
-#include <system_error>
 
 #include "bmp/bmp_format.h"
 #include "bmp/bmp_rows.h"
+#include "store/quietthread.h"
 
 BmpEncoder::BmpEncoder(const uint8_t* pixels, uint32_t width, uint32_t height)
     : pixels_(pixels), width_(width), height_(height), rowlength_(bmprowlength(width)) {
@@ -37,21 +35,12 @@ BmpEncoder::~BmpEncoder() {
   for (uint32_t t = 0; t < threadcount_; t++) threads_[t].join();
 }
 
-// The threads start with every signal blocked, so that a signal sent to the
-// program is taken by the main thread, which runs the clean-up of the
-// program's files (a write in place put back among them).
+// The threads start quietly (see startquietly): a signal's clean-up, a
+// write in place put back among it, runs on the main thread.
 void BmpEncoder::startthreads(uint32_t wanted) {
-  sigset_t all;
-  sigset_t previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &previous);
-  try {
-    for (; threadcount_ < wanted; threadcount_++)
-      threads_[threadcount_] = std::thread([this] { work(); });
-  } catch (const std::system_error&) {
-    // Fewer threads, or none: next encodes what no thread took.
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  while (threadcount_ < wanted && startquietly(threads_[threadcount_], [this] { work(); }))
+    threadcount_++;
+  // Fewer threads, or none: next encodes what no thread took.
 }
 
 // A thread takes the next block in file order once its slot is free.

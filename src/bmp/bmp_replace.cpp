@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "platform/shutdown.h"
 #include "platform/swapname.h"
 #include "store/diskbuffer.h"
 #include "store/history.h"
+#include "store/quietthread.h"
 
 namespace {
 
@@ -158,7 +160,7 @@ bool ReplacingFile::openexisting(const struct stat& named, uint64_t size) {
   struct stat fresh;
   if (temporary_.open(dir_, name_, old.st_mode & 07777 & ~SETID) &&
       fstat(temporary_.fd(), &fresh) == 0 && !mustkeepfile(fd, old, fresh)) {
-    close(fd);
+    replaced_ = fd;
     fd_ = temporary_.fd();
     return true;
   }
@@ -263,7 +265,24 @@ bool ReplacingFile::commit() {
     return false;
   }
   fd_ = -1;
-  return syncdir(dir_);
+  const bool synced = syncdir(dir_);
+  closereplaced();
+  return synced;
+}
+
+// The file replaced has no name any more: the system gives back its pages
+// and its blocks at the close of its last descriptor, some 40 ms for a file
+// of 128 MB, which the save need not wait for.
+void ReplacingFile::closereplaced() {
+  if (replaced_ < 0) return;
+  const int fd = replaced_;
+  replaced_ = -1;
+  std::thread closer;
+  if (startquietly(closer, [fd] { close(fd); })) {
+    closer.detach();
+  } else {
+    close(fd);
+  }
 }
 
 // The file ends where the new bytes end; once they are on the disk the copy
@@ -285,6 +304,8 @@ bool ReplacingFile::commitinplace() {
 }
 
 void ReplacingFile::abandon() {
+  if (replaced_ >= 0) close(replaced_);
+  replaced_ = -1;
   if (inplace_ && fd_ >= 0) {
     putback();
     close(fd_);

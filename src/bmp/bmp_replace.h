@@ -45,6 +45,7 @@ class ReplacingFile {
   bool flush();
   bool put(const uint8_t* bytes, size_t length);
   bool commitinplace();
+  void closereplaced();
   void abandon();
 
   static constexpr size_t BLOCK = 256 * 1024;
@@ -54,7 +55,8 @@ class ReplacingFile {
   std::string name_;
   // The new file; or, for a write in place, the copy of the old bytes.
   TemporaryFile temporary_;
-  int fd_ = -1;  // where the new bytes go
+  int fd_ = -1;        // where the new bytes go
+  int replaced_ = -1;  // the file a new one replaces, kept open until then
   bool inplace_ = false;
   off_t oldsize_ = 0;  // the length of the file written in place
   bool failed_ = false;

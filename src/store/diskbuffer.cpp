@@ -1,7 +1,6 @@
 #include "store/diskbuffer.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -10,11 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "platform/swapname.h"
 #include "store/livefiles.h"
+#include "store/quietthread.h"
 
 namespace {
 
@@ -66,29 +65,19 @@ constexpr uint32_t LARGE_STORE = 4u << 20;
 // back at the close, which for a large store takes as long as writing them
 // did, and unmapping a large store's pages takes a good part of that again,
 // so a thread of its own does both and the command that dropped the store
-// goes on at once. The thread starts with every signal blocked, so that a
-// signal sent to the program is taken by the main thread: there it waits
-// while a swap file is being taken, whereas its clean-up run on this thread
-// could miss a file the main thread is just making.
+// goes on at once (started quietly: a signal's clean-up, run on the main
+// thread, waits there while a swap file is being taken).
 void closeremoved(int fd, void* map, uint32_t size) {
-  if (size >= LARGE_STORE) {
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &previous);
-    bool started = true;
-    try {
-      std::thread([fd, map, size] {
+  std::thread closer;
+  if (size >= LARGE_STORE && startquietly(closer, [fd, map, size] {
         munmap(map, size);
         close(fd);
-      }).detach();
-    } catch (const std::system_error&) {
-      // No thread to be had: the unmapping and the close are done here.
-      started = false;
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    if (started) return;
+      })) {
+    closer.detach();
+    return;
   }
+  // A small store, or no thread to be had: the unmapping and the close are
+  // done here.
   if (size > 0) munmap(map, size);
   close(fd);
 }

@@ -33,6 +33,11 @@ std::string pattern(size_t size, char first) {
   return bytes;
 }
 
+size_t descriptors() {
+  return static_cast<size_t>(
+      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
 ino_t inode(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
@@ -146,6 +151,30 @@ TEST_F(ReplacingFileTest, RoomIsFoundBeforeTheOldFileChanges) {
   ASSERT_TRUE(file.write(reinterpret_cast<const uint8_t*>(fresh.data()), 30000));
   EXPECT_TRUE(file.commit());
   EXPECT_TRUE(contents(pictures + "pic.bmp.twin") == fresh.substr(0, 30000));
+}
+
+// The file that a new one replaces is let go, whether the new one took its
+// place or not: no descriptor of the save stays open.
+TEST_F(ReplacingFileTest, TheFileReplacedIsLetGoCommittedOrNot) {
+  const size_t before = descriptors();
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit);
+    const std::string old = pattern(5000, 'a');
+    std::ofstream("pic.bmp", std::ios::binary) << old;
+    const std::string fresh = pattern(600000, 'A');
+    {
+      ReplacingFile file;
+      ASSERT_TRUE(file.open("pic.bmp", fresh.size()));
+      ASSERT_TRUE(file.write(reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()));
+      if (commit) {
+        EXPECT_TRUE(file.commit());
+      }
+    }
+    EXPECT_TRUE(contents("pic.bmp") == (commit ? fresh : old));
+  }
+  // The replaced file of a commit is closed on a thread of its own.
+  for (int wait = 0; wait < 500 && descriptors() != before; wait++) usleep(10000);
+  EXPECT_EQ(descriptors(), before);
 }
 
 }  // namespace

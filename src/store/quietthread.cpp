@@ -1,0 +1,21 @@
+#include "store/quietthread.h"
+
+#include <signal.h>
+
+#include <system_error>
+#include <utility>
+
+bool startquietly(std::thread& thread, std::function<void()> job) {
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  bool started = true;
+  try {
+    thread = std::thread(std::move(job));
+  } catch (const std::system_error&) {
+    started = false;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return started;
+}

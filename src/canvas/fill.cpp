@@ -36,7 +36,9 @@
 // markregion, whose time goes with the picture's pixels whatever the
 // region's shape: the runs painted so far are marked again as members of the
 // region, the region is found from the seed once more and marked, and the
-// marked pixels are then painted row by row, sixteen at a time.
+// marked pixels are painted sixteen at a time: those of the rows the view
+// does not show on markregion's threads as it finishes with their rows, those
+// of the view's rows once it is done.
 
 namespace {
 
@@ -137,12 +139,13 @@ class Flood {
         budget_(std::max(LEAST_WORK, static_cast<uint64_t>(width) * height / WORK_SHARE)) {}
 
   // Marks and visits the region reached from index `k`.
-  // True when every run was visited; false when the region was left
-  // marked VISITED instead, the runs visited before included.
-  bool run(uint32_t k) {
+  // True when every run was visited; false when the region was marked
+  // VISITED instead, the runs visited before included, and `marked` told of
+  // its rows as they were done.
+  bool run(uint32_t k, const MarkedRows& marked) {
     if (sweep(k)) return true;
     handover();
-    markregion(store_.writablerows(0, height_), width_, height_, k, old_);
+    markregion(store_.writablerows(0, height_), width_, height_, k, old_, marked);
     return false;
   }
 
@@ -313,6 +316,43 @@ void paintmarkedrows(Canvas& canvas, uint32_t first, uint32_t last, PaintRow pai
   }
 }
 
+// Paints the VISITED pixels of the rows [first, end) that the view does not
+// show, as paintmarkedrows does. For the regions' pass, on its threads: it
+// writes those rows' bytes and nothing else, and the pass has made every row
+// writable.
+template <typename PaintRow>
+void paintunshown(uint8_t* bytes, uint32_t width, const ViewWindow& view, uint32_t first,
+                  uint32_t end, const PaintRow& paintrow) {
+  std::vector<uint8_t> paint(width);
+  for (uint32_t r = first; r < end; r++) {
+    if (view.showsrow(r)) continue;
+    uint8_t* row = bytes + static_cast<size_t>(r) * width;
+    paintrow(r, paint.data());
+    paintmarked(row, paint.data(), width);
+  }
+}
+
+// Floods the region from index `k` with `visit`, or hands it to the regions'
+// pass, which leaves the pixels of the rows the view does not show painted
+// with paintrow's values and those of the view's rows VISITED; false then.
+template <typename Visit, typename PaintRow>
+bool flood(Canvas& canvas, uint32_t k, Visit& visit, const PaintRow& paintrow) {
+  const ViewWindow view(canvas);
+  uint8_t* const bytes = canvas.buffer->data();
+  const uint32_t width = canvas.width;
+  const MarkedRows painted = [&](uint32_t first, uint32_t end) {
+    paintunshown(bytes, width, view, first, end, paintrow);
+  };
+  return Flood(*canvas.buffer, width, canvas.height, bytes[k], visit).run(k, painted);
+}
+
+// Paints the VISITED pixels of the view's rows, after a regions' pass.
+template <typename PaintRow>
+void paintshown(Canvas& canvas, const PaintRow& paintrow) {
+  const ViewWindow view(canvas);
+  if (view.row1 > view.row0) paintmarkedrows(canvas, view.row0, view.row1 - 1, paintrow);
+}
+
 // The seed's picture index, or NO_ROW when the pressed point lies beyond the
 // picture (the callers press only on picture pixels).
 uint32_t seedindex(const Canvas& canvas, unsigned long x, unsigned long y) {
@@ -341,10 +381,8 @@ void Canvas::fill(unsigned long x, unsigned long y, int color) {
       view.show(c, r, color);
     }
   };
-  if (!Flood(*buffer, width, height, bytes[k], paint).run(k)) {
-    paintmarkedrows(*this, 0, height - 1,
-                    [&](uint32_t, uint8_t* row) { std::memset(row, color, width); });
-  }
+  const auto paintrow = [&](uint32_t, uint8_t* row) { std::memset(row, color, width); };
+  if (!flood(*this, k, paint, paintrow)) paintshown(*this, paintrow);
   showmouse();
 }
 
@@ -359,7 +397,6 @@ void Canvas::patternfill(unsigned long x, unsigned long y, int) {
     showmouse();
     return;
   }
-  const uint8_t* bytes = buffer->data();
   uint32_t firstrow = height;
   uint32_t lastrow = 0;
   auto visit = [&](uint32_t r, uint32_t first, uint32_t last) {
@@ -367,16 +404,17 @@ void Canvas::patternfill(unsigned long x, unsigned long y, int) {
     firstrow = std::min(firstrow, r);
     lastrow = std::max(lastrow, r);
   };
-  if (!Flood(*buffer, width, height, bytes[k], visit).run(k)) {
-    firstrow = 0;
-    lastrow = height - 1;
-  }
   const uint8_t* tile = selection->data();
   const uint32_t sw = selection->width;
   const uint32_t sh = selection->height;
-  paintmarkedrows(*this, firstrow, lastrow, [&](uint32_t r, uint8_t* row) {
+  const auto paintrow = [&](uint32_t r, uint8_t* row) {
     const uint8_t* tilerow = tile + static_cast<size_t>(r % sh) * sw;
     for (uint32_t c = 0; c < width; c += sw) std::memcpy(row + c, tilerow, std::min(sw, width - c));
-  });
+  };
+  if (flood(*this, k, visit, paintrow)) {
+    paintmarkedrows(*this, firstrow, lastrow, paintrow);
+  } else {
+    paintshown(*this, paintrow);
+  }
   showmouse();
 }

@@ -1,8 +1,10 @@
 #include "canvas/regionmark.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -15,9 +17,12 @@ namespace {
 // their edges; each thread holds one band's runs.
 constexpr uint32_t BAND_PIXELS = 1u << 19;
 constexpr uint32_t NONE = UINT32_MAX;
-// The most threads a region is found with, each working a share of the
-// bands in order.
-constexpr uint32_t SHARES = 6;
+// The most threads a region is found with. The bands are dealt out in shares
+// of consecutive bands, several per thread, each thread taking the next share
+// left when it is done with one, so that the threads finish together however
+// the region's runs lie and however busy the machine is.
+constexpr uint32_t THREADS = 6;
+constexpr uint32_t SHARES_PER_THREAD = 4;
 
 // A run of member pixels of a row (a row has at most 65,535 pixels).
 struct Run {
@@ -71,33 +76,54 @@ uint64_t members(const uint8_t* at, uint32_t count, uint8_t old) {
   return members64(padded, old);
 }
 
-// Appends the runs of member pixels of one row, left to right.
-void rowruns(const uint8_t* row, uint32_t width, uint8_t old, std::vector<Run>& runs) {
-  bool open = false;
-  uint32_t start = 0;
+// Writes the runs of member pixels of one row to `runs`, left to right, and
+// returns how many there are; `runs` has room for a row's most, (width + 1) /
+// 2. A run begins at a member after a pixel that is none and ends before a
+// pixel that is none after a member, so the beginnings and the ends among 64
+// pixels are found apart, each by a loop over the bits that stand for them.
+size_t rowruns(const uint8_t* row, uint32_t width, uint8_t old, Run* runs) {
+  size_t begun = 0;
+  size_t ended = 0;
+  uint64_t carry = 0;  // 1 when the pixel before the 64 is a member
   for (uint32_t x = 0; x < width; x += 64) {
     const uint64_t mask = members(row + x, std::min<uint32_t>(64, width - x), old);
-    uint32_t pos = 0;
-    for (;;) {
-      if (!open) {
-        const uint64_t ahead = pos < 64 ? mask >> pos << pos : 0;
-        if (ahead == 0) break;
-        pos = static_cast<uint32_t>(std::countr_zero(ahead));
-        start = x + pos;
-        open = true;
-      }
-      const uint64_t gaps = pos < 64 ? ~mask >> pos << pos : 0;
-      if (gaps == 0) break;
-      pos = static_cast<uint32_t>(std::countr_zero(gaps));
-      runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(x + pos - 1)});
-      open = false;
+    const uint64_t before = mask << 1 | carry;  // bit i: whether pixel i - 1 is a member
+    for (uint64_t b = mask & ~before; b != 0; b &= b - 1) {
+      runs[begun++].first = static_cast<uint16_t>(x + std::countr_zero(b));
     }
+    for (uint64_t e = before & ~mask; e != 0; e &= e - 1) {
+      runs[ended++].last = static_cast<uint16_t>(x + std::countr_zero(e) - 1);
+    }
+    carry = mask >> 63;
   }
-  if (open) runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(width - 1)});
+  if (carry != 0) runs[ended].last = static_cast<uint16_t>(width - 1);
+  return begun;
+}
+
+// The members of a row as bits: bit x % 64 of word x / 64 for pixel x.
+void rowbits(const uint8_t* row, uint32_t width, uint8_t old, std::vector<uint64_t>& bits) {
+  bits.resize((width + 63) / 64);
+  for (uint32_t x = 0; x < width; x += 64) {
+    bits[x / 64] = members(row + x, std::min<uint32_t>(64, width - x), old);
+  }
+}
+
+// Whether any of the pixels first ... last is a member in `bits`.
+bool anyset(const uint64_t* bits, uint32_t first, uint32_t last) {
+  const uint32_t w0 = first / 64;
+  const uint32_t w1 = last / 64;
+  const uint64_t from = ~uint64_t{0} << (first % 64);
+  const uint64_t upto = ~uint64_t{0} >> (63 - last % 64);
+  if (w0 == w1) return (bits[w0] & from & upto) != 0;
+  if ((bits[w0] & from) != 0 || (bits[w1] & upto) != 0) return true;
+  for (uint32_t w = w0 + 1; w < w1; w++) {
+    if (bits[w] != 0) return true;
+  }
+  return false;
 }
 
 // The root of item `i` in a union-find forest of parents, halving the path on the way.
-uint32_t rootof(std::vector<uint32_t>& parent, uint32_t i) {
+uint32_t rootof(uint32_t* parent, uint32_t i) {
   while (parent[i] != i) {
     parent[i] = parent[parent[i]];
     i = parent[i];
@@ -105,7 +131,7 @@ uint32_t rootof(std::vector<uint32_t>& parent, uint32_t i) {
   return i;
 }
 
-// A union-find forest over numbered items.
+// A union-find forest over numbered items, each item's parent never after it.
 struct Forest {
   std::vector<uint32_t> parent;
 
@@ -113,11 +139,15 @@ struct Forest {
     parent.push_back(static_cast<uint32_t>(parent.size()));
     return parent.back();
   }
-  uint32_t root(uint32_t i) { return rootof(parent, i); }
+  uint32_t root(uint32_t i) { return rootof(parent.data(), i); }
   void join(uint32_t a, uint32_t b) {
     a = root(a);
     b = root(b);
     if (a != b) parent[std::max(a, b)] = std::min(a, b);
+  }
+  // Leaves every item its root: one pass in order does, as parents come first.
+  void settle() {
+    for (uint32_t& p : parent) p = parent[p];
   }
 };
 
@@ -138,8 +168,7 @@ void joinrows(const Run* upper, size_t uppers, const Run* lower, size_t lowers, 
 // Gives each run of a row, numbered from `here`, its parent: itself, or the
 // root of the part above that it touches, joining the parts it touches. A
 // run's parent is never after it.
-void linkrow(const Run* runs, size_t above, size_t here, size_t end,
-             std::vector<uint32_t>& parent) {
+void linkrow(const Run* runs, size_t above, size_t here, size_t end, uint32_t* parent) {
   size_t i = above;
   for (size_t j = here; j < end; j++) {
     auto label = static_cast<uint32_t>(j);
@@ -157,62 +186,64 @@ void linkrow(const Run* runs, size_t above, size_t here, size_t end,
   }
 }
 
-// Whether run `run` touches any of `runs`, which are in order.
-bool touchesany(const Run& run, const std::vector<Run>& runs) {
-  const auto after = std::lower_bound(runs.begin(), runs.end(), run.first,
-                                      [](const Run& r, uint16_t first) { return r.last < first; });
-  return after != runs.end() && after->first <= run.last;
-}
+// The members of the rows next to a band as bits, empty beyond the picture.
+struct Neighbours {
+  std::vector<uint64_t> above;
+  std::vector<uint64_t> below;
+};
 
 // One band of rows, labelled on its own: its runs, each run's part, and the
 // parts numbered that go on into the rows above or below the band or hold
-// the seed.
+// the seed. The room for its runs is taken once, for the most a band holds.
 class Band {
  public:
-  void label(const uint8_t* bytes, uint32_t width, uint32_t height, uint32_t r0, uint32_t r1,
-             uint8_t old) {
-    runs_.clear();
+  Band(uint32_t width, uint32_t rows)
+      : width_(width),
+        runs_(std::make_unique_for_overwrite<Run[]>(most(width, rows))),
+        root_(std::make_unique_for_overwrite<uint32_t[]>(most(width, rows))),
+        number_(std::make_unique_for_overwrite<uint32_t[]>(most(width, rows))) {
+    rowstart_.reserve(rows + 1);
+  }
+
+  void label(const uint8_t* bytes, uint32_t r0, uint32_t r1, uint8_t old) {
     rowstart_.clear();
+    size_t count = 0;
     for (uint32_t r = r0; r < r1; r++) {
-      const size_t here = runs_.size();
-      rowruns(bytes + static_cast<size_t>(r) * width, width, old, runs_);
-      root_.resize(runs_.size());
-      linkrow(runs_.data(), rowstart_.empty() ? here : rowstart_.back(), here, runs_.size(), root_);
+      const size_t here = count;
+      count += rowruns(bytes + static_cast<size_t>(r) * width_, width_, old, runs_.get() + here);
+      linkrow(runs_.get(), rowstart_.empty() ? here : rowstart_.back(), here, count, root_.get());
       rowstart_.push_back(here);
     }
-    rowstart_.push_back(runs_.size());
+    rowstart_.push_back(count);
     // Each run's parent comes before it, so one pass in order leaves each
     // run its root.
     parts_ = 0;
-    for (size_t i = 0; i < runs_.size(); i++) {
+    for (size_t i = 0; i < count; i++) {
       root_[i] = root_[root_[i]];
       parts_ += root_[i] == i ? 1 : 0;
     }
-    // The rows next to the band, for which of its edge runs go on.
-    above_.clear();
-    below_.clear();
-    if (r0 > 0) rowruns(bytes + static_cast<size_t>(r0 - 1) * width, width, old, above_);
-    if (r1 < height) rowruns(bytes + static_cast<size_t>(r1) * width, width, old, below_);
     r0_ = r0;
   }
 
   // Numbers from `next` on, in a fixed order, the parts that go on into the
-  // rows above or below the band or hold the seed's column in its row
-  // `seedrow` (NONE when the seed lies elsewhere).
-  void number(uint32_t& next, uint32_t seedrow, uint32_t seedcol) {
+  // rows next to the band, whose members `beside` holds, or hold the seed's column in
+  // its row `seedrow` (NONE when the seed lies elsewhere).
+  void number(uint32_t& next, const Neighbours& beside, uint32_t seedrow, uint32_t seedcol) {
     const uint32_t first = next;
-    number_.assign(runs_.size(), NONE);
+    std::fill_n(number_.get(), rowstart_.back(), NONE);
     const auto give = [&](size_t run) {
       uint32_t& id = number_[root_[run]];
       if (id == NONE) id = next++;
       return id;
     };
-    for (size_t i = rowstart_.front(); i < rowstart_[1]; i++) {
-      if (touchesany(runs_[i], above_)) give(i);
-    }
-    for (size_t i = rowstart_[rows() - 1]; i < runs_.size(); i++) {
-      if (touchesany(runs_[i], below_)) give(i);
-    }
+    const auto touching = [&](size_t row, const std::vector<uint64_t>& bits) {
+      if (bits.empty()) return;
+      for (size_t i = rowstart_[row]; i < rowstart_[row + 1]; i++) {
+        if (anyset(bits.data(), runs_[i].first, runs_[i].last)) give(i);
+      }
+    };
+    touching(0, beside.above);
+    touching(rows() - 1, beside.below);
     seed_ = NONE;
     if (seedrow != NONE) {
       const size_t row = seedrow - r0_;
@@ -228,8 +259,7 @@ class Band {
 
   uint32_t seed() const { return seed_; }
   size_t rows() const { return rowstart_.size() - 1; }
-  // The runs of row `r` of the band that go on out of it, and the numbers
-  // of their parts.
+  // The runs of row `r` of the band whose parts have numbers, and those numbers.
   void edge(size_t r, std::vector<Run>& runs, std::vector<uint32_t>& parts) const {
     runs.clear();
     parts.clear();
@@ -242,24 +272,30 @@ class Band {
   }
 
   // Marks the runs of the parts whose numbers `inregion` holds.
-  void mark(uint8_t* bytes, uint32_t width, const uint8_t* inregion) {
-    for (uint32_t& id : number_) id = id != NONE && inregion[id] != 0 ? 1 : 0;
+  void mark(uint8_t* bytes, const uint8_t* inregion) {
+    uint32_t* const in = number_.get();
+    for (size_t i = 0; i < rowstart_.back(); i++)
+      in[i] = in[i] != NONE && inregion[in[i]] != 0 ? 1 : 0;
     for (size_t r = 0; r < rows(); r++) {
-      uint8_t* row = bytes + static_cast<size_t>(r0_ + r) * width;
+      uint8_t* row = bytes + static_cast<size_t>(r0_ + r) * width_;
       for (size_t i = rowstart_[r]; i < rowstart_[r + 1]; i++) {
-        if (number_[root_[i]] == 0) continue;
+        if (in[root_[i]] == 0) continue;
         std::fill(row + runs_[i].first, row + runs_[i].last + 1, REGION_MARK);
       }
     }
   }
 
  private:
-  std::vector<Run> runs_;
-  std::vector<size_t> rowstart_;  // per row, its first run; one past the last at the end
-  std::vector<uint32_t> root_;    // per run, its root, then the root of its part
-  std::vector<uint32_t> number_;  // per root, the number of its part
-  std::vector<Run> above_;        // the runs of the rows next to the band
-  std::vector<Run> below_;
+  // The most runs `rows` rows `width` pixels wide hold.
+  static size_t most(uint32_t width, uint32_t rows) {
+    return static_cast<size_t>(rows) * ((width + 1) / 2);
+  }
+
+  const uint32_t width_;
+  std::unique_ptr<Run[]> runs_;
+  std::unique_ptr<uint32_t[]> root_;    // per run, its root, then the root of its part
+  std::unique_ptr<uint32_t[]> number_;  // per root, the number of its part
+  std::vector<size_t> rowstart_;        // per row, its first run; one past the last at the end
   uint32_t r0_ = 0;
   uint32_t seed_ = NONE;
   size_t parts_ = 0;     // the band's parts
@@ -291,9 +327,12 @@ struct BandParts {
   bool whole = false;
 };
 
-// A share of the bands, worked in order by one thread: the first pass joins
-// the parts of its bands where one band meets the next and keeps the edges of
-// the share for the joins between shares.
+// A share of the bands, worked in order by one thread. The first pass joins
+// the parts of its bands where one band meets the next, and keeps the rows
+// next to the share as it found them, for the second pass, which writes the
+// share's rows while other threads work theirs, and the edges of the share,
+// for the joins between shares. Those joins are between nodes: the share's
+// parts, as one, that reach its edges or hold the seed.
 struct Share {
   uint32_t firstband = 0;
   uint32_t endband = 0;
@@ -303,27 +342,63 @@ struct Share {
   std::vector<uint32_t> topparts;
   std::vector<Run> bottom;
   std::vector<uint32_t> bottomparts;
+  Neighbours beside;
   std::vector<BandParts> bands;  // per band of the share
-  uint32_t offset = 0;           // the number of its first part among all the shares
-};
+  std::vector<uint32_t> nodes;   // the root of each node, in order
+  uint32_t firstnode = 0;        // the number of its first node among all the shares'
 
-// Runs work(share) for every share, each on a thread of its own as far as
-// threads can be had, the rest here.
-template <typename Work>
-void workshares(std::vector<Share>& shares, Work work) {
-  std::vector<std::thread> helpers;
-  for (size_t s = 1; s < shares.size(); s++) {
-    try {
-      helpers.emplace_back(work, std::ref(shares[s]));
-    } catch (const std::system_error&) {
-      break;
+  // Takes in the next band of the share, labelled and numbered up to `next`:
+  // its parts, and the joins of its top row with the bottom row of the band
+  // before.
+  void add(const Band& band, uint32_t next) {
+    const auto first = static_cast<uint32_t>(parts.parent.size());
+    bands.push_back({first, next - first, band.allnumbered()});
+    while (parts.parent.size() < next) parts.add();
+    if (band.seed() != NONE) seed = band.seed();
+    if (bands.size() == 1) {
+      band.edge(0, top, topparts);
+    } else {
+      std::vector<Run> runs;
+      std::vector<uint32_t> runparts;
+      band.edge(0, runs, runparts);
+      joinrows(bottom.data(), bottom.size(), runs.data(), runs.size(), parts,
+               [&](bool up, size_t k) { return up ? bottomparts[k] : runparts[k]; });
     }
+    band.edge(band.rows() - 1, bottom, bottomparts);
   }
-  // The shares without a thread are worked here, after the first.
-  work(shares[0]);
-  for (size_t s = helpers.size() + 1; s < shares.size(); s++) work(shares[s]);
-  for (std::thread& helper : helpers) helper.join();
-}
+
+  // Leaves each part its root and gathers the nodes; the edges' parts and the
+  // seed's become nodes.
+  void settle() {
+    parts.settle();
+    const std::vector<uint32_t>& root = parts.parent;
+    nodes.clear();
+    for (uint32_t& part : topparts) nodes.push_back(part = root[part]);
+    for (uint32_t& part : bottomparts) nodes.push_back(part = root[part]);
+    if (seed != NONE) nodes.push_back(seed = root[seed]);
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    const auto node = [&](uint32_t part) {
+      return static_cast<uint32_t>(std::lower_bound(nodes.begin(), nodes.end(), part) -
+                                   nodes.begin());
+    };
+    for (uint32_t& part : topparts) part = node(part);
+    for (uint32_t& part : bottomparts) part = node(part);
+    if (seed != NONE) seed = node(seed);
+  }
+
+  // Per part, whether it is the region's, from whether each node is: a part
+  // that is no node lies within the share and away from the seed. Forgets the
+  // forest.
+  std::vector<uint8_t> inregion(const uint8_t* nodein) {
+    const std::vector<uint32_t>& root = parts.parent;
+    std::vector<uint8_t> in(root.size(), 0);
+    for (size_t n = 0; n < nodes.size(); n++) in[nodes[n]] = nodein[firstnode + n];
+    for (size_t p = 0; p < root.size(); p++) in[p] = in[root[p]];
+    parts = {};
+    return in;
+  }
+};
 
 // The picture in bands, and the passes over them.
 class Marker {
@@ -338,7 +413,8 @@ class Marker {
         seedcol_(seed % width) {
     const uint32_t bands = (height + bandrows_ - 1) / bandrows_;
     const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
-    shares_.resize(std::min({SHARES, cores, bands}));
+    threads_ = std::min({THREADS, cores, bands});
+    shares_.resize(std::min(threads_ * SHARES_PER_THREAD, bands));
     for (size_t s = 0; s < shares_.size(); s++) {
       shares_[s].firstband = static_cast<uint32_t>(uint64_t{bands} * s / shares_.size());
       shares_[s].endband = static_cast<uint32_t>(uint64_t{bands} * (s + 1) / shares_.size());
@@ -347,100 +423,135 @@ class Marker {
 
   // The first pass: each share joins its own bands.
   void joinbands() {
-    workshares(shares_, [&](Share& share) {
-      std::vector<Run> top;
-      std::vector<uint32_t> topparts;
-      eachband(share, [&](const Band& band, uint32_t b, uint32_t next) {
-        const auto first = static_cast<uint32_t>(share.parts.parent.size());
-        share.bands.push_back({first, next - first, band.allnumbered()});
-        while (share.parts.parent.size() < next) share.parts.add();
-        if (band.seed() != NONE) share.seed = band.seed();
-        band.edge(0, top, topparts);
-        if (b == share.firstband) {
-          share.top = top;
-          share.topparts = topparts;
-        } else {
-          joinrows(share.bottom.data(), share.bottom.size(), top.data(), top.size(), share.parts,
-                   [&](bool up, size_t k) { return up ? share.bottomparts[k] : topparts[k]; });
-        }
-        band.edge(band.rows() - 1, share.bottom, share.bottomparts);
-      });
+    workshares([&](Share& share, Band& band) {
+      Neighbours beside;
+      uint32_t next = 0;
+      for (uint32_t b = share.firstband; b < share.endband; b++) {
+        labelband(share, b, band, beside, next);
+        if (b == share.firstband) share.beside.above = beside.above;
+        if (b + 1 == share.endband) share.beside.below = beside.below;
+        share.add(band, next);
+      }
+      share.settle();
     });
   }
 
-  // The shares' parts in one forest, joined where one share meets the next;
+  // The shares' nodes in one forest, joined where one share meets the next;
   // false when the seed is no member.
   bool joinshares() {
     Forest all;
-    size_t total = 0;
-    for (const Share& share : shares_) total += share.parts.parent.size();
-    all.parent.reserve(total);
-    uint32_t seedpart = NONE;
+    uint32_t seednode = NONE;
     for (size_t s = 0; s < shares_.size(); s++) {
       Share& share = shares_[s];
-      share.offset = static_cast<uint32_t>(all.parent.size());
-      for (const uint32_t parent : share.parts.parent) all.parent.push_back(share.offset + parent);
-      share.parts = {};
-      if (share.seed != NONE) seedpart = share.offset + share.seed;
+      share.firstnode = static_cast<uint32_t>(all.parent.size());
+      for (size_t n = 0; n < share.nodes.size(); n++) all.add();
+      if (share.seed != NONE) seednode = share.firstnode + share.seed;
       if (s == 0) continue;
       const Share& above = shares_[s - 1];
       joinrows(above.bottom.data(), above.bottom.size(), share.top.data(), share.top.size(), all,
                [&](bool up, size_t k) {
-                 return up ? above.offset + above.bottomparts[k] : share.offset + share.topparts[k];
+                 return up ? above.firstnode + above.bottomparts[k]
+                           : share.firstnode + share.topparts[k];
                });
     }
-    if (seedpart == NONE) return false;
-    // The forest's parents come before their children, so one pass in order
-    // leaves each part its root.
-    inregion_.resize(all.parent.size());
-    const uint32_t region = all.root(seedpart);
-    for (size_t i = 0; i < all.parent.size(); i++) {
-      all.parent[i] = all.parent[all.parent[i]];
-      inregion_[i] = all.parent[i] == region ? 1 : 0;
-    }
+    if (seednode == NONE) return false;
+    const uint32_t region = all.root(seednode);
+    all.settle();
+    nodein_.resize(all.parent.size());
+    for (size_t n = 0; n < all.parent.size(); n++) nodein_[n] = all.parent[n] == region ? 1 : 0;
     return true;
   }
 
   // The second pass marks the region band by band: a band none of whose
   // parts belongs to it is left, a band all of whose parts do has every
   // member marked, and any other is labelled again, its parts numbered the
-  // same way, and the runs of the region's parts marked.
-  void mark() {
-    workshares(shares_, [&](Share& share) {
-      const uint8_t* const inregion = inregion_.data() + share.offset;
-      Band band;
+  // same way, and the runs of the region's parts marked. The rows of a band
+  // are told of once it is marked but for its last, which the next band of
+  // the share reads, told of after that band.
+  void mark(const MarkedRows& marked) {
+    workshares([&](Share& share, Band& band) {
+      const std::vector<uint8_t> inregion = share.inregion(nodein_.data());
+      Neighbours beside;
+      uint32_t held = NONE;  // a row marked and not told of yet
+      const auto release = [&] {
+        if (held != NONE) marked(held, held + 1);
+        held = NONE;
+      };
       for (uint32_t b = share.firstband; b < share.endband; b++) {
         const BandParts& parts = share.bands[b - share.firstband];
-        const uint8_t* const first = inregion + parts.first;
+        const uint8_t* const first = inregion.data() + parts.first;
         const auto in = static_cast<size_t>(std::count(first, first + parts.count, 1));
         const uint32_t r0 = b * bandrows_;
         const uint32_t r1 = std::min(height_, r0 + bandrows_);
-        if (in == 0) continue;
-        if (parts.whole && in == parts.count) {
-          markmembers(bytes_, width_, r0, r1, old_);
+        if (in == 0) {
+          release();
           continue;
         }
-        uint32_t next = parts.first;
-        band.label(bytes_, width_, height_, r0, r1, old_);
-        band.number(next, seedrow_ >= r0 && seedrow_ < r1 ? seedrow_ : NONE, seedcol_);
-        band.mark(bytes_, width_, inregion);
+        if (parts.whole && in == parts.count) {
+          markmembers(bytes_, width_, r0, r1, old_);
+        } else {
+          uint32_t next = parts.first;
+          labelband(share, b, band, beside, next);
+          band.mark(bytes_, inregion.data());
+        }
+        release();
+        if (r1 - 1 > r0) marked(r0, r1 - 1);
+        held = r1 - 1;
       }
+      release();
     });
   }
 
  private:
-  // Labels the bands of a share in order, numbering their parts as `visit`
-  // goes through them.
-  template <typename Visit>
-  void eachband(const Share& share, Visit visit) const {
-    Band band;
-    uint32_t next = 0;
-    for (uint32_t b = share.firstband; b < share.endband; b++) {
-      const uint32_t r0 = b * bandrows_;
-      const uint32_t r1 = std::min(height_, r0 + bandrows_);
-      band.label(bytes_, width_, height_, r0, r1, old_);
-      band.number(next, seedrow_ >= r0 && seedrow_ < r1 ? seedrow_ : NONE, seedcol_);
-      visit(band, b, next);
+  // Runs work(share, band) for every share on the threads, as many as can be
+  // had, each taking the shares one after another as they come free, with a
+  // band of its own.
+  template <typename Work>
+  void workshares(Work work) {
+    std::atomic<size_t> next{0};
+    const auto take = [&] {
+      Band band(width_, bandrows_);
+      for (size_t s = next++; s < shares_.size(); s = next++) work(shares_[s], band);
+    };
+    std::vector<std::thread> helpers;
+    for (uint32_t t = 1; t < threads_; t++) {
+      try {
+        helpers.emplace_back(take);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    take();
+    for (std::thread& helper : helpers) helper.join();
+  }
+
+  // Labels band `b` of a share and numbers its parts from `next` on, with
+  // the members of the rows next to it in `beside`.
+  void labelband(const Share& share, uint32_t b, Band& band, Neighbours& beside,
+                 uint32_t& next) const {
+    const uint32_t r0 = b * bandrows_;
+    const uint32_t r1 = std::min(height_, r0 + bandrows_);
+    neighbours(share, b, beside);
+    band.label(bytes_, r0, r1, old_);
+    band.number(next, beside, seedrow_ >= r0 && seedrow_ < r1 ? seedrow_ : NONE, seedcol_);
+  }
+
+  // The members of the rows next to band `b` of a share: those within the
+  // share from the picture, those beyond it as the first pass found them.
+  void neighbours(const Share& share, uint32_t b, Neighbours& beside) const {
+    const uint32_t r0 = b * bandrows_;
+    const uint32_t r1 = std::min(height_, r0 + bandrows_);
+    beside.above.clear();
+    beside.below.clear();
+    if (b == share.firstband && !share.beside.above.empty()) {
+      beside.above = share.beside.above;
+    } else if (r0 > 0) {
+      rowbits(bytes_ + static_cast<size_t>(r0 - 1) * width_, width_, old_, beside.above);
+    }
+    if (b + 1 == share.endband && !share.beside.below.empty()) {
+      beside.below = share.beside.below;
+    } else if (r1 < height_) {
+      rowbits(bytes_ + static_cast<size_t>(r1) * width_, width_, old_, beside.below);
     }
   }
 
@@ -451,15 +562,17 @@ class Marker {
   const uint32_t bandrows_;
   const uint32_t seedrow_;
   const uint32_t seedcol_;
+  uint32_t threads_ = 1;
   std::vector<Share> shares_;
-  std::vector<uint8_t> inregion_;  // per part of all the shares, whether it is the region's
+  std::vector<uint8_t> nodein_;  // per node of all the shares, whether it is the region's
 };
 
 }  // namespace
 
-void markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, uint8_t old) {
+void markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, uint8_t old,
+                const MarkedRows& marked) {
   if (width == 0 || height == 0) return;
   Marker marker(bytes, width, height, seed, old);
   marker.joinbands();
-  if (marker.joinshares()) marker.mark();
+  if (marker.joinshares()) marker.mark(marked);
 }

@@ -257,9 +257,9 @@ TEST_F(FillTest, PointBeyondThePictureFillsNothing) {
 }
 
 // Regions of many rows and turns, over pictures large enough that the fills
-// find them in a dozen bands of rows, several to a thread: each must still be
-// the region a plain fill gives, whichever band or thread's share its parts
-// meet in.
+// find them in a dozen bands of rows or more, several to a thread, up to a
+// few in each thread's share: each must still be the region a plain fill
+// gives, whichever band or share its parts meet in.
 TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
   using Draw = std::function<void(uint8_t * p, uint32_t w, uint32_t h)>;
   const auto at = [](uint8_t* p, uint32_t w, uint32_t x, uint32_t y) -> uint8_t& {
@@ -297,6 +297,19 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
     std::fill_n(p + static_cast<size_t>(upper) * w, w, BLACK);
     comb(true)(p + static_cast<size_t>(upper + 1) * w, w, h - upper - 1);
   };
+  // A comb on the left and the spiral on the right, walled off from each
+  // other: every band holds parts of the region and parts that are not.
+  const Draw beside = [&](uint8_t* p, uint32_t w, uint32_t h) {
+    const uint32_t left = w / 2;
+    const uint32_t right = w - left - 1;
+    std::vector<uint8_t> half(static_cast<size_t>(right) * h);
+    spiral(half.data(), right, h);
+    comb(true)(p, w, h);
+    for (uint32_t y = 0; y < h; y++) {
+      at(p, w, left, y) = BLACK;
+      std::copy_n(half.data() + static_cast<size_t>(y) * right, right, &at(p, w, left + 1, y));
+    }
+  };
   // Three pixels in four white: one region spreading through every band.
   const Draw sponge = [](uint8_t* p, uint32_t w, uint32_t h) {
     std::mt19937 random(3);
@@ -316,6 +329,8 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
       {"sponge", 4000, 1400, sponge, 2000, 700, false},
       {"spiral walled off from a comb", 4000, 1400, walled, 0, 0, false},
       {"sponge of bands of eight rows", 65535, 120, sponge, 40000, 119, false},
+      {"spiral beside a comb", 4096, 4000, beside, 4095, 0, false},
+      {"comb beside a spiral, pattern", 4096, 4000, beside, 0, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -166,9 +166,11 @@ void joinrows(const Run* upper, size_t uppers, const Run* lower, size_t lowers, 
 }
 
 // Gives each run of a row, numbered from `here`, its parent: itself, or the
-// root of the part above that it touches, joining the parts it touches. A
-// run's parent is never after it.
-void linkrow(const Run* runs, size_t above, size_t here, size_t end, uint32_t* parent) {
+// root of the part above that it touches, joining the parts it touches, and
+// counts in `parts` the parts it begins and those it joins. A run's parent is
+// never after it.
+void linkrow(const Run* runs, size_t above, size_t here, size_t end, uint32_t* parent,
+             size_t& parts) {
   size_t i = above;
   for (size_t j = here; j < end; j++) {
     auto label = static_cast<uint32_t>(j);
@@ -180,8 +182,10 @@ void linkrow(const Run* runs, size_t above, size_t here, size_t end, uint32_t* p
       } else if (root != label) {
         parent[std::max(root, label)] = std::min(root, label);
         label = std::min(root, label);
+        parts--;
       }
     }
+    parts += label == j ? 1 : 0;
     parent[j] = label;
   }
 }
@@ -194,34 +198,31 @@ struct Neighbours {
 
 // One band of rows, labelled on its own: its runs, each run's part, and the
 // parts numbered that go on into the rows above or below the band or hold
-// the seed. The room for its runs is taken once, for the most a band holds.
+// the seed. The room for its runs is taken once, for the most a band holds;
+// only the runs of its edge rows, and of all its rows when it is marked, are
+// given their roots, and only the numbers given are cleared for the next band.
 class Band {
  public:
   Band(uint32_t width, uint32_t rows)
       : width_(width),
         runs_(std::make_unique_for_overwrite<Run[]>(most(width, rows))),
         root_(std::make_unique_for_overwrite<uint32_t[]>(most(width, rows))),
-        number_(std::make_unique_for_overwrite<uint32_t[]>(most(width, rows))) {
+        number_(most(width, rows), NONE) {
     rowstart_.reserve(rows + 1);
   }
 
   void label(const uint8_t* bytes, uint32_t r0, uint32_t r1, uint8_t old) {
     rowstart_.clear();
     size_t count = 0;
+    parts_ = 0;
     for (uint32_t r = r0; r < r1; r++) {
       const size_t here = count;
       count += rowruns(bytes + static_cast<size_t>(r) * width_, width_, old, runs_.get() + here);
-      linkrow(runs_.get(), rowstart_.empty() ? here : rowstart_.back(), here, count, root_.get());
+      linkrow(runs_.get(), rowstart_.empty() ? here : rowstart_.back(), here, count, root_.get(),
+              parts_);
       rowstart_.push_back(here);
     }
     rowstart_.push_back(count);
-    // Each run's parent comes before it, so one pass in order leaves each
-    // run its root.
-    parts_ = 0;
-    for (size_t i = 0; i < count; i++) {
-      root_[i] = root_[root_[i]];
-      parts_ += root_[i] == i ? 1 : 0;
-    }
     r0_ = r0;
   }
 
@@ -230,10 +231,17 @@ class Band {
   // its row `seedrow` (NONE when the seed lies elsewhere).
   void number(uint32_t& next, const Neighbours& beside, uint32_t seedrow, uint32_t seedcol) {
     const uint32_t first = next;
-    std::fill_n(number_.get(), rowstart_.back(), NONE);
+    for (const uint32_t root : given_) number_[root] = NONE;
+    given_.clear();
+    settle(0);
+    settle(rows() - 1);
     const auto give = [&](size_t run) {
-      uint32_t& id = number_[root_[run]];
-      if (id == NONE) id = next++;
+      const uint32_t root = rootof(root_.get(), static_cast<uint32_t>(run));
+      uint32_t& id = number_[root];
+      if (id == NONE) {
+        id = next++;
+        given_.push_back(root);
+      }
       return id;
     };
     const auto touching = [&](size_t row, const std::vector<uint64_t>& bits) {
@@ -273,19 +281,27 @@ class Band {
 
   // Marks the runs of the parts whose numbers `inregion` holds.
   void mark(uint8_t* bytes, const uint8_t* inregion) {
-    uint32_t* const in = number_.get();
-    for (size_t i = 0; i < rowstart_.back(); i++)
-      in[i] = in[i] != NONE && inregion[in[i]] != 0 ? 1 : 0;
+    // Each run's parent comes before it, so one pass in order leaves each
+    // run its root.
+    for (size_t i = 0; i < rowstart_.back(); i++) root_[i] = root_[root_[i]];
     for (size_t r = 0; r < rows(); r++) {
       uint8_t* row = bytes + static_cast<size_t>(r0_ + r) * width_;
       for (size_t i = rowstart_[r]; i < rowstart_[r + 1]; i++) {
-        if (in[root_[i]] == 0) continue;
+        const uint32_t id = number_[root_[i]];
+        if (id == NONE || inregion[id] == 0) continue;
         std::fill(row + runs_[i].first, row + runs_[i].last + 1, REGION_MARK);
       }
     }
   }
 
  private:
+  // Gives the runs of row `r` of the band their roots.
+  void settle(size_t r) {
+    for (size_t i = rowstart_[r]; i < rowstart_[r + 1]; i++) {
+      root_[i] = rootof(root_.get(), static_cast<uint32_t>(i));
+    }
+  }
+
   // The most runs `rows` rows `width` pixels wide hold.
   static size_t most(uint32_t width, uint32_t rows) {
     return static_cast<size_t>(rows) * ((width + 1) / 2);
@@ -293,9 +309,10 @@ class Band {
 
   const uint32_t width_;
   std::unique_ptr<Run[]> runs_;
-  std::unique_ptr<uint32_t[]> root_;    // per run, its root, then the root of its part
-  std::unique_ptr<uint32_t[]> number_;  // per root, the number of its part
-  std::vector<size_t> rowstart_;        // per row, its first run; one past the last at the end
+  std::unique_ptr<uint32_t[]> root_;  // per run, its parent, or its root once settled
+  std::vector<uint32_t> number_;      // per root, the number of its part, or NONE
+  std::vector<uint32_t> given_;       // the roots given numbers
+  std::vector<size_t> rowstart_;      // per row, its first run; one past the last at the end
   uint32_t r0_ = 0;
   uint32_t seed_ = NONE;
   size_t parts_ = 0;     // the band's parts

@@ -2,7 +2,7 @@
 // for an operation's bytes at the least. A whole-picture operation reads its
 // input once and writes its output once into pages touched for the first
 // time, those of a new swap file; a load and save reads the file once and
-// writes the same bytes into a new file, synced.
+// writes the same bytes into a new file, synced; a save alone writes them.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -108,5 +108,28 @@ BENCHMARK(FileCopy)
     ->Arg(SIDE)
     ->Arg(2 * SIDE)
     ->Unit(benchmark::kMillisecond);
+
+// The bytes of an 8000 x 8000 4-bit picture's file, already in memory,
+// written in blocks to a new file and synced: the floor of a save alone
+// (beside BmpSave).
+void FileWrite(benchmark::State& state) {
+  BenchPlatform platform;
+  const std::vector<uint8_t> bytes(SIDE * SIDE / 2, 0x5A);
+  for (auto _ : state) {
+    const int out = open("out.bmp", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) std::abort();
+    for (size_t done = 0; done < bytes.size(); done += CHUNK) {
+      const size_t take = bytes.size() - done < CHUNK ? bytes.size() - done : CHUNK;
+      if (write(out, bytes.data() + done, take) != static_cast<ssize_t>(take)) std::abort();
+    }
+    if (fsync(out) != 0) std::abort();
+    close(out);
+    state.PauseTiming();
+    unlink("out.bmp");
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(FileWrite)->Name("Floor/filewrite")->Unit(benchmark::kMillisecond);
 
 }  // namespace

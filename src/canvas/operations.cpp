@@ -12,8 +12,8 @@
 #include "store/bytes16.h"
 
 // The menu commands that change or describe the main picture as a whole.
-// Those that change the picture's size fill a new Buffer row by row over the
-// raw bytes of both stores and then put it in place of the old one; they
+// Those that change the picture's size give a new Buffer its rows as it is
+// made, from the raw bytes of the old one, and then put it in its place; they
 // return false when that store cannot be had, the picture left as it was.
 // None of them repaints the view except merge; the callers repaint.
 
@@ -128,17 +128,21 @@ bool Canvas::stretch() {
     showmessage(240, 200, "!!IMAGE TOO LARGE!!");
     return true;
   }
-  Buffer* stretched = Buffer::create(2 * width, 2 * height);
-  if (stretched == nullptr) return false;
   const uint32_t w = width;
   const size_t neww = 2 * static_cast<size_t>(w);
   const uint8_t* from = buffer->data();
-  uint8_t* to = stretched->writablerows(0, stretched->height);
-  for (uint32_t y = 0; y < height; y++) {
-    uint8_t* upper = to + 2 * static_cast<size_t>(y) * neww;
-    doublerow(from + static_cast<size_t>(y) * w, w, upper);
-    std::copy_n(upper, neww, upper + neww);
-  }
+  Buffer* stretched = Buffer::create(neww, 2 * height,
+                                     [from, w, neww](uint32_t first, uint32_t count, uint8_t* to) {
+                                       for (uint32_t r = first; r < first + count; r++) {
+                                         uint8_t* row = to + static_cast<size_t>(r - first) * neww;
+                                         if (r % 2 == 1 && r > first) {
+                                           std::copy_n(row - neww, neww, row);
+                                         } else {
+                                           doublerow(from + static_cast<size_t>(r / 2) * w, w, row);
+                                         }
+                                       }
+                                     });
+  if (stretched == nullptr) return false;
   delete buffer;
   buffer = stretched;
   width = buffer->width;
@@ -148,15 +152,17 @@ bool Canvas::stretch() {
 
 // Keeps the pixels with an even column and an even row.
 bool Canvas::shrink() {
-  Buffer* shrunk = Buffer::create(width / 2, height / 2);
-  if (shrunk == nullptr) return false;
-  const uint32_t neww = shrunk->width;
-  const uint32_t newh = shrunk->height;
+  const uint32_t w = width;
+  const uint32_t neww = w / 2;
   const uint8_t* from = buffer->data();
-  uint8_t* to = shrunk->writablerows(0, newh);
-  for (uint32_t y = 0; y < newh; y++) {
-    halverow(from + 2 * static_cast<size_t>(y) * width, neww, to + static_cast<size_t>(y) * neww);
-  }
+  Buffer* shrunk = Buffer::create(neww, height / 2,
+                                  [from, w, neww](uint32_t first, uint32_t count, uint8_t* to) {
+                                    for (uint32_t r = first; r < first + count; r++) {
+                                      halverow(from + 2 * static_cast<size_t>(r) * w, neww,
+                                               to + static_cast<size_t>(r - first) * neww);
+                                    }
+                                  });
+  if (shrunk == nullptr) return false;
   delete buffer;
   buffer = shrunk;
   width = buffer->width;

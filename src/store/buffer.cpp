@@ -20,7 +20,19 @@ Buffer::Buffer(unsigned long w, unsigned long h, DiskBuffer* bytes)
     : width(static_cast<uint16_t>(w)), height(static_cast<uint16_t>(h)), diskbuffer(bytes) {}
 
 Buffer* Buffer::create(unsigned long w, unsigned long h) {
-  DiskBuffer* bytes = DiskBuffer::create(storesize(w, h));
+  return adopt(w, h, DiskBuffer::create(storesize(w, h)));
+}
+
+Buffer* Buffer::create(unsigned long w, unsigned long h, const RowFill& rows) {
+  const uint32_t width = static_cast<uint16_t>(w);
+  return adopt(w, h,
+               DiskBuffer::create(storesize(w, h), width,
+                                  [&rows, width](uint32_t at, uint32_t count, uint8_t* to) {
+                                    rows(at / width, count / width, to);
+                                  }));
+}
+
+Buffer* Buffer::adopt(unsigned long w, unsigned long h, DiskBuffer* bytes) {
   if (bytes == nullptr) return nullptr;
   Buffer* store = new (std::nothrow) Buffer(w, h, bytes);
   if (store == nullptr) delete bytes;

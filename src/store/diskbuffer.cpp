@@ -4,7 +4,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,22 +39,15 @@ int nextslot() {
   return id1 * 10 + id2;
 }
 
-// Writes `size` bytes of 15 at the start of a new file. Written through the
-// file rather than the mapping, the pages come ready in large pieces, which
-// costs far less than a fault on each page of a mapping touched first at its
-// end, as the picture reader does (a file's bottom row comes first).
-bool fillwhite(int fd, uint32_t size) {
-  static uint8_t block[256 * 1024];
-  if (block[0] != 15) memset(block, 15, sizeof block);
-  uint32_t done = 0;
-  while (done < size) {
-    const size_t take = size - done < sizeof block ? size - done : sizeof block;
-    const ssize_t wrote = pwrite(fd, block, take, done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    done += static_cast<uint32_t>(wrote);
-  }
-  return true;
+// The store's bytes are given in pieces of about this size, whole units
+// (a unit, a row, is less than 64 KiB). Large pieces take the file's pages
+// in few writes; much larger ones would no longer stay in the cache between
+// their filling and their writing.
+constexpr uint32_t PIECE = 1024 * 1024;
+
+uint32_t piecesize(uint32_t unit) {
+  const uint32_t whole = unit == 0 ? 1 : unit;
+  return PIECE / whole * whole;
 }
 
 // Stores from this size on are closed by a thread of their own.
@@ -85,24 +77,29 @@ void closeremoved(int fd, void* map, uint32_t size) {
 }  // namespace
 
 DiskBuffer::DiskBuffer(unsigned long size) {
-  if (place(static_cast<uint32_t>(size))) return;
+  if (place(static_cast<uint32_t>(size), 1, nullptr)) return;
   fputs("ERROR:MEMORY\n", stdout);
   fflush(stdout);
   _Exit(1);
 }
 
 DiskBuffer* DiskBuffer::create(unsigned long size) {
+  return create(size, 1, nullptr);
+}
+
+DiskBuffer* DiskBuffer::create(unsigned long size, uint32_t unit, const StoreFill& fill) {
   DiskBuffer* store = new (std::nothrow) DiskBuffer;
-  if (store == nullptr || store->place(static_cast<uint32_t>(size))) return store;
+  if (store == nullptr || store->place(static_cast<uint32_t>(size), unit, fill)) return store;
   delete store;
   return nullptr;
 }
 
-bool DiskBuffer::place(uint32_t size) {
-  return openswapfile(size) || keepinmemory(size);
+bool DiskBuffer::place(uint32_t size, uint32_t unit, const StoreFill& fill) {
+  const uint32_t piece = piecesize(unit);
+  return openswapfile(size, piece, fill) || keepinmemory(size, piece, fill);
 }
 
-bool DiskBuffer::openswapfile(uint32_t size) {
+bool DiskBuffer::openswapfile(uint32_t size, uint32_t piece, const StoreFill& fill) {
   for (int tries = 0; tries < NAMES; tries++) {
     const int slot = nextslot();
     if (swapfiles.taken(slot)) continue;
@@ -115,7 +112,7 @@ bool DiskBuffer::openswapfile(uint32_t size) {
     void* map = nullptr;
     bool ready = ftruncate(fd, 0) == 0;
     if (ready && size > 0) {
-      ready = posix_fallocate(fd, 0, size) == 0 && fillwhite(fd, size);
+      ready = posix_fallocate(fd, 0, size) == 0 && writefilled(fd, size, piece, fill);
       if (ready) {
         map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         ready = map != MAP_FAILED;
@@ -140,12 +137,12 @@ bool DiskBuffer::openswapfile(uint32_t size) {
 // Without a swap file the bytes live in anonymous memory, mapped like a file
 // so that a store too large for it is refused by the system and never ends
 // the program inside an allocator.
-bool DiskBuffer::keepinmemory(uint32_t size) {
+bool DiskBuffer::keepinmemory(uint32_t size, uint32_t piece, const StoreFill& fill) {
   if (size > 0) {
     void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (map == MAP_FAILED) return false;
     bytes_ = static_cast<uint8_t*>(map);
-    memset(bytes_, 15, size);
+    fillmemory(bytes_, size, piece, fill);
   }
   size_ = size;
   mapped_ = size > 0;

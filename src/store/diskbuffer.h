@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "store/storefill.h"
+
 // A fixed-size array of bytes kept in a swap file of its own in the current
 // directory ("Pixra00.swp" ... "Pixra99.swp"), reached through a memory
 // mapping. When no swap file can be made the bytes are kept in memory.
@@ -19,6 +21,10 @@ class DiskBuffer {
   // A store of `size` bytes, or null when neither a swap file nor memory can
   // hold it: the caller refuses what needed it and the program goes on.
   static DiskBuffer* create(unsigned long size);
+  // The same, its bytes given by `fill` as it is made rather than white, in
+  // pieces of whole units of `unit` bytes (the last piece may be shorter
+  // when `size` is no multiple of it).
+  static DiskBuffer* create(unsigned long size, uint32_t unit, const StoreFill& fill);
   DiskBuffer(const DiskBuffer&) = delete;
   DiskBuffer& operator=(const DiskBuffer&) = delete;
 
@@ -43,10 +49,10 @@ class DiskBuffer {
 
  private:
   DiskBuffer() = default;
-  // Finds room for `size` bytes of 15: a swap file, else memory.
-  bool place(uint32_t size);
-  bool openswapfile(uint32_t size);
-  bool keepinmemory(uint32_t size);
+  // Finds room for `size` bytes given by `fill`: a swap file, else memory.
+  bool place(uint32_t size, uint32_t unit, const StoreFill& fill);
+  bool openswapfile(uint32_t size, uint32_t piece, const StoreFill& fill);
+  bool keepinmemory(uint32_t size, uint32_t piece, const StoreFill& fill);
 
   uint8_t* bytes_ = nullptr;
   uint32_t size_ = 0;

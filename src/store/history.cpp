@@ -478,15 +478,16 @@ void History::clear() {
 
 // Undo and redo.
 
+// The store's rows are read from the file as it is made.
 Buffer* History::readimage(const Image& image, bool& ok) const {
   if (!image.present) return nullptr;
-  Buffer* store = Buffer::create(image.width, image.height);
-  if (store == nullptr) {
-    ok = false;
-    return nullptr;
-  }
-  const size_t n = static_cast<size_t>(image.width) * image.height;
-  if (n > 0 && !get(image.at + sizeof(Record), store->writablerows(0, image.height), n)) ok = false;
+  const uint64_t from = image.at + sizeof(Record);
+  const uint32_t w = image.width;
+  bool read = true;
+  Buffer* store = Buffer::create(w, image.height, [&](uint32_t first, uint32_t count, uint8_t* to) {
+    read = read && get(from + static_cast<uint64_t>(first) * w, to, static_cast<size_t>(count) * w);
+  });
+  if (store == nullptr || !read) ok = false;
   return store;
 }
 

@@ -97,6 +97,44 @@ void FillSpiral(benchmark::State& state) {
 }
 BENCHMARK(FillSpiral)->Unit(benchmark::kMillisecond);
 
+// The fills of the whole-command comparison's open region and spiral corridor
+// at 16000 x 16000, without the reading and writing of the picture, so that
+// the fills themselves can be set side by side; the pattern is the picture's
+// top-left 8 x 8 block. Each fill starts from the unfilled picture.
+void Fill16000(benchmark::State& state, const char* kind, bool pattern) {
+  constexpr uint32_t SIDE = 16000;
+  BenchPlatform platform;
+  Canvas canvas(52, 23, 622, 444, SIDE, SIDE);
+  uint8_t* const bytes = canvas.buffer->data();
+  BenchInput input;
+  makeinput(kind, bytes, SIDE, SIDE, input);
+  canvas.selection = new Buffer(8, 8);
+  for (uint32_t y = 0; y < 8; y++)
+    std::memcpy(canvas.selection->data() + 8 * y, bytes + SIDE * y, 8);
+  const std::vector<uint8_t> unfilled(bytes, bytes + size_t{SIDE} * SIDE);
+  for (auto _ : state) {
+    const unsigned long x = canvas.left + input.seedx;
+    const unsigned long y = canvas.top + input.seedy;
+    if (pattern) {
+      canvas.patternfill(x, y, 0);
+    } else {
+      canvas.fill(x, y, 4);
+    }
+    state.PauseTiming();
+    std::memcpy(bytes, unfilled.data(), unfilled.size());
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t{SIDE} * SIDE);
+}
+BENCHMARK_CAPTURE(Fill16000, open, "open", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fill16000, spiral, "spiral", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fill16000, open, "open", true)
+    ->Name("PatternFill16000/open")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fill16000, spiral, "spiral", true)
+    ->Name("PatternFill16000/spiral")
+    ->Unit(benchmark::kMillisecond);
+
 void PresentFrame(benchmark::State& state) {
   BenchPlatform platform;
   static uint32_t frame[640 * 480];

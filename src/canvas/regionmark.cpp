@@ -198,20 +198,22 @@ struct Neighbours {
 
 // One band of rows, labelled on its own: its runs, each run's part, and the
 // parts numbered that go on into the rows above or below the band or hold
-// the seed. The room for its runs is taken once, for the most a band holds;
-// only the runs of its edge rows, and of all its rows when it is marked, are
-// given their roots, and only the numbers given are cleared for the next band.
+// the seed. The room for its runs is taken at its first labelling, for the
+// most a band holds; only the runs of its edge rows, and of all its rows when
+// it is marked, are given their roots, and only the numbers given are cleared
+// for the next band.
 class Band {
  public:
-  Band(uint32_t width, uint32_t rows)
-      : width_(width),
-        runs_(std::make_unique_for_overwrite<Run[]>(most(width, rows))),
-        root_(std::make_unique_for_overwrite<uint32_t[]>(most(width, rows))),
-        number_(most(width, rows), NONE) {
-    rowstart_.reserve(rows + 1);
-  }
+  Band(uint32_t width, uint32_t rows) : width_(width), rows_(rows) {}
 
   void label(const uint8_t* bytes, uint32_t r0, uint32_t r1, uint8_t old) {
+    if (!runs_) {
+      const size_t most = static_cast<size_t>(rows_) * ((width_ + 1) / 2);
+      runs_ = std::make_unique_for_overwrite<Run[]>(most);
+      root_ = std::make_unique_for_overwrite<uint32_t[]>(most);
+      number_.assign(most, NONE);
+      rowstart_.reserve(rows_ + 1);
+    }
     rowstart_.clear();
     size_t count = 0;
     parts_ = 0;
@@ -302,12 +304,8 @@ class Band {
     }
   }
 
-  // The most runs `rows` rows `width` pixels wide hold.
-  static size_t most(uint32_t width, uint32_t rows) {
-    return static_cast<size_t>(rows) * ((width + 1) / 2);
-  }
-
   const uint32_t width_;
+  const uint32_t rows_;  // the most rows of a band
   std::unique_ptr<Run[]> runs_;
   std::unique_ptr<uint32_t[]> root_;  // per run, its parent, or its root once settled
   std::vector<uint32_t> number_;      // per root, the number of its part, or NONE

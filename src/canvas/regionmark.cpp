@@ -76,29 +76,20 @@ uint64_t members(const uint8_t* at, uint32_t count, uint8_t old) {
   return members64(padded, old);
 }
 
-// Writes the runs of member pixels of one row to `runs`, left to right, and
-// returns how many there are; `runs` has room for a row's most, (width + 1) /
-// 2. A run begins at a member after a pixel that is none and ends before a
-// pixel that is none after a member, so the beginnings and the ends among 64
-// pixels are found apart, each by a loop over the bits that stand for them.
-size_t rowruns(const uint8_t* row, uint32_t width, uint8_t old, Run* runs) {
-  size_t begun = 0;
-  size_t ended = 0;
-  uint64_t carry = 0;  // 1 when the pixel before the 64 is a member
-  for (uint32_t x = 0; x < width; x += 64) {
-    const uint64_t mask = members(row + x, std::min<uint32_t>(64, width - x), old);
-    const uint64_t before = mask << 1 | carry;  // bit i: whether pixel i - 1 is a member
-    for (uint64_t b = mask & ~before; b != 0; b &= b - 1) {
-      runs[begun++].first = static_cast<uint16_t>(x + std::countr_zero(b));
-    }
-    for (uint64_t e = before & ~mask; e != 0; e &= e - 1) {
-      runs[ended++].last = static_cast<uint16_t>(x + std::countr_zero(e) - 1);
-    }
-    carry = mask >> 63;
-  }
-  if (carry != 0) runs[ended].last = static_cast<uint16_t>(width - 1);
-  return begun;
+// Whether the runs among the 64 pixels of word `w` of a row's member bits
+// stay within them: none goes on from the word before or into the next.
+bool within(const std::vector<uint64_t>& bits, size_t w) {
+  if ((bits[w] & 1) != 0 && w > 0 && (bits[w - 1] >> 63) != 0) return false;
+  return (bits[w] >> 63) == 0 || w + 1 == bits.size() || (bits[w + 1] & 1) == 0;
 }
+
+// Runs of a row copied from the row above: `count` of them from run `at`,
+// those from run `from`.
+struct Copied {
+  size_t at;
+  size_t from;
+  size_t count;
+};
 
 // The members of a row as bits: bit x % 64 of word x / 64 for pixel x.
 void rowbits(const uint8_t* row, uint32_t width, uint8_t old, std::vector<uint64_t>& bits) {
@@ -107,6 +98,13 @@ void rowbits(const uint8_t* row, uint32_t width, uint8_t old, std::vector<uint64
     bits[x / 64] = members(row + x, std::min<uint32_t>(64, width - x), old);
   }
 }
+
+// A row's member bits, and the first of its runs that begins in each 64
+// pixels, with their number at the end.
+struct RowBits {
+  std::vector<uint64_t> bits;
+  std::vector<uint32_t> first;
+};
 
 // Whether any of the pixels first ... last is a member in `bits`.
 bool anyset(const uint64_t* bits, uint32_t first, uint32_t last) {
@@ -165,14 +163,14 @@ void joinrows(const Run* upper, size_t uppers, const Run* lower, size_t lowers, 
   }
 }
 
-// Gives each run of a row, numbered from `here`, its parent: itself, or the
-// root of the part above that it touches, joining the parts it touches, and
-// counts in `parts` the parts it begins and those it joins. A run's parent is
-// never after it.
-void linkrow(const Run* runs, size_t above, size_t here, size_t end, uint32_t* parent,
+// Gives the runs from `from` to `end` of a row, numbered from `here`, their
+// parents: itself, or the root of the part above that it touches, joining
+// the parts it touches, and counts in `parts` the parts it begins and those
+// it joins. Run `i` of the row above, from which the search goes on, is the
+// first that may touch them. A run's parent is never after it.
+void linkrow(const Run* runs, size_t& i, size_t here, size_t from, size_t end, uint32_t* parent,
              size_t& parts) {
-  size_t i = above;
-  for (size_t j = here; j < end; j++) {
+  for (size_t j = from; j < end; j++) {
     auto label = static_cast<uint32_t>(j);
     while (i < here && runs[i].last < runs[j].first) i++;
     for (size_t k = i; k < here && runs[k].first <= runs[j].last; k++) {
@@ -213,15 +211,18 @@ class Band {
       root_ = std::make_unique_for_overwrite<uint32_t[]>(most);
       number_.assign(most, NONE);
       rowstart_.reserve(rows_ + 1);
+      for (RowBits& row : rowbits_) row.first.resize((width_ + 63) / 64 + 1);
     }
     rowstart_.clear();
     size_t count = 0;
     parts_ = 0;
     for (uint32_t r = r0; r < r1; r++) {
+      RowBits& row = rowbits_[(r - r0) % 2];
+      rowbits(bytes + static_cast<size_t>(r) * width_, width_, old, row.bits);
       const size_t here = count;
-      count += rowruns(bytes + static_cast<size_t>(r) * width_, width_, old, runs_.get() + here);
-      linkrow(runs_.get(), rowstart_.empty() ? here : rowstart_.back(), here, count, root_.get(),
-              parts_);
+      const size_t above = rowstart_.empty() ? here : rowstart_.back();
+      count += findruns(row, r > r0 ? &rowbits_[(r - r0 + 1) % 2] : nullptr, above, here);
+      linkruns(above, here, count);
       rowstart_.push_back(here);
     }
     rowstart_.push_back(count);
@@ -297,6 +298,65 @@ class Band {
   }
 
  private:
+  // Writes the runs of a row, numbered from `here`, left to right, and
+  // returns how many there are. A run begins at a member after a pixel that
+  // is none and ends before a pixel that is none after a member, so the
+  // beginnings and the ends among 64 pixels are found apart, each by a loop
+  // over the bits that stand for them. Where 64 pixels repeat those above
+  // them (`upper`, its runs from `above`) and their runs stay within them in
+  // both rows, the runs are copied instead, and the copy noted for linkruns.
+  size_t findruns(RowBits& row, const RowBits* upper, size_t above, size_t here) {
+    Run* const runs = runs_.get() + here;
+    const size_t words = row.bits.size();
+    copied_.clear();
+    size_t begun = 0;
+    size_t ended = 0;
+    uint64_t carry = 0;  // 1 when the pixel before the 64 is a member
+    for (size_t w = 0; w < words; w++) {
+      const uint64_t mask = row.bits[w];
+      const auto x = static_cast<uint32_t>(64 * w);
+      row.first[w] = static_cast<uint32_t>(begun);
+      if (upper != nullptr && mask == upper->bits[w] && within(row.bits, w) &&
+          within(upper->bits, w)) {
+        if (carry != 0) runs[ended].last = static_cast<uint16_t>(x - 1);
+        const size_t from = upper->first[w];
+        const size_t count = upper->first[w + 1] - from;
+        std::copy_n(runs_.get() + above + from, count, runs + begun);
+        if (count > 0) copied_.push_back({here + begun, above + from, count});
+        begun += count;
+        ended = begun;
+        carry = 0;
+        continue;
+      }
+      const uint64_t before = mask << 1 | carry;  // bit i: whether pixel i - 1 is a member
+      for (uint64_t b = mask & ~before; b != 0; b &= b - 1) {
+        runs[begun++].first = static_cast<uint16_t>(x + std::countr_zero(b));
+      }
+      for (uint64_t e = before & ~mask; e != 0; e &= e - 1) {
+        runs[ended++].last = static_cast<uint16_t>(x + std::countr_zero(e) - 1);
+      }
+      carry = mask >> 63;
+    }
+    row.first[words] = static_cast<uint32_t>(begun);
+    if (carry != 0) runs[ended].last = static_cast<uint16_t>(width_ - 1);
+    return begun;
+  }
+
+  // Links the runs of a row, numbered from `here` to `end`, with those of the
+  // row above, from `above`: a copied run takes the parent of the run it was
+  // copied from, which lies in its part.
+  void linkruns(size_t above, size_t here, size_t end) {
+    size_t i = above;
+    size_t j = here;
+    for (const Copied& c : copied_) {
+      linkrow(runs_.get(), i, here, j, c.at, root_.get(), parts_);
+      std::copy_n(root_.get() + c.from, c.count, root_.get() + c.at);
+      j = c.at + c.count;
+      i = c.from + c.count;
+    }
+    linkrow(runs_.get(), i, here, j, end, root_.get(), parts_);
+  }
+
   // Gives the runs of row `r` of the band their roots.
   void settle(size_t r) {
     for (size_t i = rowstart_[r]; i < rowstart_[r + 1]; i++) {
@@ -310,6 +370,8 @@ class Band {
   std::unique_ptr<uint32_t[]> root_;  // per run, its parent, or its root once settled
   std::vector<uint32_t> number_;      // per root, the number of its part, or NONE
   std::vector<uint32_t> given_;       // the roots given numbers
+  RowBits rowbits_[2];                // of the row being labelled and the row above
+  std::vector<Copied> copied_;        // the runs of the row copied from the row above
   std::vector<size_t> rowstart_;      // per row, its first run; one past the last at the end
   uint32_t r0_ = 0;
   uint32_t seed_ = NONE;

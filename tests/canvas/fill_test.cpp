@@ -315,6 +315,19 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
     std::mt19937 random(3);
     for (size_t i = 0; i < static_cast<size_t>(w) * h; i++) p[i] = random() % 4 ? WHITE : BLACK;
   };
+  // The sponge with each 64 pixels of a row but the first mostly repeating
+  // the 64 above them: runs that go on from one row to the next, some of them
+  // across the edges of the 64.
+  const Draw repeating = [&](uint8_t* p, uint32_t w, uint32_t h) {
+    sponge(p, w, h);
+    std::mt19937 random(5);
+    for (uint32_t y = 1; y < h; y++) {
+      for (uint32_t x = 0; x < w; x += 64) {
+        if (random() % 8 == 0) continue;
+        std::copy_n(&at(p, w, x, y - 1), std::min<uint32_t>(64, w - x), &at(p, w, x, y));
+      }
+    }
+  };
   const struct {
     const char* name;
     uint32_t w, h;
@@ -330,6 +343,7 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
       {"spiral walled off from a comb", 4000, 1400, walled, 0, 0, false},
       {"sponge of bands of eight rows", 65535, 120, sponge, 40000, 119, false},
       {"spiral beside a comb", 4096, 4000, beside, 4095, 0, false},
+      {"sponge repeating by the 64 pixels", 4000, 1400, repeating, 2000, 700, false},
       {"comb beside a spiral, pattern", 4096, 4000, beside, 0, 0, true},
   };
   for (const auto& c : cases) {

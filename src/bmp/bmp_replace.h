@@ -40,6 +40,7 @@ class ReplacingFile {
   bool opennew();
   bool openexisting(const struct stat& named, uint64_t size);
   bool openinplace(int fd, off_t oldsize, uint64_t size);
+  void reserve(uint64_t size);
   bool keepcopy();
   void putback();
   bool flush();

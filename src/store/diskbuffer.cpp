@@ -39,17 +39,6 @@ int nextslot() {
   return id1 * 10 + id2;
 }
 
-// The store's bytes are given in pieces of about this size, whole units
-// (a unit, a row, is less than 64 KiB). Large pieces take the file's pages
-// in few writes; much larger ones would no longer stay in the cache between
-// their filling and their writing.
-constexpr uint32_t PIECE = 1024 * 1024;
-
-uint32_t piecesize(uint32_t unit) {
-  const uint32_t whole = unit == 0 ? 1 : unit;
-  return PIECE / whole * whole;
-}
-
 // Stores from this size on are closed by a thread of their own.
 constexpr uint32_t LARGE_STORE = 4u << 20;
 
@@ -95,11 +84,10 @@ DiskBuffer* DiskBuffer::create(unsigned long size, uint32_t unit, const StoreFil
 }
 
 bool DiskBuffer::place(uint32_t size, uint32_t unit, const StoreFill& fill) {
-  const uint32_t piece = piecesize(unit);
-  return openswapfile(size, piece, fill) || keepinmemory(size, piece, fill);
+  return openswapfile(size, unit, fill) || keepinmemory(size, unit, fill);
 }
 
-bool DiskBuffer::openswapfile(uint32_t size, uint32_t piece, const StoreFill& fill) {
+bool DiskBuffer::openswapfile(uint32_t size, uint32_t unit, const StoreFill& fill) {
   for (int tries = 0; tries < NAMES; tries++) {
     const int slot = nextslot();
     if (swapfiles.taken(slot)) continue;
@@ -112,10 +100,14 @@ bool DiskBuffer::openswapfile(uint32_t size, uint32_t piece, const StoreFill& fi
     void* map = nullptr;
     bool ready = ftruncate(fd, 0) == 0;
     if (ready && size > 0) {
-      ready = posix_fallocate(fd, 0, size) == 0 && writefilled(fd, size, piece, fill);
+      ready = posix_fallocate(fd, 0, size) == 0;
       if (ready) {
         map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         ready = map != MAP_FAILED;
+      }
+      if (ready && !writefilled(fd, static_cast<uint8_t*>(map), size, unit, fill)) {
+        munmap(map, size);
+        ready = false;
       }
     }
     if (!ready) {
@@ -137,12 +129,12 @@ bool DiskBuffer::openswapfile(uint32_t size, uint32_t piece, const StoreFill& fi
 // Without a swap file the bytes live in anonymous memory, mapped like a file
 // so that a store too large for it is refused by the system and never ends
 // the program inside an allocator.
-bool DiskBuffer::keepinmemory(uint32_t size, uint32_t piece, const StoreFill& fill) {
+bool DiskBuffer::keepinmemory(uint32_t size, uint32_t unit, const StoreFill& fill) {
   if (size > 0) {
     void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (map == MAP_FAILED) return false;
     bytes_ = static_cast<uint8_t*>(map);
-    fillmemory(bytes_, size, piece, fill);
+    fillmemory(bytes_, size, unit, fill);
   }
   size_ = size;
   mapped_ = size > 0;

@@ -23,7 +23,7 @@ class DiskBuffer {
   static DiskBuffer* create(unsigned long size);
   // The same, its bytes given by `fill` as it is made rather than white, in
   // pieces of whole units of `unit` bytes (the last piece may be shorter
-  // when `size` is no multiple of it).
+  // when `size` is no multiple of it), each piece about a megabyte.
   static DiskBuffer* create(unsigned long size, uint32_t unit, const StoreFill& fill);
   DiskBuffer(const DiskBuffer&) = delete;
   DiskBuffer& operator=(const DiskBuffer&) = delete;
@@ -51,8 +51,8 @@ class DiskBuffer {
   DiskBuffer() = default;
   // Finds room for `size` bytes given by `fill`: a swap file, else memory.
   bool place(uint32_t size, uint32_t unit, const StoreFill& fill);
-  bool openswapfile(uint32_t size, uint32_t piece, const StoreFill& fill);
-  bool keepinmemory(uint32_t size, uint32_t piece, const StoreFill& fill);
+  bool openswapfile(uint32_t size, uint32_t unit, const StoreFill& fill);
+  bool keepinmemory(uint32_t size, uint32_t unit, const StoreFill& fill);
 
   uint8_t* bytes_ = nullptr;
   uint32_t size_ = 0;

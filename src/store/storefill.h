@@ -13,14 +13,19 @@ constexpr uint8_t STORE_WHITE = 15;
 // makes every byte STORE_WHITE.
 using StoreFill = std::function<void(uint32_t at, uint32_t count, uint8_t* to)>;
 
-// Writes the `size` bytes that `fill` gives at the start of file `fd`, in
-// pieces of `piece` bytes (the last one shorter). Written through the file,
-// the pages come ready in large pieces, which costs far less than a fault on
-// each page of a mapping touched first, above all one touched first at its
-// end, as the reader of run-length coded pictures does (a file's bottom row
-// comes first). False when a write fails or the memory for a
-// piece cannot be had.
-bool writefilled(int fd, uint32_t size, uint32_t piece, const StoreFill& fill);
+// Writes the `size` bytes that `fill` gives at the start of file `fd`, the
+// fill asked for whole units of `unit` bytes, and maps the bytes for writing
+// through `map`, the file's shared mapping, as they are written. Written
+// through the file, the pages come ready in large pieces, which costs far
+// less than a fault on each page of a mapping touched first, above all one
+// touched first at its end, as the reader of run-length coded pictures does
+// (a file's bottom row comes first). The mapping takes the pages for writing
+// at once, a large piece a fault, while they are fresh in the cache: a page
+// that a read maps first is mapped without the right to write, and its first
+// write then takes a costly fault of its own, one page at a time. False when
+// a write fails or the memory for the pieces cannot be had.
+bool writefilled(int fd, uint8_t* map, uint32_t size, uint32_t unit, const StoreFill& fill);
 
-// Fills `size` bytes of memory at `bytes` through `fill`, in the same pieces.
-void fillmemory(uint8_t* bytes, uint32_t size, uint32_t piece, const StoreFill& fill);
+// Fills `size` bytes of memory at `bytes` through `fill`, whole units of
+// `unit` bytes at a time.
+void fillmemory(uint8_t* bytes, uint32_t size, uint32_t unit, const StoreFill& fill);

@@ -10,7 +10,7 @@ namespace {
 class ResizePiecesTest : public CanvasTest {};
 
 TEST_F(ResizePiecesTest, StretchAndShrinkOverSeveralPiecesKeepEveryPixel) {
-  const uint32_t w = 1500;
+  const uint32_t w = 2000;
   const uint32_t h = 400;
   canvas = makecanvas(w, h);
   randompicture(*canvas, 7);

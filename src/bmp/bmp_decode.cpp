@@ -7,6 +7,8 @@
 
 #include "bmp/bmp_format.h"
 #include "bmp/bmp_rows.h"
+#include "store/buffer.h"
+#include "store/storefill.h"
 
 namespace {
 
@@ -44,14 +46,15 @@ class RowDecoder {
         blue_(info.masks[2]),
         pairs_(info.palette) {}
 
-  // Decodes the pixels whose bytes all lie within the first `length` bytes.
-  void decode(const uint8_t* row, uint64_t length, uint8_t* to) {
+  // Decodes the pixels whose bytes all lie within the first `length` bytes
+  // and returns how many they are.
+  uint32_t decode(const uint8_t* row, uint64_t length, uint8_t* to) {
     const uint64_t whole = length * 8 / info_.bits;
     const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(whole, info_.width));
     const int bits = info_.bits;
     if (bits == 4) {
       pairs_.decode(row, count, to);
-      return;
+      return count;
     }
     for (uint32_t x = 0; x < count; x++) {
       if (bits <= 8) {
@@ -67,6 +70,7 @@ class RowDecoder {
             matcher_.nearest(red_.value(pixel), green_.value(pixel), blue_.value(pixel)));
       }
     }
+    return count;
   }
 
  private:
@@ -78,26 +82,56 @@ class RowDecoder {
   BmpPairs pairs_;
 };
 
-bool decodeplain(const BmpFile& file, const BmpInfo& info, uint8_t* pixels, BmpProgress progress) {
-  const uint64_t stride = (static_cast<uint64_t>(info.width) * info.bits + 31) / 32 * 4;
-  const uint64_t perblock = std::max<uint64_t>(1, BLOCK / std::max<uint64_t>(stride, 1));
-  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[perblock * stride + 1]);
-  if (block == nullptr) return false;
-  RowDecoder decoder(info);
-  for (uint32_t first = 0; first < info.height; first += static_cast<uint32_t>(perblock)) {
-    const uint32_t rows = static_cast<uint32_t>(std::min<uint64_t>(perblock, info.height - first));
-    const uint64_t got = file.readat(info.pixels + first * stride, block.get(), rows * stride);
-    for (uint32_t r = 0; r < rows; r++) {
-      const uint32_t i = first + r;
-      if (i % 10 == 0) progress(i, info.height);
-      const uint64_t start = r * stride;
-      const uint64_t length = got > start ? std::min(stride, got - start) : 0;
-      const uint32_t row = info.topdown ? i : info.height - 1 - i;
-      decoder.decode(block.get() + start, length, pixels + static_cast<uint64_t>(row) * info.width);
+// Plain rows, decoded straight into the rows of a new store as it asks for
+// them, top to bottom whichever way the file holds them; the file is read in
+// blocks of whole rows. Pixels the file does not hold are white.
+class PlainRows {
+ public:
+  PlainRows(const BmpFile& file, const BmpInfo& info, BmpProgress progress)
+      : file_(file),
+        info_(info),
+        progress_(progress),
+        stride_((static_cast<uint64_t>(info.width) * info.bits + 31) / 32 * 4),
+        perblock_(std::max<uint64_t>(1, BLOCK / std::max<uint64_t>(stride_, 1))),
+        block_(new (std::nothrow) uint8_t[perblock_ * stride_ + 1]),
+        decoder_(info) {}
+
+  // Whether the block buffer could be had.
+  bool ready() const { return block_ != nullptr; }
+
+  void fill(uint32_t first, uint32_t count, uint8_t* to) {
+    for (uint32_t done = 0; done < count;) {
+      const uint32_t rows = static_cast<uint32_t>(std::min<uint64_t>(perblock_, count - done));
+      fillblock(first + done, rows, to + static_cast<uint64_t>(done) * info_.width);
+      done += rows;
     }
   }
-  return true;
-}
+
+ private:
+  // Store rows top ... top + rows - 1 from one read of the file.
+  void fillblock(uint32_t top, uint32_t rows, uint8_t* to) {
+    const uint32_t filefirst = info_.topdown ? top : info_.height - top - rows;
+    const uint64_t got =
+        file_.readat(info_.pixels + filefirst * stride_, block_.get(), rows * stride_);
+    for (uint32_t r = 0; r < rows; r++) {
+      const uint32_t row = top + r;
+      if (row % 10 == 0) progress_(row, info_.height);
+      const uint64_t start = (info_.topdown ? r : rows - 1 - r) * stride_;
+      const uint64_t length = got > start ? std::min(stride_, got - start) : 0;
+      uint8_t* out = to + static_cast<uint64_t>(r) * info_.width;
+      const uint32_t decoded = decoder_.decode(block_.get() + start, length, out);
+      std::fill(out + decoded, out + info_.width, STORE_WHITE);
+    }
+  }
+
+  const BmpFile& file_;
+  const BmpInfo& info_;
+  BmpProgress progress_;
+  const uint64_t stride_;
+  const uint64_t perblock_;
+  std::unique_ptr<uint8_t[]> block_;
+  RowDecoder decoder_;
+};
 
 // The bytes from an offset to the end of the file, one at a time through a
 // block buffer; -1 at the end.
@@ -132,18 +166,20 @@ class ByteStream {
 // picture is dropped and the decoding ends at the last row.
 class RleDecoder {
  public:
-  RleDecoder(const BmpFile& file, const BmpInfo& info, uint8_t* pixels, BmpProgress progress)
+  RleDecoder(const BmpFile& file, const BmpInfo& info, BmpProgress progress)
       : in_(file, info.pixels),
         info_(info),
-        pixels_(pixels),
         progress_(progress),
         four_(info.coding == BmpInfo::Rle4) {}
 
-  bool run() {
-    if (!in_.ready()) return false;
+  // Whether the block buffer could be had.
+  bool ready() const { return in_.ready(); }
+
+  // Lays the codes over the pixels of a white store.
+  void run(uint8_t* pixels) {
+    pixels_ = pixels;
     progress_(0, info_.height);
     decode();
-    return true;
   }
 
  private:
@@ -213,7 +249,7 @@ class RleDecoder {
 
   ByteStream in_;
   const BmpInfo& info_;
-  uint8_t* pixels_;
+  uint8_t* pixels_ = nullptr;
   BmpProgress progress_;
   bool four_;
   uint64_t x_ = 0;
@@ -222,10 +258,18 @@ class RleDecoder {
 
 }  // namespace
 
-bool decodebmp(const BmpFile& file, const BmpInfo& info, uint8_t* pixels, BmpProgress progress) {
-  if (info.height == 0) return true;
+Buffer* decodebmp(const BmpFile& file, const BmpInfo& info, BmpProgress progress) {
   if (info.coding == BmpInfo::Rle8 || info.coding == BmpInfo::Rle4) {
-    return RleDecoder(file, info, pixels, progress).run();
+    if (info.height == 0) return Buffer::create(info.width, 0);
+    RleDecoder rle(file, info, progress);
+    if (!rle.ready()) return nullptr;
+    Buffer* store = Buffer::create(info.width, info.height);
+    if (store != nullptr) rle.run(store->data());
+    return store;
   }
-  return decodeplain(file, info, pixels, progress);
+  PlainRows rows(file, info, progress);
+  if (!rows.ready()) return nullptr;
+  return Buffer::create(
+      info.width, info.height,
+      [&rows](uint32_t first, uint32_t count, uint8_t* to) { rows.fill(first, count, to); });
 }

@@ -7,8 +7,12 @@
 // Told of each file row whose number is a multiple of 10 as it is reached.
 using BmpProgress = void (*)(uint32_t row, uint32_t rows);
 
-// Decodes the pixel data of a checked file into `pixels`: width x height
-// display colours, row 0 at the top. Pixels that the file does not hold (a
-// short file, rows an RLE code skips) keep what `pixels` held. False when
-// the memory to read the file in blocks cannot be had.
-bool decodebmp(const BmpFile& file, const BmpInfo& info, uint8_t* pixels, BmpProgress progress);
+class Buffer;
+
+// Reads the pixels of a checked file into a new store of its size: display
+// colours, row 0 at the top. Plain rows are decoded straight into the store
+// as it is made, so each of its bytes is written once; run-length codes are
+// laid over a white store. Pixels that the file does not hold (a short file,
+// rows an RLE code skips) are white. The blocks the file is read through are
+// had first; null when they or the store cannot be had.
+Buffer* decodebmp(const BmpFile& file, const BmpInfo& info, BmpProgress progress);

@@ -81,15 +81,61 @@ void encodebmprow(const uint8_t* pixels, uint32_t width, uint8_t* row, uint32_t 
   if (used < rowlength) memset(out, 0, rowlength - used);
 }
 
+namespace {
+
+// Red and blue exchanged in both halves of every byte: bits 0 and 2 of each
+// four, the colour correspondence both ways.
+Words8 exchanged(Words8 packed) {
+  const Words8 exchange = ((packed >> 2) ^ packed) & 0x1111;
+  return packed ^ (exchange | exchange << 2);
+}
+
+// Sixteen file bytes of a file in the program's own palette into thirty-two
+// colours: red and blue exchanged in both halves of every byte at once, then
+// each byte widened to the pair of its high half and its low half.
+void decodecolours32(const uint8_t* row, uint8_t* to) {
+  Words8 packed;
+  memcpy(&packed, row, sizeof packed);
+  packed = exchanged(packed);
+  Bytes16 bytes;
+  memcpy(&bytes, &packed, sizeof bytes);
+  // Each 16-bit lane gets the even pixel in its low byte, the odd one after it.
+  Words16 lanes = __builtin_convertvector(bytes, Words16);
+  lanes = lanes >> 4 | (lanes & 15) << 8;
+  memcpy(to, &lanes, sizeof lanes);
+}
+
+// The file bytes of a row decoded by sixteen at a time, from the first of
+// `bytes`; returns how many were done. Processors with 32-byte vector
+// operations (AVX2) get a build of their own, chosen when the program starts.
+#if defined(__x86_64__)
+__attribute__((target_clones("default", "avx2")))
+#endif
+uint32_t
+decodecolours(const uint8_t* row, uint32_t bytes, uint8_t* to) {
+  uint32_t j = 0;
+  for (; j + 16 <= bytes; j += 16) decodecolours32(row + j, to + 2 * j);
+  return j;
+}
+
+}  // namespace
+
 BmpPairs::BmpPairs(const uint8_t* palette) {
   for (int byte = 0; byte < 256; byte++) {
     pairs_[byte][0] = palette[byte >> 4];
     pairs_[byte][1] = palette[byte & 15];
   }
+  for (int index = 0; index < 16; index++) {
+    if (palette[index] != fileindex(static_cast<uint8_t>(index))) ownpalette_ = false;
+  }
 }
 
+// The pairs of the table give every byte's colours; with the program's own
+// palette the vector operations give the same colours faster, and the table
+// the few bytes after the last sixteen.
 void BmpPairs::decode(const uint8_t* row, uint32_t count, uint8_t* to) const {
   const uint32_t whole = count / 2;
-  for (uint32_t j = 0; j < whole; j++) memcpy(to + 2 * j, pairs_[row[j]], 2);
+  uint32_t j = ownpalette_ ? decodecolours(row, whole, to) : 0;
+  for (; j < whole; j++) memcpy(to + 2 * j, pairs_[row[j]], 2);
   if (count % 2 != 0) to[count - 1] = pairs_[row[whole]][0];
 }

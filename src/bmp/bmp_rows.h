@@ -11,7 +11,9 @@
 void encodebmprow(const uint8_t* pixels, uint32_t width, uint8_t* row, uint32_t rowlength);
 
 // Turns the bytes of 4-bit file rows into display colours through a file's
-// palette, both pixels of a byte at once.
+// palette, both pixels of a byte at once; sixteen bytes at once when the
+// palette gives each index the colour of the colour correspondence, as the
+// program's own files do.
 class BmpPairs {
  public:
   // `palette`: the display colour of each of the sixteen file indexes.
@@ -21,4 +23,5 @@ class BmpPairs {
 
  private:
   uint8_t pairs_[256][2];
+  bool ownpalette_ = true;
 };

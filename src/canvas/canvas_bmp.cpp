@@ -62,10 +62,8 @@ int Canvas::loadbitmap(const char* filename) {
   if (!file.open(filename)) return LOAD_NOTFOUND;
   BmpInfo info;
   if (!readbmpinfo(file, info)) return LOAD_REFUSED;
-  std::unique_ptr<Buffer> loaded(Buffer::create(info.width, info.height));
-  if (loaded == nullptr || !decodebmp(file, info, loaded->data(), readprogress)) {
-    return LOAD_NOROOM;
-  }
+  std::unique_ptr<Buffer> loaded(decodebmp(file, info, readprogress));
+  if (loaded == nullptr) return LOAD_NOROOM;
   drawprogress(1.0);
   delete buffer;
   buffer = loaded.release();

@@ -1,8 +1,10 @@
+#include <memory>
 #include <string>
 
 #include "bmp/bmp_decode.h"
 #include "bmp/bmp_reader.h"
 #include "canvas/bmptest.h"
+#include "store/buffer.h"
 #include "support/roomlimit.h"
 
 // The reader takes every size a store takes, and a picture whose store or
@@ -48,7 +50,7 @@ TEST_F(BmpTest, APictureWithoutRoomForItsStoreIsRefused) {
   EXPECT_EQ(swapfiles().size(), 1u);
 }
 
-// The blocks that rows and run-length codes are read through are the last
+// The blocks that rows and run-length codes are read through are the first
 // memory a load needs; without it the file is refused, not left white.
 TEST_F(BmpTest, APictureWithoutRoomToReadItIsRefused) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -73,13 +75,12 @@ TEST_F(BmpTest, APictureWithoutRoomToReadItIsRefused) {
     ASSERT_TRUE(file.open("small.bmp"));
     BmpInfo info;
     ASSERT_TRUE(readbmpinfo(file, info));
-    uint8_t pixels[16] = {};
-    bool read = true;
+    std::unique_ptr<Buffer> read;
     {
       RoomLimit limit(0, false);
-      read = decodebmp(file, info, pixels, [](uint32_t, uint32_t) {});
+      read.reset(decodebmp(file, info, [](uint32_t, uint32_t) {}));
     }
-    EXPECT_FALSE(read) << c.name;
+    EXPECT_EQ(read, nullptr) << c.name;
   }
 }
 

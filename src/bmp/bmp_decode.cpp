@@ -93,13 +93,20 @@ class PlainRows {
         progress_(progress),
         stride_((static_cast<uint64_t>(info.width) * info.bits + 31) / 32 * 4),
         perblock_(std::max<uint64_t>(1, BLOCK / std::max<uint64_t>(stride_, 1))),
-        block_(new (std::nothrow) uint8_t[perblock_ * stride_ + 1]),
         decoder_(info) {}
 
-  // Whether the block buffer could be had.
+  // Whether the block buffer could be had; rows asked for without it are
+  // white.
   bool ready() const { return block_ != nullptr; }
 
+  // The block buffer is the last memory a load needs, had once the store
+  // has found its room.
   void fill(uint32_t first, uint32_t count, uint8_t* to) {
+    if (block_ == nullptr) block_.reset(new (std::nothrow) uint8_t[perblock_ * stride_ + 1]);
+    if (block_ == nullptr) {
+      std::fill_n(to, static_cast<uint64_t>(count) * info_.width, STORE_WHITE);
+      return;
+    }
     for (uint32_t done = 0; done < count;) {
       const uint32_t rows = static_cast<uint32_t>(std::min<uint64_t>(perblock_, count - done));
       fillblock(first + done, rows, to + static_cast<uint64_t>(done) * info_.width);
@@ -260,16 +267,21 @@ class RleDecoder {
 
 Buffer* decodebmp(const BmpFile& file, const BmpInfo& info, BmpProgress progress) {
   if (info.coding == BmpInfo::Rle8 || info.coding == BmpInfo::Rle4) {
-    if (info.height == 0) return Buffer::create(info.width, 0);
-    RleDecoder rle(file, info, progress);
-    if (!rle.ready()) return nullptr;
     Buffer* store = Buffer::create(info.width, info.height);
-    if (store != nullptr) rle.run(store->data());
-    return store;
+    if (store == nullptr || info.height == 0) return store;
+    RleDecoder rle(file, info, progress);
+    if (rle.ready()) {
+      rle.run(store->data());
+      return store;
+    }
+    delete store;
+    return nullptr;
   }
   PlainRows rows(file, info, progress);
-  if (!rows.ready()) return nullptr;
-  return Buffer::create(
+  Buffer* store = Buffer::create(
       info.width, info.height,
       [&rows](uint32_t first, uint32_t count, uint8_t* to) { rows.fill(first, count, to); });
+  if (store == nullptr || rows.ready() || info.width == 0 || info.height == 0) return store;
+  delete store;
+  return nullptr;
 }

@@ -13,6 +13,6 @@ class Buffer;
 // colours, row 0 at the top. Plain rows are decoded straight into the store
 // as it is made, so each of its bytes is written once; run-length codes are
 // laid over a white store. Pixels that the file does not hold (a short file,
-// rows an RLE code skips) are white. The blocks the file is read through are
-// had first; null when they or the store cannot be had.
+// rows an RLE code skips) are white. Null when the store or the blocks the
+// file is read through cannot be had.
 Buffer* decodebmp(const BmpFile& file, const BmpInfo& info, BmpProgress progress);

@@ -50,7 +50,7 @@ TEST_F(BmpTest, APictureWithoutRoomForItsStoreIsRefused) {
   EXPECT_EQ(swapfiles().size(), 1u);
 }
 
-// The blocks that rows and run-length codes are read through are the first
+// The blocks that rows and run-length codes are read through are the last
 // memory a load needs; without it the file is refused, not left white.
 TEST_F(BmpTest, APictureWithoutRoomToReadItIsRefused) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -77,7 +77,8 @@ TEST_F(BmpTest, APictureWithoutRoomToReadItIsRefused) {
     ASSERT_TRUE(readbmpinfo(file, info));
     std::unique_ptr<Buffer> read;
     {
-      RoomLimit limit(0, false);
+      // Room for the small store in memory, none for a block.
+      RoomLimit limit(64 * 1024, false);
       read.reset(decodebmp(file, info, [](uint32_t, uint32_t) {}));
     }
     EXPECT_EQ(read, nullptr) << c.name;

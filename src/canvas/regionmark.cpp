@@ -204,6 +204,7 @@ class Band {
  public:
   Band(uint32_t width, uint32_t rows) : width_(width), rows_(rows) {}
 
+  // Finds the runs of the rows [r0, r1) of the picture and their parts.
   void label(const uint8_t* bytes, uint32_t r0, uint32_t r1, uint8_t old) {
     if (!runs_) {
       const size_t most = static_cast<size_t>(rows_) * ((width_ + 1) / 2);
@@ -230,8 +231,8 @@ class Band {
   }
 
   // Numbers from `next` on, in a fixed order, the parts that go on into the
-  // rows next to the band, whose members `beside` holds, or hold the seed's column in
-  // its row `seedrow` (NONE when the seed lies elsewhere).
+  // rows next to the band, whose members `beside` holds, or hold the seed's
+  // column in its row `seedrow` (NONE when the seed lies elsewhere).
   void number(uint32_t& next, const Neighbours& beside, uint32_t seedrow, uint32_t seedcol) {
     const uint32_t first = next;
     for (const uint32_t root : given_) number_[root] = NONE;

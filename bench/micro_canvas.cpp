@@ -98,20 +98,22 @@ void FillSpiral(benchmark::State& state) {
 BENCHMARK(FillSpiral)->Unit(benchmark::kMillisecond);
 
 // The fills of the whole-command comparison's open region and spiral corridor
-// at 16000 x 16000, without the reading and writing of the picture, so that
-// the fills themselves can be set side by side; the pattern is the picture's
-// top-left 8 x 8 block. Each fill starts from the unfilled picture.
-void Fill16000(benchmark::State& state, const char* kind, bool pattern) {
-  constexpr uint32_t SIDE = 16000;
+// at 8000 x 8000 and 16000 x 16000, without the reading and writing of the
+// picture, so that the fills themselves can be set side by side and their
+// growth with the pixels seen; the pattern is the picture's top-left 8 x 8
+// block. Each fill starts from the unfilled picture.
+void FillInput(benchmark::State& state, const char* kind, bool pattern) {
+  const auto side = static_cast<uint32_t>(state.range(0));
   BenchPlatform platform;
-  Canvas canvas(52, 23, 622, 444, SIDE, SIDE);
+  Canvas canvas(52, 23, 622, 444, side, side);
   uint8_t* const bytes = canvas.buffer->data();
   BenchInput input;
-  makeinput(kind, bytes, SIDE, SIDE, input);
+  makeinput(kind, bytes, side, side, input);
   canvas.selection = new Buffer(8, 8);
-  for (uint32_t y = 0; y < 8; y++)
-    std::memcpy(canvas.selection->data() + 8 * y, bytes + SIDE * y, 8);
-  const std::vector<uint8_t> unfilled(bytes, bytes + size_t{SIDE} * SIDE);
+  for (uint32_t y = 0; y < 8; y++) {
+    std::memcpy(canvas.selection->data() + 8 * y, bytes + size_t{side} * y, 8);
+  }
+  const std::vector<uint8_t> unfilled(bytes, bytes + size_t{side} * side);
   for (auto _ : state) {
     const unsigned long x = canvas.left + input.seedx;
     const unsigned long y = canvas.top + input.seedy;
@@ -124,15 +126,25 @@ void Fill16000(benchmark::State& state, const char* kind, bool pattern) {
     std::memcpy(bytes, unfilled.data(), unfilled.size());
     state.ResumeTiming();
   }
-  state.SetBytesProcessed(state.iterations() * int64_t{SIDE} * SIDE);
+  state.SetBytesProcessed(state.iterations() * int64_t{side} * side);
 }
-BENCHMARK_CAPTURE(Fill16000, open, "open", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Fill16000, spiral, "spiral", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Fill16000, open, "open", true)
-    ->Name("PatternFill16000/open")
+BENCHMARK_CAPTURE(FillInput, open, "open", false)
+    ->Arg(8000)
+    ->Arg(16000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Fill16000, spiral, "spiral", true)
-    ->Name("PatternFill16000/spiral")
+BENCHMARK_CAPTURE(FillInput, spiral, "spiral", false)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FillInput, open, "open", true)
+    ->Name("PatternFillInput/open")
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FillInput, spiral, "spiral", true)
+    ->Name("PatternFillInput/spiral")
+    ->Arg(8000)
+    ->Arg(16000)
     ->Unit(benchmark::kMillisecond);
 
 void PresentFrame(benchmark::State& state) {

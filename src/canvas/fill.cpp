@@ -407,9 +407,14 @@ void Canvas::patternfill(unsigned long x, unsigned long y, int) {
   const uint8_t* tile = selection->data();
   const uint32_t sw = selection->width;
   const uint32_t sh = selection->height;
+  // A row of the pattern: its tile's row, then the part done so far copied
+  // after itself, a whole number of tiles each time.
   const auto paintrow = [&](uint32_t r, uint8_t* row) {
     const uint8_t* tilerow = tile + static_cast<size_t>(r % sh) * sw;
-    for (uint32_t c = 0; c < width; c += sw) std::memcpy(row + c, tilerow, std::min(sw, width - c));
+    std::memcpy(row, tilerow, std::min<uint32_t>(sw, width));
+    for (uint32_t done = sw; done < width; done *= 2) {
+      std::memcpy(row + done, row, std::min<uint32_t>(done, width - done));
+    }
   };
   if (flood(*this, k, visit, paintrow)) {
     paintmarkedrows(*this, firstrow, lastrow, paintrow);

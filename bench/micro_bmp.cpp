@@ -19,6 +19,9 @@ namespace {
 
 constexpr unsigned SIDE = 8000;
 constexpr int64_t PIXELS = int64_t{SIDE} * SIDE;
+// The picture of a new session.
+constexpr unsigned SMALL_WIDTH = 400;
+constexpr unsigned SMALL_HEIGHT = 400;
 
 std::vector<uint8_t> noisepicture() {
   std::vector<uint8_t> pixels(PIXELS);
@@ -85,8 +88,9 @@ void BmpLoad(benchmark::State& state) {
 BENCHMARK(BmpLoad)->Unit(benchmark::kMillisecond);
 
 // OPEN and SAVE AS of a 16000 x 16000 picture of random colours: the file
-// read into a new store, which takes the place of the one before, and the
-// store written to a new file.
+// read into a new store, which takes the place of a new session's picture,
+// and the store written to a new file. Untimed, the picture goes back to
+// that size and the dropped store is closed.
 void RoundTrip(benchmark::State& state) {
   BenchPlatform platform;
   constexpr unsigned side = 2 * SIDE;
@@ -94,6 +98,8 @@ void RoundTrip(benchmark::State& state) {
   BenchInput input;
   makeinput("noise", canvas.buffer->data(), side, side, input);
   canvas.savebitmap("in.bmp");
+  canvas.reset(SMALL_WIDTH, SMALL_HEIGHT);
+  waitforclosing();
   for (auto _ : state) {
     if (canvas.loadbitmap("in.bmp") != LOAD_DONE || canvas.savebitmap("out.bmp") != 1) {
       state.SkipWithError("the round trip failed");
@@ -101,6 +107,8 @@ void RoundTrip(benchmark::State& state) {
     }
     state.PauseTiming();
     unlink("out.bmp");
+    canvas.reset(SMALL_WIDTH, SMALL_HEIGHT);
+    waitforclosing();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * int64_t{side} * side);

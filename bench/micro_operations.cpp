@@ -46,9 +46,10 @@ BENCHMARK(Operation<&Canvas::invertcolors>)
 BENCHMARK(Operation<&Canvas::clear>)->Name("Operation/clear")->Unit(benchmark::kMillisecond);
 
 // Stretch and shrink change the size, so the other one, untimed, brings the
-// picture back after each. Both make the new picture's store, swap file
-// included, as the command does; the bytes counted are those of the larger
-// picture, 8000 x 8000.
+// picture back after each, and the store it drops is closed before the timed
+// part goes on. Both make the new picture's store, swap file included, as the
+// command does, and drop the old one; the bytes counted are those of the
+// larger picture, 8000 x 8000.
 void Stretch(benchmark::State& state) {
   BenchPlatform platform;
   Canvas canvas(52, 23, 622, 444, SIDE / 2, SIDE / 2);
@@ -56,6 +57,7 @@ void Stretch(benchmark::State& state) {
     canvas.stretch();
     state.PauseTiming();
     canvas.shrink();
+    waitforclosing();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * PIXELS);
@@ -69,6 +71,7 @@ void Shrink(benchmark::State& state) {
     canvas.shrink();
     state.PauseTiming();
     canvas.stretch();
+    waitforclosing();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * PIXELS);

@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "device/mouse.h"
 #include "platform/graphics.h"
@@ -22,4 +26,21 @@ BenchPlatform::BenchPlatform() {
 BenchPlatform::~BenchPlatform() {
   std::filesystem::current_path(previous_);
   std::filesystem::remove_all(dir_);
+}
+
+namespace {
+
+// The threads of the process, from its status file; 0 when it cannot be read.
+int threadcount() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void waitforclosing() {
+  while (threadcount() > 1) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }

@@ -18,3 +18,8 @@ class BenchPlatform {
   std::string dir_;
   std::string previous_;
 };
+
+// Waits until the threads that close a dropped store or a replaced file have
+// ended, so that the untimed part of a benchmark does not run on into the
+// timed part.
+void waitforclosing();

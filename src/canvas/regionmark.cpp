@@ -5,11 +5,11 @@
 #include <bit>
 #include <cstring>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "store/bytes16.h"
+#include "store/quietthread.h"
 
 namespace {
 
@@ -583,7 +583,8 @@ class Marker {
  private:
   // Runs work(share, band) for every share on the threads, as many as can be
   // had, each taking the shares one after another as they come free, with a
-  // band of its own.
+  // band of its own. The helpers start quietly, as every thread of the
+  // program does (see startquietly).
   template <typename Work>
   void workshares(Work work) {
     std::atomic<size_t> next{0};
@@ -591,14 +592,10 @@ class Marker {
       Band band(width_, bandrows_);
       for (size_t s = next++; s < shares_.size(); s = next++) work(shares_[s], band);
     };
-    std::vector<std::thread> helpers;
-    for (uint32_t t = 1; t < threads_; t++) {
-      try {
-        helpers.emplace_back(take);
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
+    std::vector<std::thread> helpers(threads_ - 1);
+    size_t started = 0;
+    while (started < helpers.size() && startquietly(helpers[started], take)) started++;
+    helpers.resize(started);
     take();
     for (std::thread& helper : helpers) helper.join();
   }

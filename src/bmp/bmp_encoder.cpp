@@ -50,20 +50,30 @@ void BmpEncoder::work() {
     changed_.wait(
         lock, [this] { return stopping_ || claimed_ >= blocks_ || claimed_ < released_ + slots_; });
     if (stopping_ || claimed_ >= blocks_) return;
-    const uint32_t block = claimed_++;
-    lock.unlock();
-    encode(block);
-    lock.lock();
-    holds_[block % slots_] = block + 1;
-    changed_.notify_all();
+    encodenext(lock);
   }
+}
+
+// Takes the next block and encodes it in its slot, `lock` let go meanwhile.
+void BmpEncoder::encodenext(std::unique_lock<std::mutex>& lock) {
+  const uint32_t block = claimed_++;
+  lock.unlock();
+  encode(block);
+  lock.lock();
+  holds_[block % slots_] = block + 1;
+  changed_.notify_all();
+}
+
+uint32_t BmpEncoder::rowsof(uint32_t block) const {
+  const uint32_t first = block * blockrows_;
+  return height_ - first < blockrows_ ? height_ - first : blockrows_;
 }
 
 void BmpEncoder::encode(uint32_t block) {
   const uint32_t first = block * blockrows_;
-  const uint32_t rows = height_ - first < blockrows_ ? height_ - first : blockrows_;
+  const uint32_t end = first + rowsof(block);
   uint8_t* out = slot(block);
-  for (uint32_t r = first; r < first + rows; r++, out += rowlength_) {
+  for (uint32_t r = first; r < end; r++, out += rowlength_) {
     const uint32_t i = height_ - 1 - r;
     encodebmprow(pixels_ + static_cast<size_t>(i) * width_, width_, out, rowlength_);
   }
@@ -76,20 +86,15 @@ bool BmpEncoder::next(Block& block) {
   if (handed_ >= blocks_) return false;
   const uint32_t wanted = handed_;
   while (holds_[wanted % slots_] != wanted + 1) {
+    // A block no thread has taken is encoded here.
     if (claimed_ == wanted) {
-      // No thread has taken it: encoded here.
-      claimed_++;
-      lock.unlock();
-      encode(wanted);
-      lock.lock();
-      holds_[wanted % slots_] = wanted + 1;
-      break;
+      encodenext(lock);
+    } else {
+      changed_.wait(lock);
     }
-    changed_.wait(lock);
   }
   handed_++;
-  const uint32_t first = wanted * blockrows_;
-  block.rows = height_ - first < blockrows_ ? height_ - first : blockrows_;
+  block.rows = rowsof(wanted);
   block.bytes = slot(wanted);
   block.length = static_cast<size_t>(block.rows) * rowlength_;
   return true;

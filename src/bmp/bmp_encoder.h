@@ -41,6 +41,8 @@ class BmpEncoder {
 
   void startthreads(uint32_t wanted);
   void work();
+  void encodenext(std::unique_lock<std::mutex>& lock);
+  uint32_t rowsof(uint32_t block) const;  // the rows of file block `block`
   void encode(uint32_t block);
   uint8_t* slot(uint32_t block) const { return memory_.get() + block % slots_ * slotsize_; }
 

@@ -1,8 +1,4 @@
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
+#include <algorithm>
 #include <filesystem>
 
 #include "canvas/bmptest.h"
@@ -23,16 +19,7 @@ TEST_F(BmpTest, ASaveOfSeveralBlocksStoppedHalfwayFails) {
   for (const rlim_t limit : {rlim_t{20000}, rlim_t{2500000}}) {
     SCOPED_TRACE(limit);
     writefile("old.bmp", old);
-    const pid_t child = fork();
-    if (child == 0) {
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit size = {limit, limit};
-      setrlimit(RLIMIT_FSIZE, &size);
-      _exit(canvas.savebitmap("old.bmp") == 0 ? 0 : 1);
-    }
-    int status = -1;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(savefailsunderlimit(canvas, "old.bmp", limit));
     EXPECT_EQ(readfile("old.bmp"), old);
     size_t names = 0;
     for (const auto& entry : fs::directory_iterator("."))

@@ -256,16 +256,7 @@ TEST_F(BmpTest, FailedSaveLeavesTheOldFile) {
   EXPECT_EQ(getpixel(500, 470), 0);
 
   // A file size limit stops the write halfway.
-  const pid_t child = fork();
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit = {20000, 20000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(canvas.savebitmap("old.bmp") == 0 ? 0 : 1);
-  }
-  int status = -1;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(savefailsunderlimit(canvas, "old.bmp", 20000));
   EXPECT_EQ(readfile("old.bmp"), old);
   EXPECT_EQ(entries(), (std::vector<std::string>{"Pixra00.swp", "folder.bmp", "old.bmp"}));
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -33,6 +37,22 @@ inline std::string readfile(const std::string& path) {
 
 inline void writefile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Whether a save of `canvas` as `name` fails, as it must, under a file size
+// limit of `limit` bytes, which makes a write stop halfway; the save runs in a
+// child process, which the limit is for alone.
+inline bool savefailsunderlimit(Canvas& canvas, const char* name, rlim_t limit) {
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit size = {limit, limit};
+    setrlimit(RLIMIT_FSIZE, &size);
+    _exit(canvas.savebitmap(name) == 0 ? 0 : 1);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 inline std::vector<uint8_t> picture(Canvas& canvas) {

@@ -17,6 +17,13 @@ using Words8 = uint16_t __attribute__((vector_size(16)));
 using Words16 = uint16_t __attribute__((vector_size(32)));
 using Bytes8 = uint8_t __attribute__((vector_size(8)));
 
+// Red and blue exchanged in both halves of every byte: bits 0 and 2 of each
+// four, the colour correspondence both ways.
+Words8 exchanged(Words8 packed) {
+  const Words8 exchange = ((packed >> 2) ^ packed) & 0x1111;
+  return packed ^ (exchange | exchange << 2);
+}
+
 // fileindex of sixteen pixels, packed two a byte into eight file bytes.
 void encode16(const uint8_t* pixels, uint8_t* out) {
   Bytes16 v;
@@ -43,8 +50,7 @@ void encodecolours32(const uint8_t* pixels, uint8_t* out, Words16& seen) {
   Words8 packed;
   const Bytes16 bytes = __builtin_convertvector((lanes << 4 | lanes >> 8) & 0xFF, Bytes16);
   memcpy(&packed, &bytes, sizeof packed);
-  const Words8 exchange = ((packed >> 2) ^ packed) & 0x1111;
-  packed ^= exchange | exchange << 2;
+  packed = exchanged(packed);
   memcpy(out, &packed, sizeof packed);
 }
 
@@ -82,13 +88,6 @@ void encodebmprow(const uint8_t* pixels, uint32_t width, uint8_t* row, uint32_t 
 }
 
 namespace {
-
-// Red and blue exchanged in both halves of every byte: bits 0 and 2 of each
-// four, the colour correspondence both ways.
-Words8 exchanged(Words8 packed) {
-  const Words8 exchange = ((packed >> 2) ^ packed) & 0x1111;
-  return packed ^ (exchange | exchange << 2);
-}
 
 // Sixteen file bytes of a file in the program's own palette into thirty-two
 // colours: red and blue exchanged in both halves of every byte at once, then

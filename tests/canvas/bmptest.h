@@ -16,19 +16,12 @@
 #include "platform/headless.h"
 #include "store/buffer.h"
 #include "store/diskbuffer.h"
+#include "support/storetest.h"
 #include "support/testsupport.h"
 
 // What the picture file tests share: a fresh platform, a temporary current
 // directory, files as byte strings and a maker of BMP files of every kind.
-class BmpTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    startplatform(&backend);
-    DiskBuffer::resetcounters();
-  }
-  HeadlessBackend backend;
-  TempDir dir;
-};
+class BmpTest : public StoreTest {};
 
 inline std::string readfile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

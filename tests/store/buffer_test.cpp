@@ -3,19 +3,12 @@
 #include <filesystem>
 
 #include "store/diskbuffer.h"
+#include "support/storetest.h"
 #include "support/testsupport.h"
 
 namespace {
 
-class BufferTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    startplatform(&backend);
-    DiskBuffer::resetcounters();
-  }
-  HeadlessBackend backend;
-  TempDir dir;
-};
+class BufferTest : public StoreTest {};
 
 TEST_F(BufferTest, NewStoreIsWhite) {
   Buffer store(400, 400);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/storetest.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -30,15 +31,7 @@ void writefile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
 }
 
-class DiskBufferTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    startplatform(&backend);
-    DiskBuffer::resetcounters();
-  }
-  HeadlessBackend backend;
-  TempDir dir;
-};
+class DiskBufferTest : public StoreTest {};
 
 TEST_F(DiskBufferTest, NamesFollowTheRunCountersAndWrapAfter99) {
   std::vector<std::string> names;

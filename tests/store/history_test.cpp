@@ -4,19 +4,12 @@
 
 #include "store/buffer.h"
 #include "store/diskbuffer.h"
+#include "support/storetest.h"
 #include "support/testsupport.h"
 
 namespace {
 
-class HistoryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    startplatform(&backend);
-    DiskBuffer::resetcounters();
-  }
-  HeadlessBackend backend;
-  TempDir dir;
-};
+class HistoryTest : public StoreTest {};
 
 // Pixels written in place: undo and redo swap exactly those bytes, a step
 // whose writes come to nothing is none, and the file goes with the history.

@@ -10,21 +10,14 @@
 #include "store/buffer.h"
 #include "store/diskbuffer.h"
 #include "support/roomlimit.h"
+#include "support/storetest.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class StoreFillTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    startplatform(&backend);
-    DiskBuffer::resetcounters();
-  }
-  HeadlessBackend backend;
-  TempDir dir;
-};
+class StoreFillTest : public StoreTest {};
 
 uint8_t pixelat(uint32_t x, uint32_t y) {
   return static_cast<uint8_t>((x * 7 + y * 13) % 251);

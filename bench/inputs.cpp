@@ -40,10 +40,11 @@ void serpentine(uint8_t* p, unsigned w, unsigned h) {
 
 // Walls on concentric square rings two pixels apart, opened next to the
 // top-left and the bottom-right corner in turn, so that the corridor between
-// two rings is travelled half way round before it leads inwards.
-void spiral(uint8_t* p, unsigned w, unsigned h) {
-  std::memset(p, WHITE, 1UL * w * h);
-  auto at = [&](unsigned x, unsigned y) -> uint8_t& { return p[1UL * y * w + x]; };
+// two rings is travelled half way round before it leads inwards; in the w x h
+// pixels from `p`, whose rows lie `pitch` bytes apart.
+void spiral(uint8_t* p, unsigned w, unsigned h, unsigned pitch) {
+  for (unsigned y = 0; y < h; y++) std::memset(p + 1UL * y * pitch, WHITE, w);
+  auto at = [&](unsigned x, unsigned y) -> uint8_t& { return p[1UL * y * pitch + x]; };
   for (unsigned d = 1; 2 * d + 1 < w && 2 * d + 1 < h; d += 2) {
     const unsigned l = d, t = d, r = w - 1 - d, b = h - 1 - d;
     for (unsigned x = l; x <= r; x++) at(x, t) = at(x, b) = BLACK;
@@ -53,6 +54,23 @@ void spiral(uint8_t* p, unsigned w, unsigned h) {
     } else {
       at(r, b - 1) = WHITE;
     }
+  }
+}
+
+// A spiral in the left 32nd of the picture and, right of it, one-pixel
+// white corridors down the odd columns between black walls, cut across by a
+// black row every 32 rows from row 16. The spiral's region is filled by the
+// regions' pass, which keeps a number for every part of the picture's white
+// that goes on beyond its band of rows, and the corridors' pieces give it
+// nearly as many such parts as a picture can.
+void columns(uint8_t* p, unsigned w, unsigned h) {
+  const unsigned left = w / 32;
+  std::memset(p, BLACK, 1UL * w * h);
+  spiral(p, left, h, w);
+  for (unsigned y = 0; y < h; y++) {
+    if (y % 32 == 16) continue;
+    uint8_t* row = p + 1UL * y * w;
+    for (unsigned x = left + 1; x < w; x += 2) row[x] = WHITE;
   }
 }
 
@@ -68,7 +86,9 @@ bool makeinput(const char* kind, uint8_t* pixels, unsigned w, unsigned h, BenchI
   } else if (!std::strcmp(kind, "serpentine")) {
     serpentine(pixels, w, h);
   } else if (!std::strcmp(kind, "spiral")) {
-    spiral(pixels, w, h);
+    spiral(pixels, w, h, w);
+  } else if (!std::strcmp(kind, "columns")) {
+    columns(pixels, w, h);
   } else {
     return false;
   }

@@ -13,6 +13,8 @@ struct BenchInput {
 //   open       a white picture framed in black with a few black blocks;
 //   serpentine one-pixel black walls leaving a one-pixel corridor that snakes
 //              down the picture, turning back at every row pair;
-//   spiral     a one-pixel corridor winding from the border to the centre.
+//   spiral     a one-pixel corridor winding from the border to the centre;
+//   columns    a spiral in the left eighth, and one-pixel corridors down
+//              the rest cut across every 32 rows, of the same white.
 // False for an unknown kind.
 bool makeinput(const char* kind, uint8_t* pixels, unsigned w, unsigned h, BenchInput& input);

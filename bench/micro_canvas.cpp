@@ -97,8 +97,8 @@ void FillSpiral(benchmark::State& state) {
 }
 BENCHMARK(FillSpiral)->Unit(benchmark::kMillisecond);
 
-// The fills of the whole-command comparison's open region and spiral corridor
-// at 8000 x 8000 and 16000 x 16000, without the reading and writing of the
+// The fills of the whole-command comparison's open region, spiral corridor
+// and spiral beside cut corridors at 8000 x 8000 and 16000 x 16000, without the reading and writing of the
 // picture, so that the fills themselves can be set side by side and their
 // growth with the pixels seen; the pattern is the picture's top-left 8 x 8
 // block. Each fill starts from the unfilled picture.
@@ -133,6 +133,10 @@ BENCHMARK_CAPTURE(FillInput, open, "open", false)
     ->Arg(16000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FillInput, spiral, "spiral", false)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FillInput, columns, "columns", false)
     ->Arg(8000)
     ->Arg(16000)
     ->Unit(benchmark::kMillisecond);

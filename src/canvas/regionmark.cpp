@@ -121,7 +121,8 @@ bool anyset(const uint64_t* bits, uint32_t first, uint32_t last) {
 }
 
 // The root of item `i` in a union-find forest of parents, halving the path on the way.
-uint32_t rootof(uint32_t* parent, uint32_t i) {
+template <typename Parents>
+uint32_t rootof(Parents&& parent, uint32_t i) {
   while (parent[i] != i) {
     parent[i] = parent[parent[i]];
     i = parent[i];
@@ -130,23 +131,34 @@ uint32_t rootof(uint32_t* parent, uint32_t i) {
 }
 
 // A union-find forest over numbered items, each item's parent never after it.
-struct Forest {
-  std::vector<uint32_t> parent;
-
+// The parents are kept in blocks that never move: a forest grows an item at
+// a time to millions of them in a winding picture, and a growing array would
+// leave each smaller copy of itself behind in the allocator, worth as much
+// again as the forest.
+class Forest {
+ public:
   uint32_t add() {
-    parent.push_back(static_cast<uint32_t>(parent.size()));
-    return parent.back();
+    if (size_ % BLOCK == 0) blocks_.push_back(std::make_unique_for_overwrite<uint32_t[]>(BLOCK));
+    (*this)[size_] = size_;
+    return size_++;
   }
-  uint32_t root(uint32_t i) { return rootof(parent.data(), i); }
+  uint32_t size() const { return size_; }
+  uint32_t& operator[](uint32_t i) { return blocks_[i / BLOCK][i % BLOCK]; }
+  uint32_t root(uint32_t i) { return rootof(*this, i); }
   void join(uint32_t a, uint32_t b) {
     a = root(a);
     b = root(b);
-    if (a != b) parent[std::max(a, b)] = std::min(a, b);
+    if (a != b) (*this)[std::max(a, b)] = std::min(a, b);
   }
   // Leaves every item its root: one pass in order does, as parents come first.
   void settle() {
-    for (uint32_t& p : parent) p = parent[p];
+    for (uint32_t i = 0; i < size_; i++) (*this)[i] = (*this)[(*this)[i]];
   }
+
+ private:
+  static constexpr uint32_t BLOCK = 16384;
+  std::vector<std::unique_ptr<uint32_t[]>> blocks_;
+  uint32_t size_ = 0;
 };
 
 // Joins each run of `lower` with the runs of `upper`, the row above, that it
@@ -397,6 +409,44 @@ void markmembers(uint8_t* bytes, uint32_t width, uint32_t r0, uint32_t r1, uint8
   }
 }
 
+// Per part of a share, once its forest is settled, the node that it belongs
+// to, counted from 1, or 0 for none. Kept from the first pass to the second
+// in two bytes a part where the share has too few nodes to need more, in
+// place of the forest's four: a winding picture has millions of parts.
+class PartNodes {
+ public:
+  // From the roots of the settled forest `parts` and the sorted roots of the
+  // nodes: a root comes before the parts it holds.
+  void build(Forest& parts, const std::vector<uint32_t>& nodes) {
+    if (nodes.size() < UINT16_MAX) {
+      build(parts, nodes, narrow_);
+    } else {
+      build(parts, nodes, wide_);
+    }
+  }
+  uint32_t operator[](uint32_t part) const { return narrow_.empty() ? wide_[part] : narrow_[part]; }
+
+ private:
+  template <typename Node>
+  static void build(Forest& parts, const std::vector<uint32_t>& nodes, std::vector<Node>& of) {
+    of.resize(parts.size());
+    size_t n = 0;
+    for (uint32_t p = 0; p < parts.size(); p++) {
+      const uint32_t root = parts[p];
+      if (root != p) {
+        of[p] = of[root];
+      } else if (n < nodes.size() && nodes[n] == p) {
+        of[p] = static_cast<Node>(++n);
+      } else {
+        of[p] = 0;
+      }
+    }
+  }
+
+  std::vector<uint16_t> narrow_;
+  std::vector<uint32_t> wide_;
+};
+
 // What the first pass keeps of a band for the second: the numbers its parts
 // took within its share and whether they are all its parts.
 struct BandParts {
@@ -414,7 +464,9 @@ struct BandParts {
 struct Share {
   uint32_t firstband = 0;
   uint32_t endband = 0;
-  Forest parts;  // numbered from 0 within the share
+  Forest parts;  // numbered from 0 within the share, in the first pass
+  uint32_t partcount = 0;
+  PartNodes nodeof;  // after it
   uint32_t seed = NONE;
   std::vector<Run> top;
   std::vector<uint32_t> topparts;
@@ -429,9 +481,9 @@ struct Share {
   // its parts, and the joins of its top row with the bottom row of the band
   // before.
   void add(const Band& band, uint32_t next) {
-    const auto first = static_cast<uint32_t>(parts.parent.size());
+    const uint32_t first = parts.size();
     bands.push_back({first, next - first, band.allnumbered()});
-    while (parts.parent.size() < next) parts.add();
+    while (parts.size() < next) parts.add();
     if (band.seed() != NONE) seed = band.seed();
     if (bands.size() == 1) {
       band.edge(0, top, topparts);
@@ -445,15 +497,14 @@ struct Share {
     band.edge(band.rows() - 1, bottom, bottomparts);
   }
 
-  // Leaves each part its root and gathers the nodes; the edges' parts and the
-  // seed's become nodes.
+  // Gathers the nodes, the edges' parts and the seed's, and keeps each part's
+  // node in place of the forest.
   void settle() {
     parts.settle();
-    const std::vector<uint32_t>& root = parts.parent;
     nodes.clear();
-    for (uint32_t& part : topparts) nodes.push_back(part = root[part]);
-    for (uint32_t& part : bottomparts) nodes.push_back(part = root[part]);
-    if (seed != NONE) nodes.push_back(seed = root[seed]);
+    for (uint32_t& part : topparts) nodes.push_back(part = parts[part]);
+    for (uint32_t& part : bottomparts) nodes.push_back(part = parts[part]);
+    if (seed != NONE) nodes.push_back(seed = parts[seed]);
     std::sort(nodes.begin(), nodes.end());
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
     const auto node = [&](uint32_t part) {
@@ -463,17 +514,21 @@ struct Share {
     for (uint32_t& part : topparts) part = node(part);
     for (uint32_t& part : bottomparts) part = node(part);
     if (seed != NONE) seed = node(seed);
+    partcount = parts.size();
+    nodeof.build(parts, nodes);
+    parts = {};
   }
 
-  // Per part, whether it is the region's, from whether each node is: a part
-  // that is no node lies within the share and away from the seed. Forgets the
-  // forest.
+  // Per part, whether it is the region's, from whether its node is: a part
+  // of no node lies within the share and away from the seed. Forgets the
+  // parts' nodes.
   std::vector<uint8_t> inregion(const uint8_t* nodein) {
-    const std::vector<uint32_t>& root = parts.parent;
-    std::vector<uint8_t> in(root.size(), 0);
-    for (size_t n = 0; n < nodes.size(); n++) in[nodes[n]] = nodein[firstnode + n];
-    for (size_t p = 0; p < root.size(); p++) in[p] = in[root[p]];
-    parts = {};
+    std::vector<uint8_t> in(partcount);
+    for (uint32_t p = 0; p < partcount; p++) {
+      const uint32_t node = nodeof[p];
+      in[p] = node == 0 ? 0 : nodein[firstnode + node - 1];
+    }
+    nodeof = {};
     return in;
   }
 };
@@ -521,7 +576,7 @@ class Marker {
     uint32_t seednode = NONE;
     for (size_t s = 0; s < shares_.size(); s++) {
       Share& share = shares_[s];
-      share.firstnode = static_cast<uint32_t>(all.parent.size());
+      share.firstnode = all.size();
       for (size_t n = 0; n < share.nodes.size(); n++) all.add();
       if (share.seed != NONE) seednode = share.firstnode + share.seed;
       if (s == 0) continue;
@@ -535,8 +590,8 @@ class Marker {
     if (seednode == NONE) return false;
     const uint32_t region = all.root(seednode);
     all.settle();
-    nodein_.resize(all.parent.size());
-    for (size_t n = 0; n < all.parent.size(); n++) nodein_[n] = all.parent[n] == region ? 1 : 0;
+    nodein_.resize(all.size());
+    for (uint32_t n = 0; n < all.size(); n++) nodein_[n] = all[n] == region ? 1 : 0;
     return true;
   }
 

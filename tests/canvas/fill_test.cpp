@@ -328,6 +328,22 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
       }
     }
   };
+  // Corridors down the even columns, cut across in the middle of every odd
+  // band of eight rows (the bands of a picture 65535 wide) and joined by a row
+  // across the middle of every even band, which every other corridor stops
+  // short of: an odd band begins and ends in as many parts as its rows hold
+  // runs, more than two bytes count, half of them the region's.
+  const Draw cutcolumns = [&](uint8_t* p, uint32_t w, uint32_t h) {
+    for (uint32_t y = 0; y < h; y++) {
+      const bool joining = y / 8 % 2 == 0;
+      const uint32_t row = y % 8;
+      for (uint32_t x = 0; x < w; x++) {
+        bool open = x % 2 == 0 && row != 4 && !(joining && (row == 3 || row == 5) && x % 4 == 2);
+        if (row == 4) open = joining;
+        at(p, w, x, y) = open ? WHITE : BLACK;
+      }
+    }
+  };
   const struct {
     const char* name;
     uint32_t w, h;
@@ -345,6 +361,7 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
       {"spiral beside a comb", 4096, 4000, beside, 4095, 0, false},
       {"sponge repeating by the 64 pixels", 4000, 1400, repeating, 2000, 700, false},
       {"comb beside a spiral, pattern", 4096, 4000, beside, 0, 0, true},
+      {"corridors cut in every other band", 65535, 64, cutcolumns, 0, 4, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "canvas/canvas.h"
@@ -145,8 +146,11 @@ class Flood {
   bool run(uint32_t k, const MarkedRows& marked) {
     if (sweep(k)) return true;
     handover();
-    markregion(store_.writablerows(0, height_), width_, height_, k, old_, marked);
-    return false;
+    if (markregion(store_.writablerows(0, height_), width_, height_, k, old_, marked)) {
+      return false;
+    }
+    resume();
+    return true;
   }
 
  private:
@@ -167,6 +171,12 @@ class Flood {
     marks_[k / width_] = stretches_.flags(k % width_, k % width_);
     lo_ = k / width_;
     hi_ = lo_;
+    return sweeps();
+  }
+
+  // Sweeps the rows [lo_, hi_] and goes on while marks are left behind;
+  // false when they have spent the budget.
+  bool sweeps() {
     for (;;) {
       behindlo_ = NO_ROW;
       behindhi_ = 0;
@@ -194,6 +204,46 @@ class Flood {
     visited_ = {};
   }
 
+  // Without the memory for the regions' pass, which has changed no pixel,
+  // the runs handed over to it are visited again, their pixels taking their
+  // final values, and the sweeps go on from the marks left, without a budget
+  // and without noting the runs visited.
+  void resume() {
+    for (uint32_t r = 0; r < height_; r++) {
+      const uint8_t* row = bytes_ + static_cast<size_t>(r) * width_;
+      for (uint32_t c = 0; c < width_;) {
+        const auto* mark = static_cast<const uint8_t*>(std::memchr(row + c, VISITED, width_ - c));
+        if (mark == nullptr) break;
+        uint32_t first = static_cast<uint32_t>(mark - row);
+        uint32_t last = first;
+        while (last + 1 < width_ && row[last + 1] == VISITED) last++;
+        visit_(r, first, last);
+        c = last + 1;
+      }
+    }
+    budget_ = UINT64_MAX;
+    lo_ = NO_ROW;
+    hi_ = 0;
+    for (uint32_t r = 0; r < height_; r++) {
+      if (marks_[r] == 0) continue;
+      lo_ = std::min(lo_, r);
+      hi_ = r;
+    }
+    if (lo_ != NO_ROW) sweeps();
+  }
+
+  // Keeps a visited run for the regions' pass. Without the memory to keep
+  // it, the sweeps go on without a budget instead, as after a regions' pass
+  // that could not have its memory.
+  void keep(const RowRun& run) {
+    try {
+      visited_.push_back(run);
+    } catch (const std::bad_alloc&) {
+      budget_ = UINT64_MAX;
+      visited_ = {};
+    }
+  }
+
   // Notes marks set in `row` between the columns `from` and `to`: a row
   // ahead of the sweep widens the present sweep, one behind it the next.
   void noted(uint32_t row, uint32_t from, uint32_t to, bool ahead) {
@@ -215,7 +265,7 @@ class Flood {
     while (first > 0 && (row[first - 1] == old_ || row[first - 1] == TO_VISIT)) first--;
     const uint32_t last = runend(row, column, width_, old_);
     visit_(r, first, last);
-    visited_.push_back({r, {first, last}});
+    if (budget_ != UINT64_MAX) keep({r, {first, last}});
     work_++;
     if (r > 0 && markrun(store_.writable(r - 1, first, last), first, last, old_)) {
       noted(r - 1, first, last, !down_);
@@ -259,9 +309,9 @@ class Flood {
   Visit& visit_;
   const Stretches stretches_;
   std::vector<uint64_t> marks_;  // per row, the stretches that may hold a marker
-  const uint64_t budget_;
+  uint64_t budget_;
   uint64_t work_ = 0;
-  std::vector<RowRun> visited_;  // the runs visited, while within the budget
+  std::vector<RowRun> visited_;  // the runs visited, while there is a budget
   // The rows the present sweep runs over, its direction, and the rows marked
   // behind it, for the next sweep.
   uint32_t lo_ = 0;

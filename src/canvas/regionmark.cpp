@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -208,24 +209,28 @@ struct Neighbours {
 
 // One band of rows, labelled on its own: its runs, each run's part, and the
 // parts numbered that go on into the rows above or below the band or hold
-// the seed. The room for its runs is taken at its first labelling, for the
-// most a band holds; only the runs of its edge rows, and of all its rows when
-// it is marked, are given their roots, and only the numbers given are cleared
-// for the next band.
+// the seed. The room for its runs is taken once, for the most a band holds;
+// only the runs of its edge rows, and of all its rows when it is marked, are
+// given their roots, and only the numbers given are cleared for the next
+// band.
 class Band {
  public:
   Band(uint32_t width, uint32_t rows) : width_(width), rows_(rows) {}
 
+  // Takes the room for the runs of a band, for the most it can hold.
+  void reserve() {
+    if (runs_) return;
+    const size_t most = static_cast<size_t>(rows_) * ((width_ + 1) / 2);
+    runs_ = std::make_unique_for_overwrite<Run[]>(most);
+    root_ = std::make_unique_for_overwrite<uint32_t[]>(most);
+    number_.assign(most, NONE);
+    rowstart_.reserve(rows_ + 1);
+    for (RowBits& row : rowbits_) row.first.resize((width_ + 63) / 64 + 1);
+  }
+
   // Finds the runs of the rows [r0, r1) of the picture and their parts.
   void label(const uint8_t* bytes, uint32_t r0, uint32_t r1, uint8_t old) {
-    if (!runs_) {
-      const size_t most = static_cast<size_t>(rows_) * ((width_ + 1) / 2);
-      runs_ = std::make_unique_for_overwrite<Run[]>(most);
-      root_ = std::make_unique_for_overwrite<uint32_t[]>(most);
-      number_.assign(most, NONE);
-      rowstart_.reserve(rows_ + 1);
-      for (RowBits& row : rowbits_) row.first.resize((width_ + 63) / 64 + 1);
-    }
+    reserve();
     rowstart_.clear();
     size_t count = 0;
     parts_ = 0;
@@ -547,6 +552,12 @@ class Marker {
     const uint32_t bands = (height + bandrows_ - 1) / bandrows_;
     const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
     threads_ = std::min({THREADS, cores, bands});
+    bands_.reserve(threads_);
+    for (uint32_t t = 0; t < threads_; t++) {
+      bands_.emplace_back(width_, bandrows_);
+      bands_.back().reserve();
+    }
+    helpers_.resize(threads_ - 1);
     shares_.resize(std::min(threads_ * SHARES_PER_THREAD, bands));
     for (size_t s = 0; s < shares_.size(); s++) {
       shares_[s].firstband = static_cast<uint32_t>(uint64_t{bands} * s / shares_.size());
@@ -554,9 +565,10 @@ class Marker {
     }
   }
 
-  // The first pass: each share joins its own bands.
-  void joinbands() {
-    workshares([&](Share& share, Band& band) {
+  // The first pass: each share joins its own bands. False when the memory
+  // for it cannot be had.
+  bool joinbands() {
+    return workshares(true, [&](Share& share, Band& band) {
       Neighbours beside;
       uint32_t next = 0;
       for (uint32_t b = share.firstband; b < share.endband; b++) {
@@ -602,7 +614,7 @@ class Marker {
   // are told of once it is marked but for its last, which the next band of
   // the share reads, told of after that band.
   void mark(const MarkedRows& marked) {
-    workshares([&](Share& share, Band& band) {
+    workshares(false, [&](Share& share, Band& band) {
       const std::vector<uint8_t> inregion = share.inregion(nodein_.data());
       Neighbours beside;
       uint32_t held = NONE;  // a row marked and not told of yet
@@ -638,21 +650,35 @@ class Marker {
  private:
   // Runs work(share, band) for every share on the threads, as many as can be
   // had, each taking the shares one after another as they come free, with a
-  // band of its own. The helpers start quietly, as every thread of the
-  // program does (see startquietly).
+  // band of its own, which it keeps for the next pass. The helpers start
+  // quietly, as every thread of the program does (see startquietly). Where
+  // `tight` is set, a thread that cannot have the memory for its work stops
+  // the others taking shares, and false is returned.
   template <typename Work>
-  void workshares(Work work) {
+  bool workshares(bool tight, Work work) {
     std::atomic<size_t> next{0};
-    const auto take = [&] {
-      Band band(width_, bandrows_);
-      for (size_t s = next++; s < shares_.size(); s = next++) work(shares_[s], band);
+    std::atomic<bool> short_of_memory{false};
+    const auto take = [&](Band& band) {
+      for (size_t s = next++; s < shares_.size() && !short_of_memory; s = next++) {
+        if (!tight) {
+          work(shares_[s], band);
+          continue;
+        }
+        try {
+          work(shares_[s], band);
+        } catch (const std::bad_alloc&) {
+          short_of_memory = true;
+        }
+      }
     };
-    std::vector<std::thread> helpers(threads_ - 1);
     size_t started = 0;
-    while (started < helpers.size() && startquietly(helpers[started], take)) started++;
-    helpers.resize(started);
-    take();
-    for (std::thread& helper : helpers) helper.join();
+    while (started < helpers_.size() &&
+           startquietly(helpers_[started], [&, started] { take(bands_[started + 1]); })) {
+      started++;
+    }
+    take(bands_[0]);
+    for (size_t h = 0; h < started; h++) helpers_[h].join();
+    return !short_of_memory;
   }
 
   // Labels band `b` of a share and numbers its parts from `next` on, with
@@ -693,16 +719,26 @@ class Marker {
   const uint32_t seedrow_;
   const uint32_t seedcol_;
   uint32_t threads_ = 1;
+  std::vector<Band> bands_;  // one a thread, the main thread's first
+  std::vector<std::thread> helpers_;
   std::vector<Share> shares_;
   std::vector<uint8_t> nodein_;  // per node of all the shares, whether it is the region's
 };
 
 }  // namespace
 
-void markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, uint8_t old,
+bool markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, uint8_t old,
                 const MarkedRows& marked) {
-  if (width == 0 || height == 0) return;
-  Marker marker(bytes, width, height, seed, old);
-  marker.joinbands();
-  if (marker.joinshares()) marker.mark(marked);
+  if (width == 0 || height == 0) return true;
+  std::unique_ptr<Marker> marker;
+  bool member = false;
+  try {
+    marker = std::make_unique<Marker>(bytes, width, height, seed, old);
+    if (!marker->joinbands()) return false;
+    member = marker->joinshares();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (member) marker->mark(marked);
+  return true;
 }

@@ -24,6 +24,8 @@ using MarkedRows = std::function<void(uint32_t first, uint32_t end)>;
 // bands that meet at their edges are joined, within a share as its bands go
 // by, and then from share to share. A second pass labels the bands again and
 // marks the parts of the region. Memory: a band's runs per thread and a
-// number for each part that goes on beyond its band.
-void markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, uint8_t old,
+// number for each part that goes on beyond its band, all taken by the first
+// pass; the second takes little more. False, with no pixel changed and
+// nobody told of any row, when the first pass cannot have its memory.
+bool markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, uint8_t old,
                 const MarkedRows& marked);

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -14,6 +15,8 @@ bool startquietly(std::thread& thread, std::function<void()> job) {
   try {
     thread = std::thread(std::move(job));
   } catch (const std::system_error&) {
+    started = false;
+  } catch (const std::bad_alloc&) {
     started = false;
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);

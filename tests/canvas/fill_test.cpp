@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "canvastest.h"
+#include "largerefusal.h"
 
 // Flood fill and pattern fill, compared with a plain breadth-first fill
 // written here on random pictures, and the cases that need many sweeps.
@@ -13,6 +14,11 @@ namespace {
 constexpr int WHITE = 15;
 constexpr int BLACK = 0;
 constexpr int RED = 4;
+// Allocations that fail from this size on leave a fill of a few million
+// pixels without its regions' pass (a band's runs take a megabyte), and
+// from the smaller size also without the list of runs it visits.
+constexpr size_t REGIONS_PASS_REFUSED = 512 * 1024;
+constexpr size_t NOTES_REFUSED = 64 * 1024;
 
 // What `fill` or `patternfill` must leave: the 4-connected region of the
 // seed's colour takes paint(column, row).
@@ -75,11 +81,17 @@ class FillTest : public CanvasTest {
     return s.data()[(row % s.height) * s.width + col % s.width];
   }
 
+  // The size from which the fills' allocations fail; 0 for none.
+  size_t refusedfrom = 0;
+
   void expectfill(uint32_t col, uint32_t row, int color) {
     canvas->display();
     const Expected e = referencefill(*canvas, picture(*canvas), col, row,
                                      [&](uint32_t, uint32_t) { return color; });
-    canvas->fill(sx(col), sy(row), color);
+    {
+      const LargeRefused large(refusedfrom);
+      canvas->fill(sx(col), sy(row), color);
+    }
     EXPECT_EQ(picture(*canvas), e.picture);
     EXPECT_EQ(snapshot(), e.screen);
   }
@@ -88,7 +100,10 @@ class FillTest : public CanvasTest {
     canvas->display();
     const Expected e = referencefill(*canvas, picture(*canvas), col, row,
                                      [&](uint32_t c, uint32_t r) { return tile(c, r); });
-    canvas->patternfill(sx(col), sy(row), RED);
+    {
+      const LargeRefused large(refusedfrom);
+      canvas->patternfill(sx(col), sy(row), RED);
+    }
     EXPECT_EQ(picture(*canvas), e.picture);
     EXPECT_EQ(snapshot(), e.screen);
   }
@@ -363,18 +378,31 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
       {"comb beside a spiral, pattern", 4096, 4000, beside, 0, 0, true},
       {"corridors cut in every other band", 65535, 64, cutcolumns, 0, 4, false},
   };
+  // Each also without the memory for large blocks: the regions' pass cannot
+  // have its memory, and the sweeps go on.
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    canvas = makecanvas(static_cast<int>(c.w), static_cast<int>(c.h));
-    c.draw(canvas->buffer->data(), c.w, c.h);
-    // A seed on a wall moves to the next white pixel of its row.
-    uint32_t col = c.col;
-    while (pixel(*canvas, col, c.row) != WHITE) col = (col + 1) % c.w;
-    if (c.pattern) {
-      setselection(*canvas, 3, 2, {1, 2, 3, 4, 5, 6});
-      expectpatternfill(col, c.row);
-    } else {
-      expectfill(col, c.row, RED);
+    for (const bool withoutmemory : {false, true}) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(withoutmemory ? "without the memory for large blocks" : "with memory");
+      refusedfrom = withoutmemory ? REGIONS_PASS_REFUSED : 0;
+      canvas = makecanvas(static_cast<int>(c.w), static_cast<int>(c.h));
+      c.draw(canvas->buffer->data(), c.w, c.h);
+      // A seed on a wall moves to the next white pixel of its row.
+      uint32_t col = c.col;
+      while (pixel(*canvas, col, c.row) != WHITE) col = (col + 1) % c.w;
+      if (c.pattern) {
+        setselection(*canvas, 3, 2, {1, 2, 3, 4, 5, 6});
+        expectpatternfill(col, c.row);
+      } else {
+        expectfill(col, c.row, RED);
+      }
     }
   }
+  // Without the memory to keep the runs it has visited for the regions'
+  // pass, the fill sweeps on.
+  refusedfrom = NOTES_REFUSED;
+  canvas = makecanvas(4000, 1400);
+  spiral(canvas->buffer->data(), 4000, 1400);
+  expectfill(0, 0, RED);
+  refusedfrom = 0;
 }

@@ -39,7 +39,8 @@
 // region, the region is found from the seed once more and marked, and the
 // marked pixels are painted sixteen at a time: those of the rows the view
 // does not show on markregion's threads as it finishes with their rows, those
-// of the view's rows once it is done.
+// of the view's rows once it is done. Where the regions' pass cannot have its
+// memory it changes nothing, and the sweeps go on without a limit.
 
 namespace {
 
@@ -367,18 +368,17 @@ void paintmarkedrows(Canvas& canvas, uint32_t first, uint32_t last, PaintRow pai
 }
 
 // Paints the VISITED pixels of the rows [first, end) that the view does not
-// show, as paintmarkedrows does. For the regions' pass, on its threads: it
-// writes those rows' bytes and nothing else, and the pass has made every row
-// writable.
+// show, as paintmarkedrows does, laying out each row's paint in `paint`. For
+// the regions' pass, on its threads: it writes those rows' bytes and nothing
+// else, and the pass has made every row writable.
 template <typename PaintRow>
 void paintunshown(uint8_t* bytes, uint32_t width, const ViewWindow& view, uint32_t first,
-                  uint32_t end, const PaintRow& paintrow) {
-  std::vector<uint8_t> paint(width);
+                  uint32_t end, uint8_t* paint, const PaintRow& paintrow) {
   for (uint32_t r = first; r < end; r++) {
     if (view.showsrow(r)) continue;
     uint8_t* row = bytes + static_cast<size_t>(r) * width;
-    paintrow(r, paint.data());
-    paintmarked(row, paint.data(), width);
+    paintrow(r, paint);
+    paintmarked(row, paint, width);
   }
 }
 
@@ -390,8 +390,8 @@ bool flood(Canvas& canvas, uint32_t k, Visit& visit, const PaintRow& paintrow) {
   const ViewWindow view(canvas);
   uint8_t* const bytes = canvas.buffer->data();
   const uint32_t width = canvas.width;
-  const MarkedRows painted = [&](uint32_t first, uint32_t end) {
-    paintunshown(bytes, width, view, first, end, paintrow);
+  const MarkedRows painted = [&](uint32_t first, uint32_t end, uint8_t* paint) {
+    paintunshown(bytes, width, view, first, end, paint, paintrow);
   };
   return Flood(*canvas.buffer, width, canvas.height, bytes[k], visit).run(k, painted);
 }

@@ -217,7 +217,8 @@ class Band {
  public:
   Band(uint32_t width, uint32_t rows) : width_(width), rows_(rows) {}
 
-  // Takes the room for the runs of a band, for the most it can hold.
+  // Takes the room for the runs of a band, for the most it can hold, so that
+  // labelling takes no memory.
   void reserve() {
     if (runs_) return;
     const size_t most = static_cast<size_t>(rows_) * ((width_ + 1) / 2);
@@ -225,7 +226,14 @@ class Band {
     root_ = std::make_unique_for_overwrite<uint32_t[]>(most);
     number_.assign(most, NONE);
     rowstart_.reserve(rows_ + 1);
-    for (RowBits& row : rowbits_) row.first.resize((width_ + 63) / 64 + 1);
+    // The numbers of the runs of the edge rows and the seed's; a copy for
+    // each 64 pixels of a row.
+    given_.reserve(static_cast<size_t>(width_) + 2);
+    copied_.reserve((width_ + 63) / 64);
+    for (RowBits& row : rowbits_) {
+      row.bits.reserve((width_ + 63) / 64);
+      row.first.resize((width_ + 63) / 64 + 1);
+    }
   }
 
   // Finds the runs of the rows [r0, r1) of the picture and their parts.
@@ -414,6 +422,22 @@ void markmembers(uint8_t* bytes, uint32_t width, uint32_t r0, uint32_t r1, uint8
   }
 }
 
+// What a thread works with: a band, the members of the rows next to it, and
+// a row's bytes for the one told of marked rows. All taken before the first
+// pass, so that the second, which writes the picture, takes no memory.
+struct Worker {
+  Band band;
+  Neighbours beside;
+  std::vector<uint8_t> row;
+
+  Worker(uint32_t width, uint32_t rows) : band(width, rows) {
+    band.reserve();
+    beside.above.reserve((width + 63) / 64);
+    beside.below.reserve((width + 63) / 64);
+    row.resize(width);
+  }
+};
+
 // Per part of a share, once its forest is settled, the node that it belongs
 // to, counted from 1, or 0 for none. Kept from the first pass to the second
 // in two bytes a part where the share has too few nodes to need more, in
@@ -471,7 +495,8 @@ struct Share {
   uint32_t endband = 0;
   Forest parts;  // numbered from 0 within the share, in the first pass
   uint32_t partcount = 0;
-  PartNodes nodeof;  // after it
+  PartNodes nodeof;               // after it
+  std::vector<uint8_t> inregion;  // per part, for the second pass
   uint32_t seed = NONE;
   std::vector<Run> top;
   std::vector<uint32_t> topparts;
@@ -524,17 +549,16 @@ struct Share {
     parts = {};
   }
 
-  // Per part, whether it is the region's, from whether its node is: a part
-  // of no node lies within the share and away from the seed. Forgets the
-  // parts' nodes.
-  std::vector<uint8_t> inregion(const uint8_t* nodein) {
-    std::vector<uint8_t> in(partcount);
+  // Finds for each part whether it is the region's, from whether its node
+  // is: a part of no node lies within the share and away from the seed.
+  // Forgets the parts' nodes.
+  void findregion(const uint8_t* nodein) {
+    inregion.resize(partcount);
     for (uint32_t p = 0; p < partcount; p++) {
       const uint32_t node = nodeof[p];
-      in[p] = node == 0 ? 0 : nodein[firstnode + node - 1];
+      inregion[p] = node == 0 ? 0 : nodein[firstnode + node - 1];
     }
     nodeof = {};
-    return in;
   }
 };
 
@@ -552,11 +576,8 @@ class Marker {
     const uint32_t bands = (height + bandrows_ - 1) / bandrows_;
     const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
     threads_ = std::min({THREADS, cores, bands});
-    bands_.reserve(threads_);
-    for (uint32_t t = 0; t < threads_; t++) {
-      bands_.emplace_back(width_, bandrows_);
-      bands_.back().reserve();
-    }
+    workers_.reserve(threads_);
+    for (uint32_t t = 0; t < threads_; t++) workers_.emplace_back(width_, bandrows_);
     helpers_.resize(threads_ - 1);
     shares_.resize(std::min(threads_ * SHARES_PER_THREAD, bands));
     for (size_t s = 0; s < shares_.size(); s++) {
@@ -568,8 +589,9 @@ class Marker {
   // The first pass: each share joins its own bands. False when the memory
   // for it cannot be had.
   bool joinbands() {
-    return workshares(true, [&](Share& share, Band& band) {
-      Neighbours beside;
+    return workshares(true, [&](Share& share, Worker& worker) {
+      Band& band = worker.band;
+      Neighbours& beside = worker.beside;
       uint32_t next = 0;
       for (uint32_t b = share.firstband; b < share.endband; b++) {
         labelband(share, b, band, beside, next);
@@ -607,6 +629,12 @@ class Marker {
     return true;
   }
 
+  // Finds for each part of each share whether it is the region's. False when
+  // the memory for it cannot be had.
+  bool findregion() {
+    return workshares(true, [&](Share& share, Worker&) { share.findregion(nodein_.data()); });
+  }
+
   // The second pass marks the region band by band: a band none of whose
   // parts belongs to it is left, a band all of whose parts do has every
   // member marked, and any other is labelled again, its parts numbered the
@@ -614,12 +642,12 @@ class Marker {
   // are told of once it is marked but for its last, which the next band of
   // the share reads, told of after that band.
   void mark(const MarkedRows& marked) {
-    workshares(false, [&](Share& share, Band& band) {
-      const std::vector<uint8_t> inregion = share.inregion(nodein_.data());
-      Neighbours beside;
+    workshares(false, [&](Share& share, Worker& worker) {
+      const std::vector<uint8_t>& inregion = share.inregion;
+      Band& band = worker.band;
       uint32_t held = NONE;  // a row marked and not told of yet
       const auto release = [&] {
-        if (held != NONE) marked(held, held + 1);
+        if (held != NONE) marked(held, held + 1, worker.row.data());
         held = NONE;
       };
       for (uint32_t b = share.firstband; b < share.endband; b++) {
@@ -636,11 +664,11 @@ class Marker {
           markmembers(bytes_, width_, r0, r1, old_);
         } else {
           uint32_t next = parts.first;
-          labelband(share, b, band, beside, next);
+          labelband(share, b, band, worker.beside, next);
           band.mark(bytes_, inregion.data());
         }
         release();
-        if (r1 - 1 > r0) marked(r0, r1 - 1);
+        if (r1 - 1 > r0) marked(r0, r1 - 1, worker.row.data());
         held = r1 - 1;
       }
       release();
@@ -648,9 +676,9 @@ class Marker {
   }
 
  private:
-  // Runs work(share, band) for every share on the threads, as many as can be
-  // had, each taking the shares one after another as they come free, with a
-  // band of its own, which it keeps for the next pass. The helpers start
+  // Runs work(share, worker) for every share on the threads, as many as can
+  // be had, each taking the shares one after another as they come free, with
+  // a worker of its own, which it keeps for the next pass. The helpers start
   // quietly, as every thread of the program does (see startquietly). Where
   // `tight` is set, a thread that cannot have the memory for its work stops
   // the others taking shares, and false is returned.
@@ -658,25 +686,30 @@ class Marker {
   bool workshares(bool tight, Work work) {
     std::atomic<size_t> next{0};
     std::atomic<bool> short_of_memory{false};
-    const auto take = [&](Band& band) {
+    const auto take = [&](Worker& worker) {
       for (size_t s = next++; s < shares_.size() && !short_of_memory; s = next++) {
         if (!tight) {
-          work(shares_[s], band);
+          work(shares_[s], worker);
           continue;
         }
         try {
-          work(shares_[s], band);
+          work(shares_[s], worker);
         } catch (const std::bad_alloc&) {
           short_of_memory = true;
         }
       }
     };
     size_t started = 0;
-    while (started < helpers_.size() &&
-           startquietly(helpers_[started], [&, started] { take(bands_[started + 1]); })) {
-      started++;
+    try {
+      while (started < helpers_.size() &&
+             startquietly(helpers_[started], [&, started] { take(workers_[started + 1]); })) {
+        started++;
+      }
+    } catch (const std::bad_alloc&) {
+      // No memory to hand a helper its job: the threads started take the
+      // shares, as where no more threads can be had.
     }
-    take(bands_[0]);
+    take(workers_[0]);
     for (size_t h = 0; h < started; h++) helpers_[h].join();
     return !short_of_memory;
   }
@@ -719,7 +752,7 @@ class Marker {
   const uint32_t seedrow_;
   const uint32_t seedcol_;
   uint32_t threads_ = 1;
-  std::vector<Band> bands_;  // one a thread, the main thread's first
+  std::vector<Worker> workers_;  // one a thread, the main thread's first
   std::vector<std::thread> helpers_;
   std::vector<Share> shares_;
   std::vector<uint8_t> nodein_;  // per node of all the shares, whether it is the region's
@@ -736,6 +769,7 @@ bool markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, 
     marker = std::make_unique<Marker>(bytes, width, height, seed, old);
     if (!marker->joinbands()) return false;
     member = marker->joinshares();
+    if (member && !marker->findregion()) return false;
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -7,10 +7,11 @@
 constexpr uint8_t REGION_MARK = 17;
 
 // Told of the rows [first, end) once every pixel of the region among them is
-// marked. It may be called on any of markregion's threads, at the same time
-// for other rows, and never twice for a row; it may rewrite the marked pixels
-// of its rows and nothing else. Rows without a marked pixel may be left out.
-using MarkedRows = std::function<void(uint32_t first, uint32_t end)>;
+// marked, with a row's bytes at `row` of the calling thread's own to work in.
+// It may be called on any of markregion's threads, at the same time for
+// other rows, and never twice for a row; it may rewrite the marked pixels of
+// its rows and nothing else. Rows without a marked pixel may be left out.
+using MarkedRows = std::function<void(uint32_t first, uint32_t end, uint8_t* row)>;
 
 // Marks with REGION_MARK the 4-connected region of pixel `seed` among the
 // pixels of colour `old` and those holding a marker (16 or more), which must
@@ -24,8 +25,10 @@ using MarkedRows = std::function<void(uint32_t first, uint32_t end)>;
 // bands that meet at their edges are joined, within a share as its bands go
 // by, and then from share to share. A second pass labels the bands again and
 // marks the parts of the region. Memory: a band's runs per thread and a
-// number for each part that goes on beyond its band, all taken by the first
-// pass; the second takes little more. False, with no pixel changed and
-// nobody told of any row, when the first pass cannot have its memory.
+// number for each part that goes on beyond its band, all taken before the
+// second pass, which writes the picture and takes none but for starting its
+// threads (it goes on with fewer where a thread cannot be had). False, with
+// no pixel changed and nobody told of any row, when that memory cannot be
+// had.
 bool markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, uint8_t old,
                 const MarkedRows& marked);

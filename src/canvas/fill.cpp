@@ -53,6 +53,9 @@ constexpr uint32_t NO_ROW = UINT32_MAX;
 constexpr uint64_t WORK_SHARE = 512;
 constexpr uint64_t LEAST_WORK = 1024;
 constexpr uint32_t ROWS_PER_WORK = 8;
+// The budget of sweeps that go on to the end, which note no runs for the
+// regions' pass.
+constexpr uint64_t NO_BUDGET = UINT64_MAX;
 
 // The first byte of `value` in [at, end), or nullptr. Marks often follow one
 // another, so the byte at hand is looked at before a search.
@@ -222,7 +225,7 @@ class Flood {
         c = last + 1;
       }
     }
-    budget_ = UINT64_MAX;
+    budget_ = NO_BUDGET;
     lo_ = NO_ROW;
     hi_ = 0;
     for (uint32_t r = 0; r < height_; r++) {
@@ -240,7 +243,7 @@ class Flood {
     try {
       visited_.push_back(run);
     } catch (const std::bad_alloc&) {
-      budget_ = UINT64_MAX;
+      budget_ = NO_BUDGET;
       visited_ = {};
     }
   }
@@ -266,7 +269,7 @@ class Flood {
     while (first > 0 && (row[first - 1] == old_ || row[first - 1] == TO_VISIT)) first--;
     const uint32_t last = runend(row, column, width_, old_);
     visit_(r, first, last);
-    if (budget_ != UINT64_MAX) keep({r, {first, last}});
+    if (budget_ != NO_BUDGET) keep({r, {first, last}});
     work_++;
     if (r > 0 && markrun(store_.writable(r - 1, first, last), first, last, old_)) {
       noted(r - 1, first, last, !down_);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -454,6 +455,9 @@ class PartNodes {
     }
   }
   uint32_t operator[](uint32_t part) const { return narrow_.empty() ? wide_[part] : narrow_[part]; }
+  uint32_t size() const {
+    return static_cast<uint32_t>(narrow_.empty() ? wide_.size() : narrow_.size());
+  }
 
  private:
   template <typename Node>
@@ -493,8 +497,7 @@ struct BandParts {
 struct Share {
   uint32_t firstband = 0;
   uint32_t endband = 0;
-  Forest parts;  // numbered from 0 within the share, in the first pass
-  uint32_t partcount = 0;
+  Forest parts;                   // numbered from 0 within the share, in the first pass
   PartNodes nodeof;               // after it
   std::vector<uint8_t> inregion;  // per part, for the second pass
   uint32_t seed = NONE;
@@ -544,7 +547,6 @@ struct Share {
     for (uint32_t& part : topparts) part = node(part);
     for (uint32_t& part : bottomparts) part = node(part);
     if (seed != NONE) seed = node(seed);
-    partcount = parts.size();
     nodeof.build(parts, nodes);
     parts = {};
   }
@@ -553,8 +555,8 @@ struct Share {
   // is: a part of no node lies within the share and away from the seed.
   // Forgets the parts' nodes.
   void findregion(const uint8_t* nodein) {
-    inregion.resize(partcount);
-    for (uint32_t p = 0; p < partcount; p++) {
+    inregion.resize(nodeof.size());
+    for (uint32_t p = 0; p < nodeof.size(); p++) {
       const uint32_t node = nodeof[p];
       inregion[p] = node == 0 ? 0 : nodein[firstnode + node - 1];
     }
@@ -763,10 +765,10 @@ class Marker {
 bool markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, uint8_t old,
                 const MarkedRows& marked) {
   if (width == 0 || height == 0) return true;
-  std::unique_ptr<Marker> marker;
+  std::optional<Marker> marker;
   bool member = false;
   try {
-    marker = std::make_unique<Marker>(bytes, width, height, seed, old);
+    marker.emplace(bytes, width, height, seed, old);
     if (!marker->joinbands()) return false;
     member = marker->joinshares();
     if (member && !marker->findregion()) return false;

@@ -14,7 +14,7 @@ struct BenchInput {
 //   serpentine one-pixel black walls leaving a one-pixel corridor that snakes
 //              down the picture, turning back at every row pair;
 //   spiral     a one-pixel corridor winding from the border to the centre;
-//   columns    a spiral in the left eighth, and one-pixel corridors down
-//              the rest cut across every 32 rows, of the same white.
+//   columns    a spiral in the left 32nd, and one-pixel corridors down the
+//              rest cut across every 32 rows, of the same white.
 // False for an unknown kind.
 bool makeinput(const char* kind, uint8_t* pixels, unsigned w, unsigned h, BenchInput& input);

@@ -98,10 +98,10 @@ void FillSpiral(benchmark::State& state) {
 BENCHMARK(FillSpiral)->Unit(benchmark::kMillisecond);
 
 // The fills of the whole-command comparison's open region, spiral corridor
-// and spiral beside cut corridors at 8000 x 8000 and 16000 x 16000, without the reading and writing
-// of the picture, so that the fills themselves can be set side by side and their growth with the
-// pixels seen; the pattern is the picture's top-left 8 x 8 block. Each fill starts from the
-// unfilled picture.
+// and spiral beside cut corridors at 8000 x 8000 and 16000 x 16000, without
+// the reading and writing of the picture, so that the fills themselves can be
+// set side by side and their growth with the pixels seen; the pattern is the
+// picture's top-left 8 x 8 block. Each fill starts from the unfilled picture.
 void FillInput(benchmark::State& state, const char* kind, bool pattern) {
   const auto side = static_cast<uint32_t>(state.range(0));
   BenchPlatform platform;

@@ -118,6 +118,24 @@ TEST_F(UndoTest, ASelectionCopiedIsNoStepAndACutIsOneWithItsSelection) {
   finish();
 }
 
+// Inside the text tool Ctrl+Z and Ctrl+Y are glyphs like any other code;
+// right after Enter, Ctrl+Z takes the whole text away as one step.
+TEST_F(UndoTest, TheTextToolTypesCtrlZAndTheUndoAfterEnterTakesTheWholeText) {
+  choosetool(TOOL_TEXT).click(100, 100).idle(5);
+  backend.type("AB").key(UNDO).key(REDO).type("C").key(13).idle(10);
+  settle().check([] {
+    // Five glyphs of eight pixels from the press point, the fourth an arrow.
+    EXPECT_GT(count(124, 100, 131, 107, 0), 0);
+    EXPECT_GT(count(132, 100, 139, 107, 0), 0);
+  });
+  backend.key(UNDO);
+  expect(100, 100, 15, "UNDO");
+  backend.check([] { EXPECT_EQ(count(90, 90, 160, 120, 0), 0); });
+  backend.key(UNDO);
+  expect(100, 100, 15, "NOTHING TO UNDO");
+  finish();
+}
+
 TEST_F(UndoTest, StepsAcrossChangesOfSizeGiveBackEachPictureWithItsSize) {
   dot(60, 60);
   saveas("a.bmp");

@@ -38,6 +38,7 @@ constexpr uint32_t IMAGE = 2;
 
 const char* const DROPPED = "!!NO ROOM - OLDEST UNDO STEPS DROPPED!!";
 const char* const LOST = "!!NO ROOM - NOTHING LEFT TO UNDO!!";
+const char* const DAMAGED = "!!UNDO FILE DAMAGED - NOTHING LEFT TO UNDO!!";
 
 // The head of each record: a rectangle of a store, its rows following, or a
 // whole store (`col` 1 when there is one), its bytes following.
@@ -55,6 +56,12 @@ struct Record {
 template <typename Head>
 uint64_t recordsize(const Head& r) {
   return sizeof(Record) + static_cast<uint64_t>(r.width) * r.height;
+}
+
+// Whether the rectangle of record `r` lies in a store of w x h, counted in
+// 64 bits so that no field of a damaged record can wrap round.
+bool fits(const Record& r, uint32_t w, uint32_t h) {
+  return r.kind == RECT && uint64_t{r.col} + r.width <= w && uint64_t{r.row} + r.height <= h;
 }
 
 // The history files of this process.
@@ -398,6 +405,7 @@ bool History::netnil() {
     Record r;
     memcpy(&r, kept + at, sizeof r);
     const uint8_t* bytes = kept + at + sizeof r;
+    if (!fits(r, width_, height_) || at + recordsize(r) > n) return false;
     for (uint32_t y = 0; y < r.height; y++) {
       const uint8_t* row = picture + static_cast<size_t>(r.row + y) * width_ + r.col;
       if (memcmp(row, bytes + static_cast<size_t>(y) * r.width, r.width) != 0) return false;
@@ -478,8 +486,9 @@ void History::clear() {
 
 // Undo and redo.
 
-// The store's rows are read from the file as it is made.
-Buffer* History::readimage(const Image& image, bool& ok) const {
+// The store's rows are read from the file as it is made; `ok` turns false
+// when they cannot be read, and `room` when the store cannot be had.
+Buffer* History::readimage(const Image& image, bool& ok, bool& room) const {
   if (!image.present) return nullptr;
   const uint64_t from = image.at + sizeof(Record);
   const uint32_t w = image.width;
@@ -487,36 +496,36 @@ Buffer* History::readimage(const Image& image, bool& ok) const {
   Buffer* store = Buffer::create(w, image.height, [&](uint32_t first, uint32_t count, uint8_t* to) {
     read = read && get(from + static_cast<uint64_t>(first) * w, to, static_cast<size_t>(count) * w);
   });
-  if (store == nullptr || !read) ok = false;
+  if (!read) ok = false;
+  if (store == nullptr) room = false;
   return store;
 }
 
 namespace {
 
-// Swaps the kept rows of a rectangle with the picture's; false when the
-// rectangle does not lie in the picture, which no step of it would give.
-bool swaprect(const Record& r, uint8_t* bytes, Buffer* picture) {
-  if (picture == nullptr || r.kind != RECT || r.col + r.width > picture->width ||
-      r.row + r.height > picture->height) {
-    return false;
-  }
+// Swaps the kept rows of a rectangle, which lies in the picture, with the
+// picture's.
+void swaprect(const Record& r, uint8_t* bytes, Buffer* picture) {
   for (uint32_t y = 0; y < r.height; y++) {
     uint8_t* row = picture->writable(r.row + y, r.col, r.col + r.width - 1) + r.col;
     std::swap_ranges(row, row + r.width, bytes + static_cast<size_t>(y) * r.width);
   }
-  return true;
 }
 
 }  // namespace
 
-// Swaps the rectangles of the step with the picture, window by window; each
-// tile is kept once a step, so their order does not matter.
-bool History::swaprecords(const Step& step, Buffer* picture) {
+// Swaps the rectangles of the step from `from` to `to` with the picture,
+// window by window; each tile is kept once a step, so their order does not
+// matter. Each window's records are checked before any is swapped. Returns
+// where it stopped: `to`, or the start of a window that cannot be read or
+// holds a record that no step of this picture would give.
+uint64_t History::swapwindows(uint64_t from, uint64_t to, Buffer* picture) {
   std::unique_ptr<uint8_t[]> window;
-  for (uint64_t at = step.begin; at < step.end;) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(WINDOW, step.end - at));
+  uint64_t at = from;
+  while (at < to) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(WINDOW, to - at));
     if (window == nullptr) window.reset(new (std::nothrow) uint8_t[WINDOW]);
-    if (window == nullptr || !get(at, window.get(), n)) return false;
+    if (window == nullptr || picture == nullptr || !get(at, window.get(), n)) return at;
     size_t used = 0;
     uint64_t skip = 0;
     while (used + sizeof(Record) <= n) {
@@ -527,26 +536,53 @@ bool History::swaprecords(const Step& step, Buffer* picture) {
         break;
       }
       if (used + recordsize(r) > n) break;
-      if (!swaprect(r, window.get() + used + sizeof r, picture)) return false;
+      if (!fits(r, picture->width, picture->height)) return at;
       used += static_cast<size_t>(recordsize(r));
     }
-    if ((used == 0 && skip == 0) || !put(at, window.get(), used)) return false;
+    if (used == 0 && skip == 0) return at;
+    swapwindow(window.get(), used, picture);
+    if (!put(at, window.get(), used)) {
+      // The picture gets its bytes back, as they are in the file.
+      swapwindow(window.get(), used, picture);
+      return at;
+    }
     at += used + skip;
   }
-  return true;
+  return at;
 }
 
-// Puts the store kept in `image` in `slot`; false when it cannot be read.
-bool History::install(const Image& image, Buffer*& slot) const {
+// Swaps the checked records of the first `used` bytes of a window with the
+// picture.
+void History::swapwindow(uint8_t* window, size_t used, Buffer* picture) {
+  for (size_t k = 0; k < used;) {
+    Record r;
+    memcpy(&r, window + k, sizeof r);
+    swaprect(r, window + k + sizeof r, picture);
+    k += static_cast<size_t>(recordsize(r));
+  }
+}
+
+// Swaps the step's rectangles with the picture, or none of them: a damaged
+// record swaps those before it back again.
+bool History::swaprecords(const Step& step, Buffer* picture) {
+  const uint64_t stopped = swapwindows(step.begin, step.end, picture);
+  if (stopped == step.end) return true;
+  swapwindows(step.begin, stopped, picture);
+  return false;
+}
+
+// Puts the store kept in `image` in `slot`; else the notice of why not.
+const char* History::install(const Image& image, Buffer*& slot) const {
   bool ok = true;
-  Buffer* restored = readimage(image, ok);
-  if (!ok) {
+  bool room = true;
+  Buffer* restored = readimage(image, ok, room);
+  if (!ok || !room) {
     delete restored;
-    return false;
+    return ok ? LOST : DAMAGED;
   }
   delete slot;
   slot = restored;
-  return true;
+  return nullptr;
 }
 
 // The store in `slot` is kept as the image after step `s`, at the file's end.
@@ -561,6 +597,14 @@ bool History::keepafter(Step& s, int k, const Buffer* slot) {
   return true;
 }
 
+// A step that cannot be read back, or whose records do not fit the
+// picture, ends the history: no later undo could give a picture that was.
+History::Outcome History::fail(const char* why) {
+  clear();
+  notice_ = why;
+  return {};
+}
+
 History::Outcome History::undo(Buffer*& picture, Buffer*& selection) {
   if (recording_ || cursor_ == 0) return {};
   Step& s = steps_[cursor_ - 1];
@@ -568,17 +612,13 @@ History::Outcome History::undo(Buffer*& picture, Buffer*& selection) {
   if (s.operation != 0) return {true, s.operation};
   Buffer** slots[2] = {&picture, &selection};
   bool redoable = true;
-  bool ok = true;
-  for (int k = 0; k < 2 && ok; k++) {
+  for (int k = 0; k < 2; k++) {
     if (!s.before[k].kept) continue;
     if (!s.after[k].kept && !keepafter(s, k, *slots[k])) redoable = false;
-    ok = install(s.before[k], *slots[k]);
+    if (const char* why = install(s.before[k], *slots[k])) return fail(why);
   }
-  if (ok && !swaprecords(s, picture)) redoable = false;
-  if (!ok) {
-    clear();
-    notice_ = LOST;
-  } else if (!redoable) {
+  if (!swaprecords(s, picture)) return fail(DAMAGED);
+  if (!redoable) {
     drop(cursor_, steps_.size());
     notice_ = DROPPED;
   }
@@ -590,14 +630,15 @@ History::Outcome History::redo(Buffer*& picture, Buffer*& selection) {
   Step& s = steps_[cursor_];
   cursor_++;
   if (s.operation != 0) return {true, s.operation};
-  bool ok = swaprecords(s, picture);
+  if (!swaprecords(s, picture)) return fail(DAMAGED);
   Buffer** slots[2] = {&picture, &selection};
-  for (int k = 0; k < 2 && ok; k++) {
-    if (s.after[k].kept) ok = install(s.after[k], *slots[k]);
-  }
-  if (!ok) {
-    clear();
-    notice_ = LOST;
+  for (int k = 0; k < 2; k++) {
+    if (!s.after[k].kept) continue;
+    if (const char* why = install(s.after[k], *slots[k])) {
+      // The step's records were swapped: they are swapped back.
+      swaprecords(s, picture);
+      return fail(why);
+    }
   }
   return {true, 0};
 }

@@ -25,7 +25,10 @@ class DiskBuffer;
 // Without the file they are kept in memory. When there is no room, or the
 // file system would keep less than an eighth of itself free, the oldest
 // steps are dropped first; a step that cannot be kept at all clears the
-// history, and the change itself goes on as if nothing were recorded.
+// history, and the change itself goes on as if nothing were recorded. Every
+// record read back is checked against the picture before any is applied: a
+// file that cannot be read, or was damaged by another process, ends the
+// history and leaves the picture as it was.
 class History {
  public:
   // What undo and redo did: whether there was a step, and the caller's
@@ -111,9 +114,12 @@ class History {
   void capture(uint32_t col, uint32_t row, uint32_t w, uint32_t h);
   bool writeimage(const uint8_t* bytes, bool present, uint32_t w, uint32_t h, int which,
                   uint64_t& at, Image& image, const Step* busy);
-  Buffer* readimage(const Image& image, bool& ok) const;
+  Buffer* readimage(const Image& image, bool& ok, bool& room) const;
+  uint64_t swapwindows(uint64_t from, uint64_t to, Buffer* picture);
+  static void swapwindow(uint8_t* window, size_t used, Buffer* picture);
   bool swaprecords(const Step& step, Buffer* picture);
-  bool install(const Image& image, Buffer*& slot) const;
+  const char* install(const Image& image, Buffer*& slot) const;
+  Outcome fail(const char* why);
   bool keepafter(Step& s, int k, const Buffer* slot);
   bool netnil();
   void detach();

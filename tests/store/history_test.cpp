@@ -1,6 +1,13 @@
 #include "store/history.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "store/buffer.h"
 #include "store/diskbuffer.h"
@@ -67,6 +74,67 @@ TEST_F(HistoryTest, AReplacedStoreComesBackWithItsSize) {
   EXPECT_EQ(picture->get(7), 9);
   EXPECT_EQ(selection, nullptr);
   delete picture;
+}
+
+// A history file damaged by another process: cut short, or a record whose
+// column would wrap round in 32 bits, in the first window of the step or in
+// a later one. The undo changes no pixel and ends the history with its own
+// notice; so does a redo after the file was damaged.
+TEST_F(HistoryTest, ADamagedRecordEndsTheHistoryAndLeavesThePictureAsItWas) {
+  struct Case {
+    const char* what;
+    bool redo;
+    bool cut;  // the file cut short at `at`, else a column written in the
+               // first record that begins there or after
+    uint64_t at;
+  };
+  // The step's records: 24 bytes of head, then 16 rows of 1024 pixels
+  // (the last run of each band 960 pixels), 3000 rows of them.
+  const Case CASES[] = {
+      {"cut short in the second window", false, true, 17u << 19},
+      {"cut short right after a head", false, true, 24},
+      {"a wrapping column first", false, false, 0},
+      {"a wrapping column in the second window", false, false, 8u << 20},
+      {"a redo cut short", true, true, 4u << 20},
+  };
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.what);
+    Buffer* picture = new Buffer(3000, 3000);
+    Buffer* selection = nullptr;
+    History history;
+    history.begin(picture, selection);
+    std::memset(picture->writablerows(0, 3000), 4, 3000u * 3000u);
+    history.end(picture, selection);
+    if (c.redo) {
+      ASSERT_TRUE(history.undo(picture, selection).done);
+    }
+    const std::vector<uint8_t> before(picture->data(), picture->data() + 3000u * 3000u);
+
+    const int fd = open("Pixra00.und", O_RDWR);
+    ASSERT_GE(fd, 0);
+    if (c.cut) {
+      ASSERT_EQ(ftruncate(fd, static_cast<off_t>(c.at)), 0);
+    } else {
+      uint64_t head = 0;
+      uint32_t size[2];
+      while (head < c.at) {
+        ASSERT_EQ(pread(fd, size, sizeof size, static_cast<off_t>(head + 16)), 8);
+        head += 24 + uint64_t{size[0]} * size[1];
+      }
+      const uint32_t column = 0xFFFFFFF0u;
+      ASSERT_EQ(pwrite(fd, &column, sizeof column, static_cast<off_t>(head + 8)), 4);
+    }
+    close(fd);
+
+    const History::Outcome done =
+        c.redo ? history.redo(picture, selection) : history.undo(picture, selection);
+    EXPECT_FALSE(done.done);
+    EXPECT_STREQ(history.notice(), "!!UNDO FILE DAMAGED - NOTHING LEFT TO UNDO!!");
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), picture->data()));
+    EXPECT_EQ(history.undoable() + history.redoable(), 0u);
+    EXPECT_FALSE(history.undo(picture, selection).done);
+    delete picture;
+  }
 }
 
 }  // namespace

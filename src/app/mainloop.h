@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "device/pointers.h"
 #include "platform/input.h"
@@ -92,4 +93,11 @@ void runcommand(MainScreen& s, LoopState& st);
 // (undo.cpp).
 void beginstep(MainScreen& s);
 void endstep(MainScreen& s);
+// The two halves of endstep: the step kept, and the history's notice, if it
+// has one, shown in the status bar.
+void closestep(MainScreen& s);
+void tellnotice(MainScreen& s);
+// A tool's use that is no drag, kept as a step (a drag keeps its own,
+// Canvas::follow).
+void keepstep(MainScreen& s, const std::function<void()>& use);
 void undokeys(MainScreen& s, const LoopState& st);

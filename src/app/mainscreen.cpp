@@ -93,6 +93,8 @@ void drawmainscreen(MainScreen& s) {
 
 void runmainscreen(const std::string& picture) {
   MainScreen s;
+  s.canvas.stepbegins = [&s] { beginstep(s); };
+  s.canvas.stepends = [&s] { closestep(s); };
   drawmainscreen(s);
   if (!picture.empty()) openpicturefile(s, picture);
   runmainloop(s);

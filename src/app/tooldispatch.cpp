@@ -31,16 +31,16 @@ void choosetool(LoopState& st, int tool) {
 }
 
 // The tools hide and show the pointer themselves; "PAUSED" stays in the
-// status bar while one runs.
+// status bar while one runs. Each use is an undo step: a drag keeps its own,
+// the others are kept by their rows of the tool table.
 void pressinside(MainScreen& s, LoopState& st) {
   const int col = st.mb == 1 ? s.colorbox.getcolor1() : s.colorbox.getcolor2();
   s.statusbar.settext("PAUSED", 0);
   s.statusbar.display(0);
   const int tool = s.toolbar.getset();
-  beginstep(s);
   if (tool >= 0 && tool < TOOL_COUNT) toolinfo(tool).press(s, st.mx, st.my, st.mb, col);
   s.statusbar.settext("READY", 0);
-  endstep(s);
+  tellnotice(s);
 }
 
 // The bar follows the mouse until the button is released; the picture is

@@ -46,10 +46,12 @@ constexpr ToolInfo TOOL_TABLE[] = {
     {TOOL_RUBBER, "rub.bmp", "Rubber", RUBBER, RUBBER_X, RUBBER_Y,
      [](MainScreen& s, int x, int y, int, int) { s.canvas.rub(x, y); }},
     {TOOL_FILL, "fill.bmp", "Flood Fill", FILL, FILL_X, FILL_Y,
-     [](MainScreen& s, int x, int y, int, int col) { s.canvas.fill(along(x), along(y), col); }},
+     [](MainScreen& s, int x, int y, int, int col) {
+       keepstep(s, [&] { s.canvas.fill(along(x), along(y), col); });
+     }},
     {TOOL_PATTERNFILL, "fill2.bmp", "Pattern Fill", FILL, FILL_X, FILL_Y,
      [](MainScreen& s, int x, int y, int, int col) {
-       s.canvas.patternfill(along(x), along(y), col);
+       keepstep(s, [&] { s.canvas.patternfill(along(x), along(y), col); });
      }},
     {TOOL_DROPPER, "dropper.bmp", "Dropper - Select Color", DROPPER, DROPPER_X, DROPPER_Y,
      [](MainScreen& s, int x, int y, int mb, int) {
@@ -57,7 +59,9 @@ constexpr ToolInfo TOOL_TABLE[] = {
        pickcolor(s, at.x, at.y, mb);
      }},
     {TOOL_TEXT, "text.bmp", "Insert Text", PENCIL2, PENCIL2_X, PENCIL2_Y,
-     [](MainScreen& s, int x, int y, int, int col) { s.canvas.writetext(x, y, col); }},
+     [](MainScreen& s, int x, int y, int, int col) {
+       keepstep(s, [&] { s.canvas.writetext(x, y, col); });
+     }},
     {TOOL_PENCIL, "pencil.bmp", "Freehand Drawing", PENCIL, PENCIL_X, PENCIL_Y,
      [](MainScreen& s, int x, int y, int, int col) { s.canvas.draw(x, y, col); }},
     {TOOL_BRUSH, "paint.bmp", "Paint Brush", PENCIL2, PENCIL2_X, PENCIL2_Y,

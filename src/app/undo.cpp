@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
 #include "app/menus.h"
@@ -56,8 +58,22 @@ void beginstep(MainScreen& s) {
 }
 
 void endstep(MainScreen& s) {
+  closestep(s);
+  tellnotice(s);
+}
+
+void closestep(MainScreen& s) {
   s.history.end(s.canvas.buffer, s.canvas.selection);
+}
+
+void tellnotice(MainScreen& s) {
   if (const char* notice = s.history.notice()) s.statusbar.settext(notice, 0);
+}
+
+void keepstep(MainScreen& s, const std::function<void()>& use) {
+  beginstep(s);
+  use();
+  closestep(s);
 }
 
 // The characters, not the extended keys of the same codes (Alt+P is 25).

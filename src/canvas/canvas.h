@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/graphics.h"
 #include "widgets/button.h"
 
 class Buffer;
+class Drag;
 
 // A point of the screen, or the position of a picture pixel as the tools
 // count it (see Canvas::topicture).
@@ -41,6 +43,10 @@ class Canvas : public Button {
   double magnify = 1.0;
   // Whether the grid between the blocks is shown at the zooms that have it.
   bool grid = true;
+  // What the program keeps around every drag, its undo step: called before
+  // the press is acted on and after the release (drag.cpp).
+  std::function<void()> stepbegins;
+  std::function<void()> stepends;
 
   Canvas(int l, int t, int r, int b, int w, int h);
   ~Canvas() override;
@@ -129,6 +135,10 @@ class Canvas : public Button {
   void setcirclepoints(int xx, int y, int xcen, int ycen, int col);
   void ellipse(int xx, int yy, double a, double b, int col);
   void spiral(int xcen, int ycen, int max_radius, float twist_factor, int col);
+
+  // Runs a drag from the press at screen point (x, y) until every button is
+  // up (drag.cpp).
+  void follow(Drag& drag, int x, int y);
 
   // Freehand tools (freehand.cpp).
   void draw(int x, int y, int color);

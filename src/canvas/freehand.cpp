@@ -1,12 +1,11 @@
 #include "canvas/canvas.h"
 #include "canvas/colorcodes.h"
-#include "device/mouse.h"
+#include "canvas/drag.h"
 #include "platform/pacing.h"
 #include "platform/random.h"
 
-// The freehand tools paint while a button is held: each polls the mouse until
-// every button is up and writes through setpixel, so the screen and the
-// picture change together.
+// The freehand tools paint while a button is held, through the drag loop,
+// and write through setpixel, so the screen and the picture change together.
 
 namespace {
 
@@ -38,63 +37,69 @@ void rubberblock(Canvas& canvas, int x, int y) {
   }
 }
 
-// Runs one stroke: `step` paints from the last picture position to the new
-// one, first at the press position alone and then at every position the
-// pointer moves to, until a poll finds every button up.
+// A stroke paints at the press position alone and then from the last
+// position to each new one, with the pointer hidden around each step.
 template <typename Step>
-void stroke(const Canvas& canvas, int x, int y, Step step) {
-  canvas.intopicture(x, y);
-  int prevx = x;
-  int prevy = y;
-  hidemouse();
-  step(prevx, prevy, x, y);
-  showmouse();
-  int b = 0;
-  do {
-    mouse_status(&x, &y, &b);
-    canvas.intopicture(x, y);
-    if (x == prevx && y == prevy) continue;
-    hidemouse();
-    step(prevx, prevy, x, y);
-    showmouse();
-    prevx = x;
-    prevy = y;
-  } while (b != 0);
+class Stroke : public Drag {
+ public:
+  explicit Stroke(Step step) : Drag(Hiding::EACHCHANGE, false), step_(step) {}
+  void press(Point at) override { step_(at, at); }
+  void move(Point from, Point to) override { step_(from, to); }
+
+ private:
+  Step step_;
+};
+
+template <typename Step>
+void stroke(Canvas& canvas, int x, int y, Step step) {
+  Stroke<Step> drag(step);
+  canvas.follow(drag, x, y);
 }
+
+// Bursts go on while a button is held, moving or not; the burst after the
+// poll that saw the release is still sprayed. Patterns pause half as long.
+class Spray : public Drag {
+ public:
+  Spray(Canvas& canvas, int color)
+      : Drag(Hiding::EACHCHANGE, true), canvas_(canvas), color_(color) {}
+  void move(Point, Point to) override {
+    for (int i = 0; i < SPRAY_SIZE; i++) {
+      for (int j = 0; j < SPRAY_SIZE; j++) {
+        if (random(SPRAY_CHANCE) == 0) {
+          canvas_.setpixel(to.x - canvas_.left + i, to.y - canvas_.top + j, color_);
+        }
+      }
+    }
+  }
+  void after() override {
+    delay(SPRAY_PAUSE_MS);
+    if (color_ >= 0) delay(SPRAY_PAUSE_MS);
+  }
+
+ private:
+  Canvas& canvas_;
+  const int color_;
+};
 
 }  // namespace
 
 void Canvas::draw(int x, int y, int color) {
-  stroke(*this, x, y, [&](int x0, int y0, int x1, int y1) { line(x0, y0, x1, y1, color); });
+  stroke(*this, x, y, [&](Point from, Point to) { line(from.x, from.y, to.x, to.y, color); });
 }
 
 void Canvas::paint(int x, int y, int color) {
   stroke(*this, x, y,
-         [&](int x0, int y0, int x1, int y1) { brushsegments(*this, x0, y0, x1, y1, color); });
+         [&](Point from, Point to) { brushsegments(*this, from.x, from.y, to.x, to.y, color); });
 }
 
 // Unlike the pencil and the brush, the rubber does not join its positions: a
 // fast movement leaves separate squares.
 void Canvas::rub(int x, int y) {
-  stroke(*this, x, y, [&](int, int, int x1, int y1) { rubberblock(*this, x1, y1); });
+  stroke(*this, x, y, [&](Point, Point to) { rubberblock(*this, to.x, to.y); });
 }
 
-// Bursts go on while a button is held, moving or not; the burst after the
-// poll that saw the release is still sprayed. Patterns pause half as long.
 void Canvas::spray(int x, int y, int color) {
   if (ispattern(color) && selection == nullptr) return;
-  int b = 1;
-  while (b != 0) {
-    mouse_status(&x, &y, &b);
-    const Point p = topicture(x, y);
-    hidemouse();
-    for (int i = 0; i < SPRAY_SIZE; i++) {
-      for (int j = 0; j < SPRAY_SIZE; j++) {
-        if (random(SPRAY_CHANCE) == 0) setpixel(p.x - left + i, p.y - top + j, color);
-      }
-    }
-    showmouse();
-    delay(SPRAY_PAUSE_MS);
-    if (color >= 0) delay(SPRAY_PAUSE_MS);
-  }
+  Spray drag(*this, color);
+  follow(drag, x, y);
 }

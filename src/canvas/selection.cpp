@@ -4,6 +4,7 @@
 
 #include "canvas/canvas.h"
 #include "canvas/colorcodes.h"
+#include "canvas/drag.h"
 #include "device/mouse.h"
 #include "platform/graphics.h"
 #include "store/buffer.h"
@@ -34,102 +35,113 @@ void pasteframe(Canvas& canvas, int qx, int qy, int sw, int sh) {
   canvas.line(qx, qy + sh, qx + sw, qy + sh, INVERT);
 }
 
-}  // namespace
+// Only points that show a picture pixel move the frames of the select and
+// paste tools.
+bool overpicture(Canvas& canvas, int x, int y, Point& to) {
+  if (canvas.iswithin(x, y) == 0) return false;
+  to = canvas.topicture(x, y);
+  return true;
+}
 
 // The rectangle's far corner follows the pointer only to points that show a
 // picture pixel, and the copy is read from the screen after the frame is
 // gone, so it holds exactly the picture shown there. The old selection is
 // gone from the start of the drag, but kept aside until the new one has its
 // store: without room for that, it comes back and nothing is cut.
-bool Canvas::getselection(int x, int y, int cut) {
-  std::unique_ptr<Buffer> old(selection);
-  selection = nullptr;
-  intopicture(x, y);
-  const int prevx = x;
-  const int prevy = y;
-  int tempx = x;
-  int tempy = y;
-  int nextx = x;
-  int nexty = y;
-  int b = 1;
-  hidemouse();
-  selectionframe(*this, prevx, prevy, tempx, tempy);
-  showmouse();
-  while (b != 0) {
-    mouse_status(&x, &y, &b);
-    if (iswithin(x, y) == 1) {
-      const Point p = topicture(x, y);
-      nextx = p.x;
-      nexty = p.y;
-    }
-    if (nextx == tempx && nexty == tempy) continue;
-    hidemouse();
-    selectionframe(*this, prevx, prevy, tempx, tempy);
-    tempx = nextx;
-    tempy = nexty;
-    selectionframe(*this, prevx, prevy, tempx, tempy);
-    showmouse();
+class Select : public Drag {
+ public:
+  Select(Canvas& canvas, int cut) : Drag(Hiding::EACHCHANGE, false), canvas_(canvas), cut_(cut) {}
+  bool follows(Canvas& canvas, int x, int y, Point& to) override {
+    return overpicture(canvas, x, y, to);
   }
-  hidemouse();
-  selectionframe(*this, prevx, prevy, tempx, tempy);
+  void press(Point at) override {
+    old_.reset(canvas_.selection);
+    canvas_.selection = nullptr;
+    p_ = t_ = at;
+  }
+  void preview() override { selectionframe(canvas_, p_.x, p_.y, t_.x, t_.y); }
+  void move(Point, Point to) override { t_ = to; }
+  void release(Point) override {
+    preview();
+    const int minx = std::min(p_.x, t_.x);
+    const int maxx = std::max(p_.x, t_.x);
+    const int miny = std::min(p_.y, t_.y);
+    const int maxy = std::max(p_.y, t_.y);
+    canvas_.selection = Buffer::create(maxx - minx + 1, maxy - miny + 1);
+    if (canvas_.selection == nullptr) {
+      canvas_.selection = old_.release();
+      return;
+    }
+    old_.reset();
+    copied_ = true;
+    uint8_t* copy = canvas_.selection->writablerows(0, canvas_.selection->height);
+    for (int i = miny; i <= maxy; i++) {
+      for (int j = minx; j <= maxx; j++) {
+        const Point at = canvas_.toscreen(j, i);
+        *copy++ = static_cast<uint8_t>(getpixel(at.x, at.y));
+        if (cut_ == 1) canvas_.setpixel(j - canvas_.left, i - canvas_.top, WHITE);
+      }
+    }
+  }
+  bool copied() const { return copied_; }
 
-  const int minx = std::min(prevx, tempx);
-  const int maxx = std::max(prevx, tempx);
-  const int miny = std::min(prevy, tempy);
-  const int maxy = std::max(prevy, tempy);
-  selection = Buffer::create(maxx - minx + 1, maxy - miny + 1);
-  if (selection == nullptr) {
-    selection = old.release();
-    showmouse();
-    return false;
-  }
-  uint8_t* copy = selection->writablerows(0, selection->height);
-  for (int i = miny; i <= maxy; i++) {
-    for (int j = minx; j <= maxx; j++) {
-      const Point at = toscreen(j, i);
-      *copy++ = static_cast<uint8_t>(getpixel(at.x, at.y));
-      if (cut == 1) setpixel(j - left, i - top, WHITE);
-    }
-  }
-  showmouse();
-  return true;
-}
+ private:
+  Canvas& canvas_;
+  const int cut_;
+  std::unique_ptr<Buffer> old_;
+  Point p_{};
+  Point t_{};
+  bool copied_ = false;
+};
 
 // The paste is opaque and clipped by setpixel; the frame follows the pointer
 // only while it is over the picture, and the selection itself stays as it is.
-void Canvas::putselection(int x, int y, int inverse) {
-  if (selection == nullptr) return;
-  const int sw = selection->width;
-  const int sh = selection->height;
-  const Point start = topicture(x, y);
-  int prevx = start.x;
-  int prevy = start.y;
-  int b = 1;
-  hidemouse();
-  pasteframe(*this, prevx, prevy, sw, sh);
-  showmouse();
-  while (b != 0) {
-    mouse_status(&x, &y, &b);
-    const Point p = topicture(x, y);
-    if ((p.x == prevx && p.y == prevy) || iswithin(x, y) == 0) continue;
-    hidemouse();
-    pasteframe(*this, prevx, prevy, sw, sh);
-    prevx = p.x;
-    prevy = p.y;
-    pasteframe(*this, prevx, prevy, sw, sh);
-    showmouse();
+class Paste : public Drag {
+ public:
+  Paste(Canvas& canvas, int inverse)
+      : Drag(Hiding::EACHCHANGE, false),
+        canvas_(canvas),
+        inverse_(inverse),
+        sw_(canvas.selection->width),
+        sh_(canvas.selection->height) {}
+  bool follows(Canvas& canvas, int x, int y, Point& to) override {
+    return overpicture(canvas, x, y, to);
   }
-  hidemouse();
-  pasteframe(*this, prevx, prevy, sw, sh);
-
-  const uint8_t* block = selection->data();
-  for (int r = 0; r < sh; r++) {
-    for (int k = 0; k < sw; k++) {
-      const int v = block[r * sw + k];
-      setpixel(prevx - left + k, prevy - top + r, inverse == 1 ? WHITE - v : v);
+  void press(Point at) override { q_ = at; }
+  void preview() override { pasteframe(canvas_, q_.x, q_.y, sw_, sh_); }
+  void move(Point, Point to) override { q_ = to; }
+  void release(Point) override {
+    preview();
+    const uint8_t* block = canvas_.selection->data();
+    for (int r = 0; r < sh_; r++) {
+      for (int k = 0; k < sw_; k++) {
+        const int v = block[r * sw_ + k];
+        canvas_.setpixel(q_.x - canvas_.left + k, q_.y - canvas_.top + r,
+                         inverse_ == 1 ? WHITE - v : v);
+      }
     }
   }
-  showmouse();
+
+ private:
+  Canvas& canvas_;
+  const int inverse_;
+  const int sw_;
+  const int sh_;
+  Point q_{};
+};
+
+}  // namespace
+
+bool Canvas::getselection(int x, int y, int cut) {
+  Select drag(*this, cut);
+  follow(drag, x, y);
+  return drag.copied();
+}
+
+void Canvas::putselection(int x, int y, int inverse) {
+  if (selection == nullptr) return;
+  Paste drag(*this, inverse);
+  follow(drag, x, y);
 }
 
 int Canvas::isactivepoint(int a, int b) {

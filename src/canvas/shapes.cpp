@@ -3,7 +3,7 @@
 
 #include "canvas/canvas.h"
 #include "canvas/colorcodes.h"
-#include "device/mouse.h"
+#include "canvas/drag.h"
 #include "dialogs/helpbox.h"
 
 // The rubber-band tools work in picture positions (Canvas::topicture): while
@@ -78,81 +78,92 @@ void ellipsereadout(Canvas& canvas, int px, int py, int tx, int ty) {
   showhelp(at.x, at.y, text);
 }
 
-// The drag shared by the line, the rectangle and the ellipse. The pointer
-// stays hidden throughout; the first readout comes with the first movement.
-void drag(Canvas& canvas, int x, int y, int color, Figure figure, Readout readout) {
-  canvas.intopicture(x, y);
-  const int prevx = x;
-  const int prevy = y;
-  int tempx = x;
-  int tempy = y;
-  int b = 1;
-  hidemouse();
-  figure(canvas, prevx, prevy, tempx, tempy, INVERT);
-  while (b != 0) {
-    mouse_status(&x, &y, &b);
-    canvas.intopicture(x, y);
-    if (x == tempx && y == tempy) continue;
-    figure(canvas, prevx, prevy, tempx, tempy, INVERT);
-    tempx = x;
-    tempy = y;
-    figure(canvas, prevx, prevy, tempx, tempy, INVERT);
-    readout(canvas, prevx, prevy, tempx, tempy);
+// The line, the rectangle and the ellipse: a figure from the press point P to
+// the end point T, which follows the pointer. The pointer stays hidden
+// throughout; the first readout comes with the first movement. On release
+// the preview goes and the figure is drawn for the last position.
+class Band : public Drag {
+ public:
+  Band(Canvas& canvas, int color, Figure figure, Readout readout)
+      : Drag(Hiding::THROUGHOUT, false),
+        canvas_(canvas),
+        color_(color),
+        figure_(figure),
+        readout_(readout) {}
+  void press(Point at) override { p_ = t_ = at; }
+  void preview() override { figure_(canvas_, p_.x, p_.y, t_.x, t_.y, INVERT); }
+  void move(Point, Point to) override { t_ = to; }
+  void after() override { readout_(canvas_, p_.x, p_.y, t_.x, t_.y); }
+  void release(Point at) override {
+    preview();
+    figure_(canvas_, p_.x, p_.y, at.x, at.y, color_);
   }
-  figure(canvas, prevx, prevy, tempx, tempy, INVERT);
-  figure(canvas, prevx, prevy, x, y, color);
-  showmouse();
-}
 
-}  // namespace
-
-void Canvas::drawline(int x, int y, int color) {
-  drag(*this, x, y, color, linefigure, endpointreadout);
-}
-
-void Canvas::drawrectangle(int x, int y, int color) {
-  drag(*this, x, y, color, rectanglefigure, endpointreadout);
-}
-
-void Canvas::drawellipse(int x, int y, int color) {
-  drag(*this, x, y, color, ellipsefigure, ellipsereadout);
-}
+ private:
+  Canvas& canvas_;
+  const int color_;
+  const Figure figure_;
+  const Readout readout_;
+  Point p_{};
+  Point t_{};
+};
 
 // The spiral's centre is the press point; movement changes its radius and
 // twist instead of an end point. On release the final spiral is drawn over
 // the last preview without erasing it: every pixel the preview inverted is
 // then set to the colour all the same.
-void Canvas::drawspiral(int x, int y, int color) {
-  intopicture(x, y);
-  const int prevx = x;
-  const int prevy = y;
-  int tempx = x;
-  int tempy = y;
-  int radius = START_RADIUS;
-  float twist = START_TWIST;
-  int b = 1;
-  hidemouse();
-  spiral(prevx, prevy, radius, twist, INVERT);
-  while (b != 0) {
-    mouse_status(&x, &y, &b);
-    intopicture(x, y);
-    if (x == tempx && y == tempy) continue;
-    spiral(prevx, prevy, radius, twist, INVERT);
-    if (x < tempx) twist += (tempx - x) * TWIST_PER_PIXEL;
-    if (x > tempx && twist - (x - tempx) * TWIST_PER_PIXEL > TWIST_FLOOR) {
-      twist -= (x - tempx) * TWIST_PER_PIXEL;
+class Spiral : public Drag {
+ public:
+  Spiral(Canvas& canvas, int color)
+      : Drag(Hiding::THROUGHOUT, false), canvas_(canvas), color_(color) {}
+  void press(Point at) override { centre_ = at; }
+  void preview() override { canvas_.spiral(centre_.x, centre_.y, radius_, twist_, INVERT); }
+  void move(Point from, Point to) override {
+    if (to.x < from.x) twist_ += (from.x - to.x) * TWIST_PER_PIXEL;
+    if (to.x > from.x && twist_ - (to.x - from.x) * TWIST_PER_PIXEL > TWIST_FLOOR) {
+      twist_ -= (to.x - from.x) * TWIST_PER_PIXEL;
     }
-    if (y < tempy) radius += tempy - y;
-    if (y > tempy && radius - (y - tempy) > RADIUS_FLOOR) radius -= y - tempy;
-    tempx = x;
-    tempy = y;
-    spiral(prevx, prevy, radius, twist, INVERT);
+    if (to.y < from.y) radius_ += from.y - to.y;
+    if (to.y > from.y && radius_ - (to.y - from.y) > RADIUS_FLOOR) radius_ -= to.y - from.y;
+  }
+  void after() override {
     char text[READOUT_SIZE];
-    std::snprintf(text, sizeof text, "Centre(%d,%d) Radius(%d) Twist(%0.1f)", prevx - left,
-                  prevy - top, radius, static_cast<double>(twist));
-    const Point at = toscreen(prevx, prevy);
+    std::snprintf(text, sizeof text, "Centre(%d,%d) Radius(%d) Twist(%0.1f)",
+                  centre_.x - canvas_.left, centre_.y - canvas_.top, radius_,
+                  static_cast<double>(twist_));
+    const Point at = canvas_.toscreen(centre_.x, centre_.y);
     showhelp(at.x, at.y, text);
   }
-  spiral(prevx, prevy, radius, twist, color);
-  showmouse();
+  void release(Point) override { canvas_.spiral(centre_.x, centre_.y, radius_, twist_, color_); }
+
+ private:
+  Canvas& canvas_;
+  const int color_;
+  Point centre_{};
+  int radius_ = START_RADIUS;
+  float twist_ = START_TWIST;
+};
+
+void band(Canvas& canvas, int x, int y, int color, Figure figure, Readout readout) {
+  Band drag(canvas, color, figure, readout);
+  canvas.follow(drag, x, y);
+}
+
+}  // namespace
+
+void Canvas::drawline(int x, int y, int color) {
+  band(*this, x, y, color, linefigure, endpointreadout);
+}
+
+void Canvas::drawrectangle(int x, int y, int color) {
+  band(*this, x, y, color, rectanglefigure, endpointreadout);
+}
+
+void Canvas::drawellipse(int x, int y, int color) {
+  band(*this, x, y, color, ellipsefigure, ellipsereadout);
+}
+
+void Canvas::drawspiral(int x, int y, int color) {
+  Spiral drag(*this, color);
+  follow(drag, x, y);
 }

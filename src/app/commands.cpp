@@ -68,8 +68,8 @@ void resized(MainScreen& s, bool (Canvas::*operation)()) {
 }  // namespace
 
 // Offers to save the picture, then clears it. The name becomes the one saved
-// under, or "noname.bmp" when the user declines. A failed save keeps the
-// picture and the name, so that nothing is lost.
+// under, or "noname.bmp" when the user declines, and the name box shows it at
+// once. A failed save keeps the picture and the name, so that nothing is lost.
 void newpicture(MainScreen& s, LoopState&) {
   const std::string temporary = getfilename(CHOOSER_LEFT, CHOOSER_TOP, "SAVE BITMAP ?");
   if (temporary.empty()) {
@@ -81,6 +81,7 @@ void newpicture(MainScreen& s, LoopState&) {
     return;
   }
   redrawn(s, &Canvas::clear);
+  drawnamebox(s);
   s.history.clear();
 }
 
@@ -154,11 +155,13 @@ void savetofile(MainScreen& s, LoopState&) {
   savepicture(s, s.filename);
 }
 
-// Saves under a name chosen by the user, which becomes the current one.
+// Saves under a name chosen by the user, which becomes the current one and
+// is shown in the name box at once.
 void saveas(MainScreen& s, LoopState&) {
   const std::string temporary = getfilename(CHOOSER_LEFT, CHOOSER_TOP, "SAVE AS");
   if (!temporary.empty() && savepicture(s, temporary)) s.filename = temporary;
   redrawview(s);
+  drawnamebox(s);
 }
 
 void exitprogram(MainScreen&, LoopState& st) {

@@ -60,10 +60,10 @@ struct MainScreen {
   ColorBox colorbox{4, 30, 0, 15};
   StatusBar statusbar{STATUSBAR_LEFT, STATUSBAR_TOP, STATUSBAR_RIGHT, STATUSBAR_BOTTOM};
 
-  Menu fmenu{1, 22, MENUS[MENU_FILE].count, MENUS[MENU_FILE].texts};
-  Menu emenu{61, 22, MENUS[MENU_EDIT].count, MENUS[MENU_EDIT].texts};
-  Menu imenu{121, 22, MENUS[MENU_IMAGE].count, MENUS[MENU_IMAGE].texts};
-  Menu hmenu{181, 22, MENUS[MENU_HELP].count, MENUS[MENU_HELP].texts};
+  Menu fmenu{1, 22, MENUS[MENU_FILE].count, MENUS[MENU_FILE].texts, MENUS[MENU_FILE].letters};
+  Menu emenu{61, 22, MENUS[MENU_EDIT].count, MENUS[MENU_EDIT].texts, MENUS[MENU_EDIT].letters};
+  Menu imenu{121, 22, MENUS[MENU_IMAGE].count, MENUS[MENU_IMAGE].texts, MENUS[MENU_IMAGE].letters};
+  Menu hmenu{181, 22, MENUS[MENU_HELP].count, MENUS[MENU_HELP].texts, MENUS[MENU_HELP].letters};
 
   Canvas canvas{52, 23, 622, 444, 400, 400};
   // The steps of the picture that undo and redo go through.

@@ -15,18 +15,22 @@ using Command = void (*)(MainScreen& s, LoopState& st);
 // places of the picture and the selection (EXCHANGE).
 enum class Kept { NOTHING, CHANGES, FLIP, EXCHANGE };
 
-// One item of a menu: its text, its command and how undo keeps it.
+// One item of a menu: its text, its command, how undo keeps it, and a second
+// letter (lower case) that chooses it too, for an item whose first letter is
+// another's.
 struct MenuItem {
   const char* text;
   Command run;
   Kept kept = Kept::NOTHING;
   void (Canvas::*inverse)() = nullptr;
+  char letter = 0;
 };
 
 // A menu of the top bar: the title button that opens it, the menu itself, the
 // code its item numbers are added to, the hover state of its title, the
 // status text shown while the pointer rests on the title, and its items top
-// to bottom, with their texts in the form a Menu takes. The item numbered n
+// to bottom, with their texts and second letters in the form a Menu takes.
+// The item numbered n
 // (from 1) has the command code base + n.
 struct MenuTitle {
   TextButton MainScreen::*title;
@@ -37,6 +41,7 @@ struct MenuTitle {
   const MenuItem* items;
   int count;
   const char* const* texts;
+  const char* letters;
 };
 
 // FILE, EDIT, IMAGE and HELP from left to right; the arrow keys in an open

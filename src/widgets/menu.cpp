@@ -20,7 +20,8 @@ constexpr int MENU_STAYS_OPEN = INT_MIN;
 
 }  // namespace
 
-Menu::Menu(int xx, int yy, int n, const char* const* arr) : num(n), x(xx), y(yy), text(arr) {}
+Menu::Menu(int xx, int yy, int n, const char* const* arr, const char* second)
+    : num(n), x(xx), y(yy), text(arr), letters(second) {}
 
 void Menu::display() {
   drawlist(-1);
@@ -113,6 +114,11 @@ int Menu::hotkeyitem(int k) const {
   for (int i = 0; i < num; ++i) {
     const int first = static_cast<unsigned char>(text[i][0]);
     if (first == k || first == k - 32 || first == k + 32) return i + 1;
+  }
+  const bool letter = (k >= 'a' && k <= 'z') || (k >= 'A' && k <= 'Z');
+  if (letters == nullptr || !letter) return 0;
+  for (int i = 0; i < num; ++i) {
+    if (letters[i] == (k | 32)) return i + 1;
   }
   return 0;
 }

@@ -15,8 +15,11 @@ class Menu {
   int x;
   int y;
   const char* const* text;
+  // For each item, a second letter (lower case) that chooses it where no
+  // item begins with that letter, or 0; null when no item has one.
+  const char* letters;
 
-  Menu(int xx, int yy, int n, const char* const* arr);
+  Menu(int xx, int yy, int n, const char* const* arr, const char* second = nullptr);
 
   // The list with no item marked.
   void display();
@@ -44,7 +47,7 @@ class Menu {
   int onkey(int k, int& m);
   // Marks item `item` (1-based) as the one Enter would choose.
   void mark(int& m, int item);
-  // The first item whose text begins with the letter `k` in either case; 0
-  // for none.
+  // The first item whose text begins with the letter `k` in either case,
+  // else the first whose second letter is `k` in either case; 0 for none.
   int hotkeyitem(int k) const;
 };

@@ -91,13 +91,13 @@ TEST_F(CommandsTest, ACancelledOpenStillRebuildsTheBarAndRedrawsTheViewAndTheNam
   writepicture("wide.bmp", 700, 300, [](int x, int) { return x < 350 ? 4 : 1; });
   open("wide.bmp");
   // The thumb dragged right by 40 pixels, then the name changed by SAVE AS,
-  // which does not redraw the name box.
+  // which shows it in the name box at once.
   backend.move(100, 452).press();
   settle().move(140, 452).release();
   saveas("copy.bmp");
   settle().check([] {
     EXPECT_FALSE(shows(62, 445, 461, 460, [] { drawbutton(62, 445, 461, 460, 0); }));
-    EXPECT_TRUE(nameboxshows(chosen("wide.bmp")));
+    EXPECT_TRUE(nameboxshows(chosen("copy.bmp")));
   });
   cancelopen();
   settle().check([] {
@@ -123,7 +123,7 @@ TEST_F(CommandsTest, NewOffersToSaveThenClearsAndTakesTheSavedName) {
     EXPECT_EQ(savedpixel(contents("kept.bmp"), 48, 77), 0);
     EXPECT_EQ(savedpixel(contents("kept.bmp"), 49, 77), 15);
     EXPECT_EQ(count(52, 23, 451, 422, 15), 400 * 400);
-    EXPECT_TRUE(nameboxshows("noname.bmp")) << "NEW does not redraw the name";
+    EXPECT_TRUE(nameboxshows(chosen("kept.bmp"))) << "NEW shows the name saved under";
   });
   cancelopen();
   settle().check([] { EXPECT_TRUE(nameboxshows(chosen("kept.bmp"))); });

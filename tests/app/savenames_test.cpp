@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apptest.h"
+#include "dialogs/filechooser.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST_F(SaveNames, ADirectoryWithAStarInItsNameTakesTheSave) {
   settle().check([&] {
     EXPECT_EQ(contents("star*dir/x.bmp").size(), SAVED);
     EXPECT_EQ(contents("x.bmp"), outer);
-    EXPECT_TRUE(nameboxshows("noname.bmp"));
+    EXPECT_TRUE(nameboxshows(CURDIR + "/x.bmp"));
   });
   quit();
   run();

@@ -14,6 +14,7 @@
 namespace {
 
 const char* const FILEITEMS[] = {"NEW", "OPEN", "SAVE", "SAVE AS", "EXIT"};
+const char FILELETTERS[] = {0, 0, 0, 'a', 0};
 
 // A menu away from the pointer's starting place (the screen centre), over a
 // patterned screen, so that every test can see the screen put back.
@@ -83,6 +84,19 @@ TEST_F(MenuTest, FirstLettersChooseInEitherCase) {
   for (const auto& [key, item] : cases) {
     SCOPED_TRACE(key);
     backend.key(key);
+    EXPECT_EQ(run(), item);
+  }
+}
+
+// A second letter chooses its item in either case; a first letter still
+// wins, and a key 32 away from a second letter chooses nothing.
+TEST_F(MenuTest, SecondLettersChooseWhereNoItemBeginsWithThem) {
+  menu.letters = FILELETTERS;
+  const std::pair<int, int> cases[] = {{'a', 4}, {'A', 4}, {'s', 3}, {'e', 5}, {'!', 0}};
+  for (const auto& [key, item] : cases) {
+    SCOPED_TRACE(key);
+    backend.key(key);
+    if (item == 0) backend.key(27);
     EXPECT_EQ(run(), item);
   }
 }

@@ -95,6 +95,25 @@ TEST_F(CommandLinePicture, OpensAsOpenDoesAndTheChooserStartsInItsDirectory) {
   EXPECT_TRUE(backend.finished());
 }
 
+// A picture named by its whole path, as a file manager or the desktop entry
+// passes it, opens wherever the program starts: here in another directory.
+TEST_F(CommandLinePicture, AWholePathOpensFromAnyDirectory) {
+  std::filesystem::create_directory("pics");
+  std::filesystem::create_directory("elsewhere");
+  writepicture("pics/whole.bmp", 20, 10, [](int, int) { return 5; });
+  const std::string path = currentdir() + "/pics/whole.bmp";
+  ASSERT_EQ(chdir("elsewhere"), 0);
+  settle().check([&] {
+    EXPECT_TRUE(statusis("READY"));
+    EXPECT_TRUE(nameboxshows(path));
+    EXPECT_EQ(getpixel(52, 23), 5);
+    EXPECT_EQ(getpixel(72, 33), 14) << "the handle of the 20 x 10 picture";
+  });
+  quit();
+  EXPECT_EQ(pixramain(path), 0);
+  EXPECT_TRUE(backend.finished());
+}
+
 // A name that OPEN would refuse gets OPEN's messages over the main screen;
 // the program goes on with its new picture.
 TEST_F(CommandLinePicture, ANameOpenRefusesGetsItsMessagesOverTheMainScreen) {

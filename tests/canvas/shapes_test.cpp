@@ -118,6 +118,34 @@ TEST_F(ShapesTest, EllipseIsInscribedInTheDraggedRectangle) {
   }
 }
 
+// A rectangle of an even width or height rounds the centre toward the left
+// or the top, whichever way it is dragged; the ellipse then reaches one pixel
+// beyond the rectangle on that side.
+TEST_F(ShapesTest, EvenSidesRoundTheCentreTowardTheLeftAndTheTop) {
+  const struct {
+    int px, py, tx, ty;
+    const char* readout;
+  } cases[] = {
+      {100, 100, 109, 105, "Centre(52,79) Radius(5,3)"},
+      {109, 105, 100, 100, "Centre(52,79) Radius(5,3)"},
+      {100, 105, 109, 100, "Centre(52,79) Radius(5,3)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.px) + "," + std::to_string(c.py));
+    canvas = reference();
+    holdat(c.px, c.py);
+    dragto(c.tx, c.ty, [&] { EXPECT_TRUE(showsreadout(c.px, c.py, c.readout)); });
+    releasebutton();
+    canvas->drawellipse(c.px, c.py, RED);
+    auto r = reference();
+    r->ellipse(104, 102, 5, 3, RED);
+    expectsame(*r);
+    for (const auto& [x, y] : {std::pair{99, 102}, {109, 102}, {104, 99}, {104, 105}}) {
+      EXPECT_EQ(pixel(*canvas, x - LEFT, y - TOP), RED) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(ShapesTest, FlatEllipseCommitsItsCentreOnly) {
   holdat(100, 100);
   dragto(120, 100, [] {});

@@ -320,6 +320,19 @@ TEST_F(FileChooserTest, ALongNameIsShownShortenedAndReturnedWhole) {
   EXPECT_EQ(run(), home + "/" + name);
 }
 
+// A row holds fourteen characters: a name of fourteen is shown whole, one of
+// fifteen as its first thirteen and "~".
+TEST_F(FileChooserTest, ARowShowsFourteenCharacters) {
+  makefile("ABCDEFGHIJ.BMP");
+  makefile("ABCDEFGHIJK.BMP");
+  backend.check([] {
+    EXPECT_TRUE(rowshows(0, "ABCDEFGHIJ.BMP"));
+    EXPECT_TRUE(rowshows(1, "ABCDEFGHIJK.B~"));
+  });
+  backend.key(27);
+  EXPECT_EQ(run(), "");
+}
+
 TEST_F(FileChooserTest, TwelveHundredEntriesAreAllReachable) {
   for (int i = 0; i < 1200; ++i) {
     char name[8];

@@ -114,6 +114,14 @@ const std::vector<FormatCase> FORMATS = {
                             "\x00\x03\x12\x30\x02\xEE\x00\x01",
                             12)},
      {4, 2, 6, 11, 11, 12, 9, 12, 9, 12}},
+    {"RLE4 odd literal before a row end",
+     {.width = 4,
+      .height = 2,
+      .compression = 2,
+      .pixels = std::string("\x00\x03\x12\x30\x00\x00"
+                            "\x00\x03\x45\x60\x00\x01",
+                            12)},
+     {1, 5, 3, 15, 4, 2, 6, 15}},
     {"RLE jump below the last row",
      {.width = 2,
       .height = 2,
@@ -140,6 +148,85 @@ TEST_F(BmpTest, EveryKindLoadsWithItsColours) {
     EXPECT_EQ(canvas.width, static_cast<uint32_t>(c.fields.width)) << c.name;
     EXPECT_EQ(canvas.height, static_cast<uint32_t>(std::abs(c.fields.height))) << c.name;
     EXPECT_EQ(picture(canvas), c.expected) << c.name;
+  }
+}
+
+// Plain files cut short, of each depth and row order: the pixels whose bytes
+// are missing, wholly or in part, are white; those before are read.
+TEST_F(BmpTest, PixelsMissingFromAShortPlainFileAreWhite) {
+  const std::vector<uint32_t> blackred = {0x000000, 0xFF0000};
+  const struct {
+    const char* name;
+    BmpFields fields;
+    size_t kept;  // pixel bytes left in the file
+    Pixels expected;
+  } cases[] = {
+      {"1-bit",
+       {.width = 10,
+        .height = 1,
+        .bits = 1,
+        .palette = blackred,
+        .pixels = std::string("\xFF\xC0\0\0", 4)},
+       1,
+       {12, 12, 12, 12, 12, 12, 12, 12, 15, 15}},
+      {"4-bit of another palette",
+       {.width = 5,
+        .height = 1,
+        .palette = blackred,
+        .colorsused = 2,
+        .pixels = std::string("\x11\x11\x10\0", 4)},
+       1,
+       {12, 12, 15, 15, 15}},
+      {"8-bit",
+       {.width = 5,
+        .height = 2,
+        .bits = 8,
+        .palette = blackred,
+        .colorsused = 2,
+        .pixels = std::string("\1\1\1\1\1\0\0\0\1\1\1\1\1\0\0\0", 16)},
+       10,
+       {12, 12, 15, 15, 15, 12, 12, 12, 12, 12}},
+      {"24-bit cut inside a pixel",
+       {.width = 3,
+        .height = 2,
+        .bits = 24,
+        .pixels = std::string("\0\0\xFF\0\0\xFF\0\0\xFF\0\0\0"
+                              "\0\xFF\0\0\xFF\0\0\xFF\0\0\0\0",
+                              24)},
+       16,
+       {10, 15, 15, 12, 12, 12}},
+      {"top-down rows",
+       {.width = 2, .height = -3, .pixels = std::string("\x99\0\0\0\x99\0\0\0\x99\0\0\0", 12)},
+       5,
+       {12, 12, 12, 12, 15, 15}},
+  };
+  for (const auto& c : cases) {
+    const std::string whole = makebmp(c.fields);
+    writefile("short.bmp", whole.substr(0, whole.size() - c.fields.pixels.size() + c.kept));
+    Canvas canvas(0, 0, 20, 20, 7, 7);
+    ASSERT_EQ(canvas.loadbitmap("short.bmp"), 1) << c.name;
+    EXPECT_EQ(picture(canvas), c.expected) << c.name;
+  }
+}
+
+// A short file of several blocks of rows: the rows the file holds, from the
+// bottom, and the first half of the next one are read, the rest is white.
+TEST_F(BmpTest, AShortFileOfManyBlocksIsWhiteFromWhereItEnds) {
+  constexpr int W = 2000;
+  constexpr int H = 300;
+  constexpr size_t ROW = W / 2;
+  constexpr int HELD = 100;  // whole rows in the file
+  const std::string whole =
+      makebmp({.width = W, .height = H, .pixels = std::string(ROW * H, '\x99')});
+  writefile("long.bmp", whole.substr(0, whole.size() - ROW * H + ROW * HELD + ROW / 2));
+  Canvas canvas(0, 0, 20, 20, 7, 7);
+  ASSERT_EQ(canvas.loadbitmap("long.bmp"), 1);
+  const Pixels got = picture(canvas);
+  for (int y = 0; y < H; y++) {
+    const int red = y >= H - HELD ? W : y == H - HELD - 1 ? W / 2 : 0;
+    for (int x = 0; x < W; x++) {
+      ASSERT_EQ(got[static_cast<size_t>(y) * W + x], x < red ? 12 : 15) << x << "," << y;
+    }
   }
 }
 

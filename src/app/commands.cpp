@@ -21,9 +21,11 @@ constexpr int CHOOSER_LEFT = 150;
 constexpr int CHOOSER_TOP = 100;
 
 // Saves the picture under `name`; a file that cannot be written is reported,
-// so that the work is not thought safe.
+// so that the work is not thought safe. Whatever the reason of the failure
+// (the standard error has it), the user is shown the one failed-save message.
 bool savepicture(MainScreen& s, const std::string& name) {
-  if (s.canvas.savebitmap(name.c_str())) return true;
+  WriteFailure failure = WriteFailure::NONE;
+  if (s.canvas.savebitmap(name.c_str(), failure)) return true;
   hidemouse();
   report(s, "!!ERROR - FILE NOT SAVED!!", "!!FILE NOT SAVED!!");
   return false;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/graphics.h"
+#include "safewrite/writefailure.h"
 #include "widgets/button.h"
 
 class Buffer;
@@ -115,8 +116,10 @@ class Canvas : public Button {
     return {left + static_cast<int>(col - xbegin), top + static_cast<int>(r - ybegin)};
   }
 
-  // BMP files (canvas_bmp.cpp).
+  // BMP files (canvas_bmp.cpp). A save gives 1 when the file was written,
+  // else 0 with the reason in `failure`.
   int savebitmap(const char* filename);
+  int savebitmap(const char* filename, WriteFailure& failure);
   int loadbitmap(const char* filename);
 
   // Whole-picture operations (operations.cpp).

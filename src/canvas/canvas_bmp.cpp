@@ -4,10 +4,10 @@
 #include "bmp/bmp_encoder.h"
 #include "bmp/bmp_format.h"
 #include "bmp/bmp_reader.h"
-#include "bmp/bmp_replace.h"
 #include "bmp/bmp_rows.h"
 #include "canvas/canvas.h"
 #include "platform/graphics.h"
+#include "safewrite/replacingfile.h"
 #include "store/buffer.h"
 #include "widgets/statusbar.h"
 
@@ -25,19 +25,15 @@ void readprogress(uint32_t row, uint32_t rows) {
   drawprogress(static_cast<double>(row) / rows);
 }
 
-}  // namespace
-
-// Writes the picture as a 4-bit file of the sixteen colours, bottom row
-// first, two pixels a byte, the rows encoded from the store's bytes in blocks
-// on other threads while the blocks before are written. The file replaces an
-// existing one only once it is complete, so a failed save leaves the old file
-// as it was.
-int Canvas::savebitmap(const char* filename) {
-  ReplacingFile file;
-  if (!file.open(filename, BMP_HEADER_SIZE + static_cast<uint64_t>(bmprowlength(width)) * height))
+// Writes the 4-bit file of `width` x `height` `pixels` through `file`.
+int writebitmap(ReplacingFile& file, const char* filename, const uint8_t* pixels, uint32_t width,
+                uint32_t height) {
+  if (!file.open(filename)) return 0;
+  BmpEncoder rows(pixels, width, height);
+  if (!rows.ready()) {
+    file.giveup(WriteFailure::NO_MEMORY);
     return 0;
-  BmpEncoder rows(buffer->data(), width, height);
-  if (!rows.ready()) return 0;
+  }
   uint8_t header[BMP_HEADER_SIZE];
   writebmpheader(header, width, height);
   if (!file.write(header, sizeof header)) return 0;
@@ -52,6 +48,25 @@ int Canvas::savebitmap(const char* filename) {
     if (!file.write(block.bytes, block.length)) return 0;
   }
   return file.commit() ? 1 : 0;
+}
+
+}  // namespace
+
+// Writes the picture as a 4-bit file of the sixteen colours, bottom row
+// first, two pixels a byte, the rows encoded from the store's bytes in blocks
+// on other threads while the blocks before are written. The file replaces an
+// existing one only once it is complete, so a failed save leaves the old file
+// as it was.
+int Canvas::savebitmap(const char* filename, WriteFailure& failure) {
+  ReplacingFile file;
+  const int saved = writebitmap(file, filename, buffer->data(), width, height);
+  failure = file.failure();
+  return saved;
+}
+
+int Canvas::savebitmap(const char* filename) {
+  WriteFailure failure;
+  return savebitmap(filename, failure);
 }
 
 // Replaces the picture by a file's (see LOAD_DONE and the other results). On

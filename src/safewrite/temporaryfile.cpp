@@ -1,8 +1,9 @@
-#include "bmp/bmp_temporary.h"
+#include "safewrite/temporaryfile.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,8 @@ constexpr size_t SUFFIX_LENGTH = sizeof SUFFIX - 1;
 // A save keeps at most two temporaries at once: the new file and a copy of
 // the old one.
 constexpr int SLOTS = 4;
+// Readable and writable by the owner alone.
+constexpr mode_t PRIVATE = 0600;
 
 // The names of the named temporaries that exist. The clean-up may run inside
 // a signal handler, hence the plain fixed tables.
@@ -73,32 +76,38 @@ TemporaryFile::~TemporaryFile() {
 
 // An unnamed file is named later through the process's file table, or by
 // the super-user through its descriptor alone.
-bool TemporaryFile::open(const std::string& dir, const std::string& stem, mode_t mode) {
+bool TemporaryFile::open(const std::string& dir, const std::string& stem) {
   discard();
-  if (access("/proc/self/fd", X_OK) != 0 && geteuid() != 0) return opennamed(dir, stem, mode);
-  fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd_ < 0) return opennamed(dir, stem, mode);
-  dir_ = dir;
-  stem_ = stem;
-  if (fchmod(fd_, mode) == 0) return true;
-  discard();
-  return false;
+  if (access("/proc/self/fd", X_OK) != 0 && geteuid() != 0) return opennamed(dir, stem);
+  fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, PRIVATE);
+  if (fd_ < 0) return opennamed(dir, stem);
+  return madeprivate(dir, stem);
 }
 
-bool TemporaryFile::opennamed(const std::string& dir, const std::string& stem, mode_t mode) {
+bool TemporaryFile::opennamed(const std::string& dir, const std::string& stem) {
   discard();
   slot_ = takeslot(dir, stem);
-  if (slot_ < 0) return false;
+  if (slot_ < 0) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
   fd_ = mkostemp(names[slot_], O_CLOEXEC);
   if (fd_ < 0) {
     used[slot_] = 0;
     slot_ = -1;
     return false;
   }
+  return madeprivate(dir, stem);
+}
+
+// The umask may have taken the owner's own rights away at the creation.
+bool TemporaryFile::madeprivate(const std::string& dir, const std::string& stem) {
   dir_ = dir;
   stem_ = stem;
-  if (fchmod(fd_, mode) == 0) return true;
+  if (fchmod(fd_, PRIVATE) == 0) return true;
+  const int error = errno;
   discard();
+  errno = error;
   return false;
 }
 

@@ -1,4 +1,4 @@
-#include "bmp/bmp_temporary.h"
+#include "safewrite/temporaryfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -39,22 +39,25 @@ class TemporaryFileTest : public ::testing::Test {
   TempDir dir;
 };
 
-// Both kinds take the target's place with their bytes and permissions and
-// leave nothing else; an unnamed one is never seen before that.
-TEST_F(TemporaryFileTest, EachKindReplacesItsTargetAndLeavesNothingElse) {
+// Both kinds take the target's place with their bytes, readable and
+// writable by their owner alone whatever the umask, and leave nothing else;
+// an unnamed one is never seen before that.
+TEST_F(TemporaryFileTest, EachKindReplacesItsTargetPrivateAndLeavesNothingElse) {
+  const mode_t mask = umask(0277);
   for (const bool named : {false, true}) {
+    SCOPED_TRACE(named);
     std::ofstream("pic.bmp") << "old";
     TemporaryFile file;
-    ASSERT_TRUE(named ? file.opennamed(".", "pic.bmp", 0640) : file.open(".", "pic.bmp", 0640));
+    ASSERT_TRUE(named ? file.opennamed(".", "pic.bmp") : file.open(".", "pic.bmp"));
     EXPECT_EQ(entries().size(), named || !offersunnamedfiles() ? 2u : 1u);
     ASSERT_EQ(write(file.fd(), "new", 3), 3);
     ASSERT_TRUE(file.replace("pic.bmp"));
     EXPECT_EQ(file.fd(), -1);
     EXPECT_EQ(contents("pic.bmp"), "new");
-    EXPECT_EQ(fs::status("pic.bmp").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(entries(), std::vector<std::string>{"pic.bmp"}) << named;
+    EXPECT_EQ(fs::status("pic.bmp").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(entries(), std::vector<std::string>{"pic.bmp"});
   }
+  umask(mask);
 }
 
 // A named temporary file goes however its owner or the program ends, also
@@ -81,7 +84,7 @@ TEST_F(TemporaryFileTest, ANamedFileIsRemovedOnEveryWayOut) {
       catchendings();
       {
         TemporaryFile file;
-        if (!file.opennamed(".", longstem, 0600) || entries().size() != 1) std::_Exit(2);
+        if (!file.opennamed(".", longstem) || entries().size() != 1) std::_Exit(2);
         w.out(file);
       }
       std::_Exit(0);

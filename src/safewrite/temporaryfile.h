@@ -1,14 +1,14 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 
 // A temporary file of a save that leaves nothing behind, however the program
 // ends: an unnamed one where the file system offers it, which vanishes with
 // its descriptor; elsewhere a hidden named one, entered in a table that every
 // way out of the program clears (the shutdown clean-up list), and removed by
-// the destructor.
+// the destructor. It is made exclusively, readable and writable by its owner
+// alone whatever the umask, so that no other user reads or changes the bytes
+// on their way.
 class TemporaryFile {
  public:
   TemporaryFile() = default;
@@ -17,12 +17,12 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  // Makes the file in directory `dir` with permissions `mode`, unnamed where
-  // the file system can, else named after `stem`; false where neither can
-  // be made.
-  bool open(const std::string& dir, const std::string& stem, mode_t mode);
+  // Makes the file in directory `dir`, unnamed where the file system can,
+  // else named after `stem`; false, errno telling why, where neither can be
+  // made.
+  bool open(const std::string& dir, const std::string& stem);
   // The same, always named: what a file system without unnamed files gets.
-  bool opennamed(const std::string& dir, const std::string& stem, mode_t mode);
+  bool opennamed(const std::string& dir, const std::string& stem);
   // Puts the file, written and synced, in place of `target` in one step
   // (also where no file is yet) and gives up the descriptor; false when that
   // failed, the file still temporary.
@@ -33,6 +33,7 @@ class TemporaryFile {
   int fd() const { return fd_; }
 
  private:
+  bool madeprivate(const std::string& dir, const std::string& stem);
   bool linkunnamed(const std::string& target);
 
   std::string dir_;

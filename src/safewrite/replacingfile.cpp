@@ -1,13 +1,15 @@
-#include "bmp/bmp_replace.h"
+#include "safewrite/replacingfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -24,6 +26,9 @@ namespace {
 // As many links in a row as the system itself follows.
 constexpr int MAX_LINKS = 40;
 constexpr mode_t SETID = S_ISUID | S_ISGID;
+// The first room reserved for a file; each reservation after it doubles
+// what the file holds.
+constexpr off_t FIRST_RESERVE = 1 << 20;
 
 // The file a save through `target` writes: symbolic links are followed to
 // their end, also when the last one leads to no file yet. False for a loop
@@ -116,102 +121,121 @@ ReplacingFile::~ReplacingFile() {
   delete[] block_;
 }
 
-bool ReplacingFile::open(const char* target, uint64_t size) {
+bool ReplacingFile::fail(WriteFailure why) {
+  if (failure_ == WriteFailure::NONE) {
+    failure_ = why;
+    std::fprintf(stderr, "pixra: cannot save %s: %s\n", given_.c_str(), describe(why));
+  }
+  return false;
+}
+
+bool ReplacingFile::failwitherrno(WriteFailure otherwise) {
+  return fail(failurefromerrno(errno, otherwise));
+}
+
+void ReplacingFile::giveup(WriteFailure why) {
+  fail(why);
+  abandon();
+}
+
+bool ReplacingFile::open(const char* target) {
+  given_ = target;
   // A swap file's name belongs to the program's stores: any copy of the
   // program may remove or truncate the file under it.
-  if (!followlinks(target, target_) || isswapname(target) || isswapname(target_.c_str()))
-    return false;
+  if (!followlinks(target, target_)) return fail(WriteFailure::LINK_LOOP);
+  if (isswapname(target) || isswapname(target_.c_str())) return fail(WriteFailure::SWAP_NAME);
   const size_t slash = target_.rfind('/');
   dir_ = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
   name_ = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  if (name_.empty() || size > static_cast<uint64_t>(INT64_MAX)) return false;
+  if (name_.empty()) return fail(WriteFailure::NOT_A_NAME);
   block_ = new (std::nothrow) uint8_t[BLOCK];
-  if (block_ == nullptr) return false;
+  if (block_ == nullptr) return fail(WriteFailure::NO_MEMORY);
   struct stat named;
-  const bool opened = lstat(target_.c_str(), &named) != 0 ? errno == ENOENT && opennew()
-                                                          : openexisting(named, size);
-  // A write in place has its room reserved already.
-  if (opened && !inplace_) reserve(size);
-  return opened;
+  if (lstat(target_.c_str(), &named) == 0) return openexisting(named);
+  return errno == ENOENT ? opennew() : failwitherrno(WriteFailure::NO_DIRECTORY);
 }
 
-// The new file's blocks are taken at once where the file system can, which
-// takes about a quarter off the writes that follow. Where it cannot, or the
-// disk is too full, the writes find out for themselves as before.
-void ReplacingFile::reserve(uint64_t size) {
-  if (size > 0) (void)!fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+// The file's blocks are taken ahead of the bytes where the file system can,
+// which takes about a quarter off the writes that follow; the room reserved
+// past the last byte is given back at the commit. Where the file system
+// cannot, or the disk is too full, the writes find out for themselves.
+void ReplacingFile::reserve(uint64_t end) {
+  if (static_cast<off_t>(end) <= reserved_) return;
+  const off_t want = std::max({static_cast<off_t>(end), 2 * reserved_, FIRST_RESERVE});
+  if (fallocate(fd_, FALLOC_FL_KEEP_SIZE, reserved_, want - reserved_) == 0) reserved_ = want;
 }
 
 // A new name gets the usual permissions of a file the user makes.
 bool ReplacingFile::opennew() {
   const mode_t mask = umask(0);
   umask(mask);
-  if (!temporary_.open(dir_, name_, 0666 & ~mask)) return false;
+  if (!temporary_.open(dir_, name_)) return failwitherrno(WriteFailure::READ_ONLY);
   fd_ = temporary_.fd();
+  mode_ = 0666 & ~mask;
   return true;
 }
 
 // Only a regular file that the user may write is replaced; a FIFO, a device
 // or a socket never is. The decision is taken on the file opened, so that a
 // file put in its place meanwhile is not written.
-bool ReplacingFile::openexisting(const struct stat& named, uint64_t size) {
-  if (!S_ISREG(named.st_mode)) return false;
+bool ReplacingFile::openexisting(const struct stat& named) {
+  if (!S_ISREG(named.st_mode)) return fail(WriteFailure::NOT_REGULAR);
   const int fd = ::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return failwitherrno(WriteFailure::READ_ONLY);
   struct stat old;
+  WriteFailure refused = WriteFailure::NONE;
   if (fstat(fd, &old) != 0 || !S_ISREG(old.st_mode) || old.st_dev != named.st_dev ||
-      old.st_ino != named.st_ino || DiskBuffer::isswapfile(old.st_dev, old.st_ino) ||
-      History::ishistoryfile(old.st_dev, old.st_ino)) {
+      old.st_ino != named.st_ino) {
+    refused = WriteFailure::NOT_REGULAR;
+  } else if (DiskBuffer::isswapfile(old.st_dev, old.st_ino) ||
+             History::ishistoryfile(old.st_dev, old.st_ino)) {
+    refused = WriteFailure::SWAP_NAME;
+  }
+  if (refused != WriteFailure::NONE) {
     close(fd);
-    return false;
+    return fail(refused);
   }
   // The new file keeps the old one's permissions, without the set-ID bits
   // that any write by another user clears.
   struct stat fresh;
-  if (temporary_.open(dir_, name_, old.st_mode & 07777 & ~SETID) &&
-      fstat(temporary_.fd(), &fresh) == 0 && !mustkeepfile(fd, old, fresh)) {
+  if (temporary_.open(dir_, name_) && fstat(temporary_.fd(), &fresh) == 0 &&
+      !mustkeepfile(fd, old, fresh)) {
     replaced_ = fd;
     fd_ = temporary_.fd();
+    mode_ = old.st_mode & 07777 & ~SETID;
     return true;
   }
   temporary_.discard();
-  return openinplace(fd, old.st_size, size);
+  return openinplace(fd, old.st_size);
 }
 
-// The whole size is reserved first, so that a full disk fails before a byte
-// of the old file changes.
-bool ReplacingFile::openinplace(int fd, off_t oldsize, uint64_t size) {
-  fd_ = fd;
+// The old bytes are copied aside before any new one is taken, and the new
+// ones gather in a temporary file of their own until the commit.
+bool ReplacingFile::openinplace(int fd, off_t oldsize) {
+  inplace_ = fd;
   oldsize_ = oldsize;
-  if (!keepcopy()) {
-    close(fd_);
-    fd_ = -1;
+  if (!keepcopy() || !maketemporary(temporary_)) {
+    failwitherrno(WriteFailure::NO_ROOM);
+    abandon();
     return false;
   }
-  inplace_ = true;
-  if (size > 0 && posix_fallocate(fd_, 0, static_cast<off_t>(size)) != 0) {
-    struct stat now;
-    if (fstat(fd_, &now) == 0 && now.st_size != oldsize_) (void)!ftruncate(fd_, oldsize_);
-    temporary_.discard();
-    close(fd_);
-    fd_ = -1;
-    return false;
-  }
-  inplacetarget = fd_;
-  inplacecopy = temporary_.fd();
-  inplacesize = oldsize_;
-  inplaceactive = 1;
-  addcleanup(restoreonending);
+  fd_ = temporary_.fd();
   return true;
+}
+
+bool ReplacingFile::maketemporary(TemporaryFile& file) {
+  for (const std::string& dir : {std::string("."), temporarydir()}) {
+    if (file.open(dir, name_)) return true;
+  }
+  return false;
 }
 
 bool ReplacingFile::keepcopy() {
   for (const std::string& dir : {std::string("."), temporarydir()}) {
-    if (temporary_.open(dir, name_, 0600) &&
-        copybytes(fd_, temporary_.fd(), oldsize_, block_, BLOCK)) {
+    if (copy_.open(dir, name_) && copybytes(inplace_, copy_.fd(), oldsize_, block_, BLOCK)) {
       return true;
     }
-    temporary_.discard();
+    copy_.discard();
   }
   return false;
 }
@@ -219,13 +243,13 @@ bool ReplacingFile::keepcopy() {
 // Writes the old bytes back over whatever part of the new ones got there.
 void ReplacingFile::putback() {
   inplaceactive = 0;
-  restore(temporary_.fd(), fd_, oldsize_, block_, BLOCK);
+  restore(copy_.fd(), inplace_, oldsize_, block_, BLOCK);
 }
 
 // Small pieces gather in the block; once the block is out, a piece at least
 // a block long goes to the file straight from the caller's memory.
 bool ReplacingFile::write(const uint8_t* bytes, size_t length) {
-  while (length > 0 && !failed_) {
+  while (length > 0 && failure_ == WriteFailure::NONE) {
     if (used_ == 0 && length >= BLOCK) return put(bytes, length);
     const size_t take = length < BLOCK - used_ ? length : BLOCK - used_;
     memcpy(block_ + used_, bytes, take);
@@ -234,7 +258,7 @@ bool ReplacingFile::write(const uint8_t* bytes, size_t length) {
     length -= take;
     if (used_ == BLOCK && !flush()) break;
   }
-  return !failed_;
+  return failure_ == WriteFailure::NONE;
 }
 
 bool ReplacingFile::flush() {
@@ -244,15 +268,18 @@ bool ReplacingFile::flush() {
 }
 
 bool ReplacingFile::put(const uint8_t* bytes, size_t length) {
-  if (fd_ < 0) failed_ = true;
+  if (failure_ != WriteFailure::NONE) return false;
+  if (fd_ < 0) return fail(WriteFailure::DISK_ERROR);
+  if (length > static_cast<uint64_t>(INT64_MAX - written_)) return fail(WriteFailure::NO_ROOM);
+  reserve(static_cast<uint64_t>(written_) + length);
   size_t done = 0;
-  while (done < length && !failed_) {
+  while (done < length) {
     const ssize_t wrote = ::write(fd_, bytes + done, length - done);
     if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) failed_ = true;
-    if (wrote > 0) done += static_cast<size_t>(wrote);
+    if (wrote < 0) return failwitherrno(WriteFailure::DISK_ERROR);
+    if (wrote == 0) return fail(WriteFailure::NO_ROOM);
+    done += static_cast<size_t>(wrote);
   }
-  if (failed_) return false;
   written_ += static_cast<off_t>(length);
   // The disk starts on every few megabytes at once, while the next ones are
   // made, so that the sync of the commit has little left to wait for. A file
@@ -264,18 +291,27 @@ bool ReplacingFile::put(const uint8_t* bytes, size_t length) {
   return true;
 }
 
+// The new file gets its permissions and gives back the room reserved past
+// its end, reaches the disk, and only then takes the target's name.
 bool ReplacingFile::commit() {
-  if (failed_ || !flush()) {
+  if (failure_ != WriteFailure::NONE || !flush()) {
     abandon();
     return false;
   }
-  if (inplace_) return commitinplace();
-  if (fsync(fd_) != 0 || !temporary_.replace(target_)) {
+  if (inplace_ >= 0) return commitinplace();
+  if ((reserved_ > written_ && ftruncate(fd_, written_) != 0) || fchmod(fd_, mode_) != 0 ||
+      fsync(fd_) != 0) {
+    failwitherrno(WriteFailure::DISK_ERROR);
+    abandon();
+    return false;
+  }
+  if (!temporary_.replace(target_)) {
+    failwitherrno(WriteFailure::READ_ONLY);
     abandon();
     return false;
   }
   fd_ = -1;
-  const bool synced = syncdir(dir_);
+  const bool synced = syncdir(dir_) || failwitherrno(WriteFailure::DISK_ERROR);
   closereplaced();
   return synced;
 }
@@ -295,31 +331,56 @@ void ReplacingFile::closereplaced() {
   }
 }
 
-// The file ends where the new bytes end; once they are on the disk the copy
-// of the old ones goes. A set-ID bit left by a write of the owner or the
-// super-user is cleared as well.
+// The whole length is reserved in the file first, so that a full disk fails
+// before a byte of the old file changes; then the new bytes are copied over
+// the old ones and the file ends where they end. Once they are on the disk
+// the copy of the old ones goes. A set-ID bit left by a write of the owner or
+// the super-user is cleared as well.
 bool ReplacingFile::commitinplace() {
-  if ((written_ < oldsize_ && ftruncate(fd_, written_) != 0) || fsync(fd_) != 0) {
+  const int error = written_ > 0 ? posix_fallocate(inplace_, 0, written_) : 0;
+  if (error != 0) {
+    struct stat now;
+    if (fstat(inplace_, &now) == 0 && now.st_size != oldsize_) (void)!ftruncate(inplace_, oldsize_);
+    fail(failurefromerrno(error, WriteFailure::NO_ROOM));
+    abandon();
+    return false;
+  }
+  inplacetarget = inplace_;
+  inplacecopy = copy_.fd();
+  inplacesize = oldsize_;
+  inplaceactive = 1;
+  addcleanup(restoreonending);
+  if (!copyin()) {
+    failwitherrno(WriteFailure::DISK_ERROR);
     abandon();
     return false;
   }
   inplaceactive = 0;
   struct stat now;
-  if (fstat(fd_, &now) == 0 && (now.st_mode & SETID) != 0)
-    fchmod(fd_, now.st_mode & 07777 & ~SETID);
-  close(fd_);
+  if (fstat(inplace_, &now) == 0 && (now.st_mode & SETID) != 0)
+    fchmod(inplace_, now.st_mode & 07777 & ~SETID);
+  close(inplace_);
+  inplace_ = -1;
   fd_ = -1;
   temporary_.discard();
+  copy_.discard();
   return true;
+}
+
+bool ReplacingFile::copyin() {
+  return copybytes(fd_, inplace_, written_, block_, BLOCK) &&
+         (written_ >= oldsize_ || ftruncate(inplace_, written_) == 0) && fsync(inplace_) == 0;
 }
 
 void ReplacingFile::abandon() {
   if (replaced_ >= 0) close(replaced_);
   replaced_ = -1;
-  if (inplace_ && fd_ >= 0) {
-    putback();
-    close(fd_);
+  if (inplace_ >= 0) {
+    if (inplaceactive != 0) putback();
+    close(inplace_);
   }
+  inplace_ = -1;
   fd_ = -1;
   temporary_.discard();
+  copy_.discard();
 }

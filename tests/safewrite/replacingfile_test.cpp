@@ -1,4 +1,4 @@
-#include "bmp/bmp_replace.h"
+#include "safewrite/replacingfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -89,7 +90,7 @@ TEST_F(ReplacingFileTest, AWriteInPlaceEndsWithTheNewBytesOrPutsTheOldOnesBack) 
     const std::string fresh = pattern(c.newsize, 'A');
     {
       ReplacingFile file;
-      ASSERT_TRUE(file.open("pic.bmp", fresh.size()));
+      ASSERT_TRUE(file.open("pic.bmp"));
       ASSERT_TRUE(file.write(reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()));
       if (c.commit) {
         EXPECT_TRUE(file.commit());
@@ -115,7 +116,7 @@ TEST_F(ReplacingFileTest, AWriteInPlaceEndedByASignalPutsTheOldBytesBack) {
   if (child == 0) {
     catchendings();
     ReplacingFile file;
-    if (!file.open("pic.bmp", fresh.size()) ||
+    if (!file.open("pic.bmp") ||
         !file.write(reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()))
       std::_Exit(2);
     raise(SIGTERM);
@@ -129,8 +130,8 @@ TEST_F(ReplacingFileTest, AWriteInPlaceEndedByASignalPutsTheOldBytesBack) {
 }
 
 // With no room for the new bytes the save fails before the old file
-// changes; the copy of the old bytes goes to the temporary directory where
-// the working directory cannot take it.
+// changes, and says why; the new bytes and the copy of the old ones go to
+// the temporary directory where the working directory cannot take them.
 TEST_F(ReplacingFileTest, RoomIsFoundBeforeTheOldFileChanges) {
   if (!mounttmpfs("small", "size=64k") || !mounttmpfs("readonly", "size=64k"))
     GTEST_SKIP() << "tmpfs cannot be mounted here";
@@ -139,7 +140,10 @@ TEST_F(ReplacingFileTest, RoomIsFoundBeforeTheOldFileChanges) {
   const std::string fresh = pattern(100000, 'A');
   {
     ReplacingFile file;
-    EXPECT_FALSE(file.open("small/pic.bmp", fresh.size()));
+    ASSERT_TRUE(file.open("small/pic.bmp"));
+    ASSERT_TRUE(file.write(reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()));
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(file.failure(), WriteFailure::NO_ROOM);
   }
   EXPECT_TRUE(contents("small/pic.bmp") == old);
   EXPECT_EQ(fs::file_size("small/pic.bmp"), 20000u);
@@ -147,7 +151,7 @@ TEST_F(ReplacingFileTest, RoomIsFoundBeforeTheOldFileChanges) {
   const std::string pictures = dir.path() + "/small/";
   fs::current_path("readonly");
   ReplacingFile file;
-  ASSERT_TRUE(file.open((pictures + "pic.bmp").c_str(), 30000));
+  ASSERT_TRUE(file.open((pictures + "pic.bmp").c_str()));
   ASSERT_TRUE(file.write(reinterpret_cast<const uint8_t*>(fresh.data()), 30000));
   EXPECT_TRUE(file.commit());
   EXPECT_TRUE(contents(pictures + "pic.bmp.twin") == fresh.substr(0, 30000));
@@ -164,7 +168,7 @@ TEST_F(ReplacingFileTest, TheFileReplacedIsLetGoCommittedOrNot) {
     const std::string fresh = pattern(600000, 'A');
     {
       ReplacingFile file;
-      ASSERT_TRUE(file.open("pic.bmp", fresh.size()));
+      ASSERT_TRUE(file.open("pic.bmp"));
       ASSERT_TRUE(file.write(reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()));
       if (commit) {
         EXPECT_TRUE(file.commit());
@@ -175,6 +179,57 @@ TEST_F(ReplacingFileTest, TheFileReplacedIsLetGoCommittedOrNot) {
   // The replaced file of a commit is closed on a thread of its own.
   for (int wait = 0; wait < 500 && descriptors() != before; wait++) usleep(10000);
   EXPECT_EQ(descriptors(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A file whose length shows only at the end gets its room ahead as it
+// grows, and keeps none of it past its last byte once committed.
+TEST_F(ReplacingFileTest, RoomIsReservedAsTheFileGrowsAndTrimmedAtTheCommit) {
+  const std::string fresh = pattern(5 * 1024 * 1024 + 333, 'A');
+  ReplacingFile file;
+  ASSERT_TRUE(file.open("pic.bmp"));
+  for (size_t at = 0; at < fresh.size(); at += 70001) {
+    const size_t piece = std::min<size_t>(70001, fresh.size() - at);
+    ASSERT_TRUE(file.write(reinterpret_cast<const uint8_t*>(fresh.data() + at), piece));
+  }
+  ASSERT_TRUE(file.commit());
+  EXPECT_TRUE(contents("pic.bmp") == fresh);
+  struct stat status;
+  ASSERT_EQ(stat("pic.bmp", &status), 0);
+  EXPECT_LT(static_cast<uint64_t>(status.st_blocks) * 512, fresh.size() + 64 * 1024);
+}
+
+// Each refusal carries its reason up to the caller and onto the standard
+// error, and changes nothing.
+TEST_F(ReplacingFileTest, ARefusalCarriesItsReason) {
+  ASSERT_EQ(symlink("b.bmp", "a.bmp"), 0);
+  ASSERT_EQ(symlink("a.bmp", "b.bmp"), 0);
+  ASSERT_EQ(mkfifo("fifo.bmp", 0644), 0);
+  fs::create_directory("folder.bmp");
+  const struct {
+    const char* target;
+    WriteFailure reason;
+  } cases[] = {{"a.bmp", WriteFailure::LINK_LOOP},
+               {"Pixra07.swp", WriteFailure::SWAP_NAME},
+               {"fifo.bmp", WriteFailure::NOT_REGULAR},
+               {"folder.bmp", WriteFailure::NOT_REGULAR},
+               {"missing/pic.bmp", WriteFailure::NO_DIRECTORY},
+               {"folder.bmp/", WriteFailure::NOT_A_NAME}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    testing::internal::CaptureStderr();
+    {
+      ReplacingFile file;
+      EXPECT_FALSE(file.open(c.target));
+      EXPECT_EQ(file.failure(), c.reason);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("pixra: cannot save ") + c.target + ": " + describe(c.reason) + "\n");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 4);
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ constexpr int ROWS = 10;
 constexpr int WHEEL_ROWS = 3;
 // The field takes as long a text as a path may be, so no name is ever cut.
 constexpr size_t MAXTYPED = PATH_MAX - 1;
+// The face kept clear beside an entry's label, inside the row's frame: the
+// label and its shadow, a pixel to its left, stay within the row.
+constexpr int LABEL_MARGIN = 3;
 // The caret is the half block of code page 437.
 constexpr char CARET[] = "\xDD";
 
@@ -51,6 +54,7 @@ class FileChooser {
   void showinfo(const DirEntry& entry);
   void accept();
   void onkey(int code);
+  void type(char c, bool replaces);
   void onpress(int mx, int my, int mb);
   void onhover(int mx, int my);
   // Polls the mouse and acts on a press or the pointer's place; gives the
@@ -76,6 +80,9 @@ class FileChooser {
   int checkbutton = NONE;
   int ch = 1;
   bool con = true;
+  // Whether the field's last component is the start pattern the chooser put
+  // there, which the first character typed replaces.
+  bool proposed = true;
   // The second code of an extended key that is no paging key, read with its
   // first: the next pass takes it as its key.
   int held = 0;
@@ -116,6 +123,7 @@ std::string FileChooser::run() {
     if (held != 0) {
       ch = held;
       held = 0;
+      proposed = false;
     } else {
       const bool key = kbhit();
       ch = key ? getch() : 0;
@@ -158,7 +166,8 @@ void FileChooser::list() {
 }
 
 // Puts the visible part of the list in the rows, with "<" only while the list
-// is scrolled down and ">" only while entries follow below the last row.
+// is scrolled down and ">" only while entries follow below the last row. A
+// name too long for its row is cut short there.
 void FileChooser::showlist(bool first) {
   if (!first) {
     hidemouse();
@@ -167,9 +176,10 @@ void FileChooser::showlist(bool first) {
     showmouse();
   }
   const int rowright = L + 15 * w;
+  const int labelwidth = rowright - (L + 2) - 2 * (1 + LABEL_MARGIN) - 1;
   for (int n = 0; n < ROWS && rowshown(n); ++n) {
     const int rowtop = T + 32 + n * (h + 6);
-    const std::string shown = shortenname(filenames[start + n].name, rowright - (L + 2));
+    const std::string shown = shortenname(filenames[start + n].name, labelwidth);
     filebutts[n].set(shown.c_str(), L + 2, rowtop, rowright, rowtop + h + 5);
   }
   hidemouse();
@@ -220,6 +230,8 @@ void FileChooser::accept() {
 }
 
 void FileChooser::onkey(int code) {
+  const bool replaces = proposed;
+  proposed = false;
   if (code == KEY_BACKSPACE) {
     if (!str.empty()) str.pop_back();
   } else if (code == KEY_ENTER) {
@@ -230,8 +242,15 @@ void FileChooser::onkey(int code) {
     str.clear();
     con = false;
   } else if (code >= ' ' && code < 127) {
-    if (str.size() < MAXTYPED) str.push_back(static_cast<char>(code));
+    type(static_cast<char>(code), replaces);
   }
+}
+
+// A name typed over the start pattern lies in the directory on show; a '/'
+// typed there begins a whole path of its own.
+void FileChooser::type(char c, bool replaces) {
+  if (replaces) str.erase(c == '/' ? 0 : str.rfind('/') + 1);
+  if (str.size() < MAXTYPED) str.push_back(c);
 }
 
 // A press acts where the button is released, except on the scroll buttons,
@@ -250,6 +269,7 @@ void FileChooser::onpress(int mx, int my, int mb) {
   } else if (uplevel.iswithin(mx, my)) {
     uponelevel();
     str = listpattern(CURDIR);
+    proposed = true;
     ch = 1;
     click(uplevel, 200);
     list();
@@ -318,6 +338,7 @@ void FileChooser::openentry(size_t n) {
   if (filenames[n].isdir) {
     CURDIR = path;
     str = listpattern(path);
+    proposed = true;
     ch = 1;
     list();
     showlist(false);

@@ -36,6 +36,18 @@ TEST_F(NameBoxTest, SaveAsNewAndOpenShowTheNewNameAtOnce) {
   run();
 }
 
+// A name typed as the chooser opens takes the place of its start pattern, so
+// SAVE AS writes the file at once.
+TEST_F(NameBoxTest, ANameTypedAtOnceInSaveAsIsSavedUnder) {
+  command(FILEKEY, 'a').type("mine.bmp").key(KEY_ENTER);
+  settle().check([] {
+    EXPECT_EQ(savedpixel(contents("mine.bmp"), 10, 10), 15);
+    EXPECT_TRUE(nameboxshows(chosen("mine.bmp")));
+  });
+  quit();
+  run();
+}
+
 // "a" chooses SAVE AS, whose first letter SAVE has; the other letters keep
 // the first-letter rule, and a key 32 away from "a" chooses nothing.
 TEST_F(NameBoxTest, TheLetterAChoosesSaveAsInTheFileMenu) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "device/mouse.h"
+#include "dialogs/filepaths.h"
 #include "platform/dirsearch.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -85,6 +86,17 @@ bool infoshows(const std::string& text) {
 bool rowshows(int n, const std::string& label) {
   return looksas(L + 2, rowtop(n), L + 120, rowtop(n) + 13, [&] {
     drawtextbutton(label.c_str(), L + 2, rowtop(n), L + 120, rowtop(n) + 13, 0);
+  });
+}
+
+// Whether the field shows the end of `text` with the caret after it.
+bool fieldshows(const std::string& text) {
+  return looksas(L + 10, B - 60, R - 10, B - 40, [&] {
+    const std::string shown = visibletail(text, R - L - 23 - textwidth("\xDD"));
+    drawinputbox(L + 10, B - 60, R - 10, B - 40);
+    setcolor(0);
+    outtextxy(L + 13, B - 55, shown.c_str());
+    outtextxy(L + 13 + textwidth(shown.c_str()), B - 55, "\xDD");
   });
 }
 
@@ -252,6 +264,60 @@ TEST_F(FileChooserTest, TypedTextsWithoutAStarAreReturned) {
   }
 }
 
+// The field opens on the directory and the start pattern "*.*", which the
+// first character typed replaces; Backspace first keeps the pattern to edit,
+// and a '/' first begins a whole path.
+TEST_F(FileChooserTest, TheFirstCharacterTypedReplacesTheStartPattern) {
+  const struct {
+    const char* typed;
+    std::string expected;
+  } cases[] = {
+      {"mine.bmp\r", "/mine.bmp"},    {"a b\r", "/a b"},
+      {"\b\b\bx.bmp\r", "/x.bmp"},    {"\bq\b\b\by.bmp\r", "/y.bmp"},
+      {"/tmp/z.bmp\r", "/tmp/z.bmp"},
+  };
+  for (const auto& c : cases) {
+    startplatform(&backend);
+    initmouse();
+    showmouse();
+    backend.type(c.typed);
+    const std::string expected = c.expected.starts_with("/tmp") ? c.expected : home + c.expected;
+    EXPECT_EQ(run(), expected) << c.typed;
+  }
+}
+
+// A typed pattern lists its matches; entering a directory or going up a level
+// puts a new start pattern in the field, which the next character replaces
+// again; an arrow key, which types a letter of its own, appends it.
+TEST_F(FileChooserTest, ANewStartPatternIsReplacedTooAndArrowsAppend) {
+  makefile("a.md");
+  makefile("b.txt");
+  fs::create_directory("ART");
+  backend.type("*.md\r");
+  backend.check([&] {
+    EXPECT_TRUE(fieldshows(home + "/*.md"));
+    EXPECT_TRUE(rowshows(0, "a.md"));
+    EXPECT_FALSE(drawnat(L + 2, rowtop(1)));
+  });
+  backend.type("\b\b\b\b*.*\r").click(ROWX, rowy(1)).type("in.bmp\r");
+  EXPECT_EQ(run(), home + "/ART/in.bmp");
+
+  startplatform(&backend);
+  initmouse();
+  showmouse();
+  CURDIR = home;
+  backend.click(ROWX, rowy(1)).click(OKX, UPLEVELY).type("up.bmp\r");
+  EXPECT_EQ(run(), home + "/up.bmp");
+
+  startplatform(&backend);
+  initmouse();
+  showmouse();
+  CURDIR = home;
+  backend.extkey(KEY_UP).idle(2).check([&] { EXPECT_TRUE(fieldshows(home + "/*.*H")); });
+  backend.key(27);
+  EXPECT_EQ(run(), "");
+}
+
 TEST_F(FileChooserTest, OkWithAFileNameReturnsIt) {
   erase(3);
   backend.type("new.bmp").click(OKX, OKY);
@@ -315,20 +381,40 @@ TEST_F(FileChooserTest, APressReleasedElsewhereLeavesNoHighlight) {
 TEST_F(FileChooserTest, ALongNameIsShownShortenedAndReturnedWhole) {
   const std::string name = std::string(251, 'L') + ".BMP";
   makefile(name);
-  backend.check([] { EXPECT_TRUE(rowshows(0, std::string(13, 'L') + "~")); });
+  backend.check([] { EXPECT_TRUE(rowshows(0, std::string(12, 'L') + "~")); });
   backend.click(ROWX, rowy(0));
   EXPECT_EQ(run(), home + "/" + name);
 }
 
-// A row holds fourteen characters: a name of fourteen is shown whole, one of
-// fifteen as its first thirteen and "~".
-TEST_F(FileChooserTest, ARowShowsFourteenCharacters) {
+// A row holds thirteen characters, which keep clear of its frame: a name of
+// thirteen is shown whole, one of fourteen as its first twelve and "~".
+TEST_F(FileChooserTest, ARowShowsThirteenCharacters) {
+  makefile("ABCDEFGHI.BMP");
   makefile("ABCDEFGHIJ.BMP");
-  makefile("ABCDEFGHIJK.BMP");
   backend.check([] {
-    EXPECT_TRUE(rowshows(0, "ABCDEFGHIJ.BMP"));
-    EXPECT_TRUE(rowshows(1, "ABCDEFGHIJK.B~"));
+    EXPECT_TRUE(rowshows(0, "ABCDEFGHI.BMP"));
+    EXPECT_TRUE(rowshows(1, "ABCDEFGHIJ.B~"));
   });
+  backend.key(27);
+  EXPECT_EQ(run(), "");
+}
+
+// Whatever its length, an entry's label and its shadow leave the face beside
+// the row's frame clear, in the normal look and in the hovered one.
+TEST_F(FileChooserTest, AnEntrysLabelKeepsClearOfItsRowsFrameInEveryLook) {
+  const std::string names[] = {"HERSHEY-FONTS-LICENSE", std::string(13, 'W'), std::string(14, 'M'),
+                               std::string(12, 'H')};
+  for (const std::string& name : names) makefile(name);
+  const auto clear = [](int n, int face) {
+    for (int y = rowtop(n) + 1; y < rowtop(n) + 13; ++y) {
+      for (const int x : {L + 3, L + 4, L + 5, L + 117, L + 118, L + 119})
+        EXPECT_EQ(getpixel(x, y), face) << "row " << n << " at " << x << "," << y;
+    }
+  };
+  backend.check([&] {
+    for (int n = 0; n < 4; ++n) clear(n, 7);
+  });
+  for (int n = 0; n < 4; ++n) backend.move(ROWX, rowy(n)).idle(4).check([&, n] { clear(n, 1); });
   backend.key(27);
   EXPECT_EQ(run(), "");
 }

@@ -1,9 +1,12 @@
 #include "sdl/sdl_backend.h"
 
 #include <SDL_syswm.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -54,6 +57,31 @@ int buttonbit(Uint8 button) {
   }
 }
 
+// Points the standard error at /dev/null while it lives. The video drivers
+// that SDL tries in turn write their own complaints there when they find no
+// display of theirs; the program tells in its own words why no window opened.
+class QuietErrors {
+ public:
+  QuietErrors() {
+    std::fflush(stderr);
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietErrors() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietErrors(const QuietErrors&) = delete;
+  QuietErrors& operator=(const QuietErrors&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 SdlBackend::SdlBackend() : mousex_(SCREEN_WIDTH / 2), mousey_(SCREEN_HEIGHT / 2) {
@@ -66,7 +94,10 @@ SdlBackend::SdlBackend() : mousex_(SCREEN_WIDTH / 2), mousey_(SCREEN_HEIGHT / 2)
   // The window's own surface is drawn by the software renderer directly,
   // not through a texture of an OpenGL renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+  {
+    const QuietErrors quiet;
+    started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+  }
   if (started_ && haswindowsystem()) open();
 }
 

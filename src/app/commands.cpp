@@ -93,11 +93,11 @@ namespace {
 // (a cancelled choice). A name that is not a BMP file's, a file that cannot
 // be opened, a file that is no picture the reader takes and a picture without
 // room for its store are each reported, and keep the picture and the name.
-// In every case the name box, the horizontal scroll bar and the view are
-// drawn anew.
+// In every case the name box, the scroll bars and the view are drawn anew.
 void loadpicture(MainScreen& s, const std::string& name) {
   const std::string temporary = s.filename;
   s.filename = name;
+  bool loaded = false;
   if (s.filename.empty()) {
     s.filename = temporary;
   } else if (!isbmpname(s.filename)) {
@@ -108,13 +108,14 @@ void loadpicture(MainScreen& s, const std::string& name) {
     hidemouse();
     s.statusbar.settext("PAUSED. LOADING BITMAP FROM FILE.", 0);
     s.statusbar.display(0);
-    const int loaded = s.canvas.loadbitmap(s.filename.c_str());
-    if (loaded != LOAD_DONE) s.filename = temporary;
-    if (loaded == LOAD_NOTFOUND) {
+    const int outcome = s.canvas.loadbitmap(s.filename.c_str());
+    loaded = outcome == LOAD_DONE;
+    if (!loaded) s.filename = temporary;
+    if (outcome == LOAD_NOTFOUND) {
       report(s, "!!ERROR - FILE NOT FOUND!!", "!!FILE NOT FOUND!!");
-    } else if (loaded == LOAD_REFUSED) {
+    } else if (outcome == LOAD_REFUSED) {
       report(s, "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!");
-    } else if (loaded == LOAD_NOROOM) {
+    } else if (outcome == LOAD_NOROOM) {
       reportnoroom(s, "PICTURE");
     } else {
       s.history.clear();
@@ -123,13 +124,16 @@ void loadpicture(MainScreen& s, const std::string& name) {
   }
   hidemouse();
   drawnamebox(s);
-  s.scrollh.reset();
-  s.scrollh = makescrollh(s.canvas);
-  s.scrollh->display();
-  if (s.canvas.zoom() > 1) {
-    s.scrollv = makescrollv(s.canvas);
-    s.scrollv->display();
+  // Once the zoom has been changed the bars start again only with a new
+  // picture, shown from its corner; else they stay with the view, which
+  // stays where it was. Until then the horizontal one starts again anyway.
+  if (loaded || !s.canvas.zoomed) {
+    s.scrollh.reset();
+    s.scrollh = makescrollh(s.canvas);
+    if (s.canvas.zoomed) s.scrollv = makescrollv(s.canvas);
   }
+  s.scrollh->display();
+  s.scrollv->display();
   s.canvas.display();
   showmouse();
   s.statusbar.settext("READY", 0);

@@ -21,31 +21,48 @@ constexpr int NAME_Y = 6;
 
 }  // namespace
 
-// The bars' tracks, between their 10-pixel arrows, are as long as the view
-// less 20 pixels; zoomed in, they show that many screen pixels' worth of
-// picture pixels at a time.
-std::unique_ptr<HScrollBar> makescrollh(const Canvas& canvas) {
-  const int page = canvas.zoom() == 1 ? 0 : (canvas.right - canvas.left - 20) / canvas.zoom();
-  return std::make_unique<HScrollBar>(52, 445, 622, 460, static_cast<int>(canvas.width), 0, page);
+namespace {
+
+// Once the zoom has been changed, a bar runs over what is left of the
+// picture's `size` beside the `shown` picture pixels of the view, so that its
+// end shows the picture's last column or row at the view's edge, and its
+// arrows move the view one screen pixel's worth a pass at every zoom.
+template <typename Bar>
+std::unique_ptr<Bar> fittedbar(const Canvas& canvas, int l, int t, int r, int b, uint32_t size,
+                               int shown) {
+  const int range = static_cast<int>(std::max<long long>(0, static_cast<long long>(size) - shown));
+  auto bar = std::make_unique<Bar>(l, t, r, b, range, 0, shown);
+  bar->pace = {canvas.zoom(), canvas.perpixel(), true};
+  return bar;
 }
 
-// At 1x the vertical bar keeps the range it always has, whatever the
-// picture's height; zoomed in, it runs over the picture's rows.
+}  // namespace
+
+// Until the zoom is first changed the horizontal bar's range is the
+// picture's width and the vertical one's the fixed 450, whatever the
+// picture's height.
+std::unique_ptr<HScrollBar> makescrollh(const Canvas& canvas) {
+  if (!canvas.zoomed) {
+    return std::make_unique<HScrollBar>(52, 445, 622, 460, static_cast<int>(canvas.width), 0);
+  }
+  return fittedbar<HScrollBar>(canvas, 52, 445, 622, 460, canvas.width,
+                               canvas.pictureextent(canvas.right - canvas.left));
+}
+
 std::unique_ptr<VScrollBar> makescrollv(const Canvas& canvas) {
-  if (canvas.zoom() == 1) return std::make_unique<VScrollBar>(623, 23, 638, 444, 450, 0);
-  const int page = (canvas.bottom - canvas.top - 20) / canvas.zoom();
-  return std::make_unique<VScrollBar>(623, 23, 638, 444, static_cast<int>(canvas.height), 0, page);
+  if (!canvas.zoomed) return std::make_unique<VScrollBar>(623, 23, 638, 444, 450, 0);
+  return fittedbar<VScrollBar>(canvas, 623, 23, 638, 444, canvas.height,
+                               canvas.pictureextent(canvas.bottom - canvas.top));
 }
 
 void followsize(MainScreen& s, uint32_t w, uint32_t h) {
   Canvas& c = s.canvas;
-  const int m = c.zoom();
-  if (m == 1 || (c.width == w && c.height == h)) return;
+  if (!c.zoomed || (c.width == w && c.height == h)) return;
   const auto within = [](uint32_t begin, uint32_t size, int shown) {
     return std::min(begin, size > static_cast<uint32_t>(shown) ? size - shown : 0);
   };
-  c.xbegin = within(c.xbegin, c.width, (c.right - c.left) / m);
-  c.ybegin = within(c.ybegin, c.height, (c.bottom - c.top) / m);
+  c.xbegin = within(c.xbegin, c.width, c.pictureextent(c.right - c.left));
+  c.ybegin = within(c.ybegin, c.height, c.pictureextent(c.bottom - c.top));
   s.scrollh = makescrollh(c);
   s.scrollv = makescrollv(c);
   showscrolled(s);

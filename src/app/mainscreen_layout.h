@@ -69,10 +69,10 @@ struct MainScreen {
   // The steps of the picture that undo and redo go through.
   History history;
 
-  // Made while the screen is first drawn; OPEN replaces the horizontal one
-  // for the width of the picture it loads (and the vertical one too when
-  // zoomed in), and a change of zoom, or of the picture's size while zoomed
-  // in, replaces both.
+  // Made while the screen is first drawn; a picture loaded by OPEN replaces
+  // the horizontal one for its width (and the vertical one too once the zoom
+  // has been changed), and a change of zoom, or from then on of the
+  // picture's size, replaces both.
   std::unique_ptr<HScrollBar> scrollh;
   std::unique_ptr<VScrollBar> scrollv;
 
@@ -83,9 +83,10 @@ struct MainScreen {
 // The scroll bars for the picture the canvas holds now, at its zoom.
 std::unique_ptr<HScrollBar> makescrollh(const Canvas& canvas);
 std::unique_ptr<VScrollBar> makescrollv(const Canvas& canvas);
-// Zoomed in, the bars run over the picture's width and height, so when a
-// command or a resize has changed them from `w` x `h` the bars are made anew
-// and the view is kept within the picture. At 1x the bars stay as they are.
+// Once the zoom has been changed the bars run over the picture's width and
+// height, so when a command or a resize has changed them from `w` x `h` the
+// bars are made anew and the view is kept within the picture. Until then
+// the bars stay as they are.
 void followsize(MainScreen& s, uint32_t w, uint32_t h);
 // Puts the bars' thumbs at the view's scroll position and shows the bars and
 // the view.

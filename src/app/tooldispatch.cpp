@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
 #include "app/reports.h"
@@ -5,6 +7,9 @@
 #include "platform/graphics.h"
 
 namespace {
+
+// Room for the read-out of any picture pixel: two numbers below 2^32.
+constexpr int POSITION_SIZE = 24;
 
 // The three digits of 0..999.
 void putdigits(char* at, int n) {
@@ -61,17 +66,24 @@ void scrollpicture(MainScreen& s, bool horizontal) {
   showmouse();
 }
 
-// The pointer's offset in the view in picture pixels, without the scroll
-// position, as "xxx,yyy" in the second field while the pointer is over the
-// picture.
+// At 1x the pointer's offset in the view, without the scroll position, as
+// "xxx,yyy"; at any other zoom the picture pixel under it, counted from the
+// picture's corner, as "column,row" (at least three digits each). The text
+// goes to the second field while the pointer is over the picture.
 void showposition(MainScreen& s, const LoopState& st) {
-  if (!s.canvas.iswithin(st.mx, st.my)) return;
-  const Point p = s.canvas.topicture(st.mx, st.my);
-  char str[8];
-  putdigits(str, p.x - s.canvas.left);
-  str[3] = ',';
-  putdigits(str + 4, p.y - s.canvas.top);
-  str[7] = '\0';
+  Canvas& c = s.canvas;
+  if (!c.iswithin(st.mx, st.my)) return;
+  const Point at = c.topicture(st.mx, st.my);
+  const Point p = c.readout(at.x, at.y);
+  char str[POSITION_SIZE];
+  if (c.atone()) {
+    putdigits(str, p.x);
+    str[3] = ',';
+    putdigits(str + 4, p.y);
+    str[7] = '\0';
+  } else {
+    std::snprintf(str, sizeof str, "%03d,%03d", p.x, p.y);
+  }
   s.statusbar.settext(str, 2);
 }
 

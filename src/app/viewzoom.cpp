@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -12,8 +13,10 @@
 
 namespace {
 
-constexpr int MIN_ZOOM = 1;
-constexpr int MAX_ZOOM = 32;
+// The levels are powers of two: 1x is level 0, 32x level 5, and below 1x
+// each level halves the zoom, down to the first at which the whole picture
+// fits the view.
+constexpr int MAX_LEVEL = 5;
 // A wheel notch scrolls this share of the view, at least one picture pixel.
 constexpr int WHEEL_SHARE = 10;
 
@@ -22,10 +25,25 @@ constexpr int KEY_ZOOM_IN_TOO = '=';
 constexpr int KEY_ZOOM_OUT = '-';
 constexpr int KEY_GRID = 'g';
 
-// The scroll position that puts picture pixel `pixel` at `offset` screen
-// pixels from the view's edge at zoom `m`, kept within 0 ... `limit`.
-uint32_t anchored(long long pixel, int offset, int m, long long limit) {
-  return static_cast<uint32_t>(std::clamp<long long>(pixel - offset / m, 0, std::max(limit, 0LL)));
+int levelof(const Canvas& c) {
+  return std::ilogb(c.magnify);
+}
+
+// The lowest level: 1x, or the first below it at which the view shows the
+// picture's every column and row.
+int lowestlevel(const Canvas& c) {
+  const auto fits = [&c](long long d) {
+    return c.width <= (c.right - c.left) * d && c.height <= (c.bottom - c.top) * d;
+  };
+  int level = 0;
+  while (!fits(1LL << -level)) --level;
+  return level;
+}
+
+// Picture pixels that `offset` screen pixels of the view stand for at the
+// canvas's zoom.
+long long picturepixels(const Canvas& c, int offset) {
+  return c.perpixel() > 1 ? static_cast<long long>(offset) * c.perpixel() : offset / c.zoom();
 }
 
 // The largest scroll position at which the view still ends within the
@@ -34,12 +52,20 @@ long long lastfull(uint32_t size, int shown, int range) {
   return std::max<long long>(0, std::min<long long>(range, static_cast<long long>(size) - shown));
 }
 
+// The scroll position that puts picture pixel `pixel` at `offset` screen
+// pixels from the view's edge, kept within 0 ... `limit`.
+uint32_t anchored(const Canvas& c, long long pixel, int offset, long long limit) {
+  return static_cast<uint32_t>(
+      std::clamp<long long>(pixel - picturepixels(c, offset), 0, std::max(limit, 0LL)));
+}
+
 // The picture pixel under (x, y) stays there when the pointer is over the
 // picture; else the one at the view's centre stays at the centre, the view
 // going no further than to show the picture's end.
-void setzoom(MainScreen& s, int m, int x, int y) {
+void setlevel(MainScreen& s, int level, int x, int y) {
   Canvas& c = s.canvas;
-  if (m == c.zoom()) return;
+  level = std::clamp(level, lowestlevel(c), MAX_LEVEL);
+  if (level == levelof(c)) return;
   const bool atpointer = c.iswithin(x, y) != 0;
   if (!atpointer) {
     x = (c.left + c.right) / 2;
@@ -48,30 +74,29 @@ void setzoom(MainScreen& s, int m, int x, int y) {
   const Point p = c.topicture(x, y);
   const long long column = c.column(p.x);
   const long long row = c.row(p.y);
-  c.magnify = m;
+  c.magnify = std::ldexp(1.0, level);
+  c.zoomed = true;
   s.scrollh = makescrollh(c);
   s.scrollv = makescrollv(c);
   const int hlimit = s.scrollh->range;
   const int vlimit = s.scrollv->range;
-  c.xbegin = anchored(column, x - c.left, m,
-                      atpointer ? hlimit : lastfull(c.width, (c.right - c.left) / m, hlimit));
-  c.ybegin = anchored(row, y - c.top, m,
-                      atpointer ? vlimit : lastfull(c.height, (c.bottom - c.top) / m, vlimit));
+  c.xbegin =
+      anchored(c, column, x - c.left,
+               atpointer ? hlimit : lastfull(c.width, c.pictureextent(c.right - c.left), hlimit));
+  c.ybegin =
+      anchored(c, row, y - c.top,
+               atpointer ? vlimit : lastfull(c.height, c.pictureextent(c.bottom - c.top), vlimit));
   // The level is shown at once: drawn with the pass's status refresh, it
   // would take the place of the position read-out, which changes too.
-  char text[16];
-  std::snprintf(text, sizeof text, "ZOOM %dX", m);
+  char text[24];
+  if (c.perpixel() > 1) {
+    std::snprintf(text, sizeof text, "ZOOM 1/%dX", c.perpixel());
+  } else {
+    std::snprintf(text, sizeof text, "ZOOM %dX", c.zoom());
+  }
   s.statusbar.settext(text, 0);
   s.statusbar.display(1);
   showscrolled(s);
-}
-
-// Doubles the zoom `steps` times (halves it for negative steps), within the
-// levels there are.
-int zoomedby(int m, int steps) {
-  for (; steps > 0 && m < MAX_ZOOM; --steps) m *= 2;
-  for (; steps < 0 && m > MIN_ZOOM; ++steps) m /= 2;
-  return m;
 }
 
 // Moves the scroll position `begin` by `notches` tenths of the `shown`
@@ -96,9 +121,9 @@ bool scroll(uint32_t& begin, long long notches, int shown, uint32_t size, int ra
 void zoomkeys(MainScreen& s, const LoopState& st) {
   Canvas& c = s.canvas;
   if (st.typed == KEY_ZOOM_IN || st.typed == KEY_ZOOM_IN_TOO) {
-    setzoom(s, zoomedby(c.zoom(), 1), st.mx, st.my);
+    setlevel(s, levelof(c) + 1, st.mx, st.my);
   } else if (st.typed == KEY_ZOOM_OUT) {
-    setzoom(s, zoomedby(c.zoom(), -1), st.mx, st.my);
+    setlevel(s, levelof(c) - 1, st.mx, st.my);
   } else if (st.typed == KEY_GRID) {
     c.grid = !c.grid;
     if (c.zoom() < GRID_ZOOM) return;
@@ -113,16 +138,16 @@ void zoomkeys(MainScreen& s, const LoopState& st) {
 void wheelnotches(MainScreen& s, const LoopState& st, const WheelNotches& n) {
   Canvas& c = s.canvas;
   if (n.vertical[WHEEL_CTRL] != 0) {
-    setzoom(s, zoomedby(c.zoom(), n.vertical[WHEEL_CTRL]), st.mx, st.my);
+    setlevel(s, levelof(c) + std::clamp(n.vertical[WHEEL_CTRL], -64, 64), st.mx, st.my);
   }
   long long across = -static_cast<long long>(n.vertical[WHEEL_SHIFT]);
   for (const int notches : n.horizontal) across += notches;
   const long long down = -static_cast<long long>(n.vertical[WHEEL_PLAIN]);
-  const int m = c.zoom();
   const bool movedacross =
-      across != 0 && scroll(c.xbegin, across, (c.right - c.left) / m, c.width, s.scrollh->range);
-  const bool moveddown =
-      down != 0 && scroll(c.ybegin, down, (c.bottom - c.top) / m, c.height, s.scrollv->range);
+      across != 0 &&
+      scroll(c.xbegin, across, c.pictureextent(c.right - c.left), c.width, s.scrollh->range);
+  const bool moveddown = down != 0 && scroll(c.ybegin, down, c.pictureextent(c.bottom - c.top),
+                                             c.height, s.scrollv->range);
   if (!movedacross && !moveddown) return;
   showscrolled(s);
 }

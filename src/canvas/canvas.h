@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -39,9 +40,14 @@ class Canvas : public Button {
   uint32_t xbegin = 0;
   uint32_t ybegin = 0;
   // The zoom: how many screen pixels a side each picture pixel is shown
-  // with, a whole number from 1 to 32 (1.0 from construction on). Only the
-  // view's mapping and drawing read it, through zoom().
+  // with, a power of two from 1/256 to 32 (1.0 from construction on). Below
+  // 1x each screen pixel shows the picture pixel at its position, one of
+  // perpixel() x perpixel(). Only the view's mapping and drawing read it, through
+  // zoom() and perpixel().
   double magnify = 1.0;
+  // Set once the zoom has been changed: from then on the scroll bars run
+  // over the picture as the view shows it, at 1x too.
+  bool zoomed = false;
   // Whether the grid between the blocks is shown at the zooms that have it.
   bool grid = true;
   // What the program keeps around every drag, its undo step: called before
@@ -74,8 +80,10 @@ class Canvas : public Button {
   // is the screen point at the top-left corner of the pixel's block.
   // At 1x both are the identity, kept inline for the loops that call them
   // for every pixel.
-  Point topicture(int x, int y) const { return zoom() == 1 ? Point{x, y} : zoomedtopicture(x, y); }
-  Point toscreen(int x, int y) const { return zoom() == 1 ? Point{x, y} : zoomedtoscreen(x, y); }
+  // Below 1x toscreen is the screen point whose pixel shows the position's
+  // neighbourhood, and only the positions that sampled() tells are shown.
+  Point topicture(int x, int y) const { return atone() ? Point{x, y} : zoomedtopicture(x, y); }
+  Point toscreen(int x, int y) const { return atone() ? Point{x, y} : zoomedtoscreen(x, y); }
   // Turns the screen point (x, y) into its picture position, in place.
   void intopicture(int& x, int& y) const {
     const Point p = topicture(x, y);
@@ -88,14 +96,27 @@ class Canvas : public Button {
     const Point p = topicture(x, y);
     return toscreen(p.x, p.y);
   }
-  // Screen pixels a side of a picture pixel's block.
-  int zoom() const { return static_cast<int>(magnify); }
+  // Screen pixels a side of a picture pixel's block (1 below 1x), and
+  // picture pixels a side of those one screen pixel stands for (1 from 1x).
+  int zoom() const { return magnify > 1 ? static_cast<int>(magnify) : 1; }
+  int perpixel() const { return magnify < 1 ? static_cast<int>(std::lround(1 / magnify)) : 1; }
+  bool atone() const { return magnify == 1.0; }
+  // The whole picture pixels that `pixels` screen pixels of the view show.
+  int pictureextent(int pixels) const {
+    return magnify < 1 ? pixels * perpixel() : pixels / zoom();
+  }
+  // Whether the position (x, y) is the one a screen pixel shows: below 1x,
+  // one in perpixel() along each side; every position from 1x.
+  bool sampled(int x, int y) const {
+    const int d = perpixel();
+    return d == 1 || ((x - left) % d == 0 && (y - top) % d == 0);
+  }
   // Whether the blocks' last column and row show the grid instead.
   bool gridshown() const { return grid && zoom() >= GRID_ZOOM; }
   // Shows `value` in the block whose top-left corner is the screen point
   // `at`, clipped to the view as iswithin is.
   void showpixel(Point at, int value) {
-    if (zoom() != 1) {
+    if (zoom() > 1) {
       showblock(at, value);
     } else if (at.x <= right && at.y <= bottom) {
       putpixel(at.x, at.y, value);
@@ -104,7 +125,14 @@ class Canvas : public Button {
   // Whether the view shows the picture pixel at position (x, y).
   bool shows(int x, int y) {
     const Point at = toscreen(x, y);
-    return iswithin(at.x, at.y) == 1;
+    return sampled(x, y) && iswithin(at.x, at.y) == 1;
+  }
+  // How a position reads out to the user: at 1x its offset in the view,
+  // without the scroll position; at any other zoom the picture pixel's
+  // column and row from the picture's corner.
+  Point readout(int x, int y) const {
+    if (atone()) return {x - left, y - top};
+    return {static_cast<int>(column(x)), static_cast<int>(row(y))};
   }
   // The screen point of the resize handle.
   Point handlepoint() const;
@@ -159,7 +187,8 @@ class Canvas : public Button {
   void fill(unsigned long x, unsigned long y, int color);
   void patternfill(unsigned long x, unsigned long y, int color);
 
-  // The mapping and the blocks at a zoom above 1x (canvas_core.cpp).
+  // The mapping at a zoom other than 1x and the blocks above it
+  // (canvas_core.cpp).
   Point zoomedtopicture(int x, int y) const;
   Point zoomedtoscreen(int x, int y) const;
   void showblock(Point at, int value);

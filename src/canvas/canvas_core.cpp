@@ -63,10 +63,11 @@ void Canvas::display() {
 int Canvas::showrow(int y, const uint8_t* pixels, bool gridrow) {
   Screen& s = screen();
   const int m = zoom();
+  const uint32_t d = static_cast<uint32_t>(perpixel());
   const bool lines = gridshown();
   const bool onscreen = y >= 0 && y < SCREEN_HEIGHT;
   int x = left;
-  for (uint32_t k = xbegin; k < width && x < right; k++) {
+  for (uint64_t k = xbegin; k < width && x < right; k += d) {
     const uint8_t pixel = pixels[k] & WHITE;
     for (int i = 0; i < m && x < right; i++, x++) {
       const bool gridpixel = gridrow || (lines && i == m - 1);
@@ -79,30 +80,50 @@ int Canvas::showrow(int y, const uint8_t* pixels, bool gridrow) {
   return x - left;
 }
 
+namespace {
+
+// `offset` divided by `m`, rounded toward minus infinity.
+long long floordiv(long long offset, long long m) {
+  return offset >= 0 ? offset / m : -((-offset + m - 1) / m);
+}
+
+int clamped(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+// Zoomed in, a screen point shows the pixel whose block holds it; below 1x,
+// the screen pixel at offset k from the view's corner shows the position at
+// offset k x perpixel().
 Point Canvas::zoomedtopicture(int x, int y) const {
   const int m = zoom();
-  const auto scaled = [m](int from, int at) {
-    const int offset = at - from;
-    return from + (offset >= 0 ? offset / m : -((-offset + m - 1) / m));
+  const int d = perpixel();
+  const auto scaled = [m, d](int from, int at) {
+    const long long offset = static_cast<long long>(at) - from;
+    return clamped(from + (d > 1 ? offset * d : floordiv(offset, m)));
   };
   return {scaled(left, x), scaled(top, y)};
 }
 
 Point Canvas::zoomedtoscreen(int x, int y) const {
   const long long m = zoom();
-  const auto scaled = [m](int from, int at) {
-    const long long screenat = from + (static_cast<long long>(at) - from) * m;
-    return static_cast<int>(std::clamp<long long>(screenat, INT_MIN, INT_MAX));
+  const long long d = perpixel();
+  const auto scaled = [m, d](int from, int at) {
+    const long long offset = static_cast<long long>(at) - from;
+    return clamped(from + (d > 1 ? floordiv(offset, d) : offset * m));
   };
   return {scaled(left, x), scaled(top, y)};
 }
 
 // The handle lies just beyond the picture's bottom-right corner, wherever
-// the view is scrolled to.
+// the view is scrolled to: below 1x, next to the last screen pixel that
+// shows a picture pixel of the first row or column.
 Point Canvas::handlepoint() const {
   const long long m = zoom();
-  const auto corner = [m](int from, uint32_t size) {
-    return static_cast<int>(std::min<long long>(from + size * m, INT_MAX));
+  const long long d = perpixel();
+  const auto corner = [m, d](int from, uint32_t size) {
+    return clamped(from + (static_cast<long long>(size) + d - 1) / d * m);
   };
   return {corner(left, width), corner(top, height)};
 }
@@ -137,7 +158,7 @@ void Canvas::setpixel(int x, int y, int color) {
     if (color == INVERSE_PATTERN) pattern = WHITE - pattern;
   }
   const Point at = toscreen(left + x, top + y);
-  if (iswithin(at.x, at.y) == 1) {
+  if (sampled(left + x, top + y) && iswithin(at.x, at.y) == 1) {
     int value = color;
     if (color == INVERT) value = WHITE - getpixel(at.x, at.y);
     if (ispattern(color)) value = pattern;

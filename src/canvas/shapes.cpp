@@ -64,7 +64,8 @@ void ellipsefigure(Canvas& canvas, int px, int py, int tx, int ty, int color) {
 
 void endpointreadout(Canvas& canvas, int, int, int tx, int ty) {
   char text[READOUT_SIZE];
-  std::snprintf(text, sizeof text, "%d,%d", tx - canvas.left, ty - canvas.top);
+  const Point end = canvas.readout(tx, ty);
+  std::snprintf(text, sizeof text, "%d,%d", end.x, end.y);
   const Point at = canvas.toscreen(tx, ty);
   showhelp(at.x, at.y, text);
 }
@@ -72,8 +73,8 @@ void endpointreadout(Canvas& canvas, int, int, int tx, int ty) {
 void ellipsereadout(Canvas& canvas, int px, int py, int tx, int ty) {
   const EllipseShape e = ellipseshape(px, py, tx, ty);
   char text[READOUT_SIZE];
-  std::snprintf(text, sizeof text, "Centre(%d,%d) Radius(%d,%d)", e.cx - canvas.left,
-                e.cy - canvas.top, e.a, e.b);
+  const Point centre = canvas.readout(e.cx, e.cy);
+  std::snprintf(text, sizeof text, "Centre(%d,%d) Radius(%d,%d)", centre.x, centre.y, e.a, e.b);
   const Point at = canvas.toscreen(px, py);
   showhelp(at.x, at.y, text);
 }
@@ -128,9 +129,9 @@ class Spiral : public Drag {
   }
   void after() override {
     char text[READOUT_SIZE];
-    std::snprintf(text, sizeof text, "Centre(%d,%d) Radius(%d) Twist(%0.1f)",
-                  centre_.x - canvas_.left, centre_.y - canvas_.top, radius_,
-                  static_cast<double>(twist_));
+    const Point centre = canvas_.readout(centre_.x, centre_.y);
+    std::snprintf(text, sizeof text, "Centre(%d,%d) Radius(%d) Twist(%0.1f)", centre.x, centre.y,
+                  radius_, static_cast<double>(twist_));
     const Point at = canvas_.toscreen(centre_.x, centre_.y);
     showhelp(at.x, at.y, text);
   }

@@ -30,7 +30,7 @@ int HScrollBar::iswithin(int x, int y) {
 
 void HScrollBar::move() {
   if (bb == nullptr) return;
-  scrollloop(*this, *lb, *rb, *bb, false, range, phrange, bwidth, current);
+  scrollloop(*this, *lb, *rb, *bb, false, range, phrange, bwidth, current, pace);
 }
 
 void HScrollBar::setcurrent(int value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/button.h"
+#include "widgets/scrolltrack.h"
 
 class TextButton;
 
@@ -16,8 +17,10 @@ class HScrollBar : public Button {
   TextButton* lb;
   TextButton* rb;
   Button* bb = nullptr;
+  // How a held arrow steps.
+  ArrowPace pace;
 
-  // `pg`: the positions the view shows at a time, 0 for the track's length.
+  // `pg`: the positions the view shows at a time (see thumblayout), or 0.
   HScrollBar(int l, int t, int r, int b, int rr, int cc, int pg = 0);
   ~HScrollBar() override;
   HScrollBar(const HScrollBar&) = delete;

@@ -1,5 +1,7 @@
 #include "widgets/scrolltrack.h"
 
+#include <algorithm>
+
 #include "device/mouse.h"
 #include "platform/graphics.h"
 #include "widgets/textbutton.h"
@@ -77,13 +79,13 @@ class Scroll {
 }  // namespace
 
 void thumblayout(int length, int range, int page, int& size, int& phrange) {
-  if (page <= 0) page = length;
-  if (page > range) {
+  if (page > 0 ? range <= 0 : length > range) {
     size = 0;
     phrange = length;
     return;
   }
-  size = static_cast<int>(length - static_cast<double>(range - page) * length / page);
+  size = page > 0 ? static_cast<int>(static_cast<long long>(length) * page / (range + page))
+                  : 2 * length - range;
   if (size < MINTHUMB) size = MINTHUMB;
   phrange = length - size;
 }
@@ -110,7 +112,8 @@ void drawscrollbar(const Button& bar, TextButton& back, TextButton& forward, But
 }
 
 void scrollloop(const Button& bar, TextButton& back, TextButton& forward, Button& thumb,
-                bool vertical, int range, int phrange, int size, int& current) {
+                bool vertical, int range, int phrange, int size, int& current,
+                const ArrowPace& pace) {
   Scroll scroll(bar, back, forward, thumb, vertical, range, phrange, size, current);
   int mx = 0;
   int my = 0;
@@ -129,12 +132,15 @@ void scrollloop(const Button& bar, TextButton& back, TextButton& forward, Button
     grip = vertical ? my - thumb.t() : mx - thumb.l();
   }
 
+  const int last = pace.fits ? range : range + 1;
+  int held = 0;
   while (mb != 0) {
     mouse_status(&mx, &my, &mb);
+    const bool due = part != THUMB && ++held % pace.passes == 0;
     if (part == BACK && current > 0) {
-      scroll.step(-1);
-    } else if (part == FORWARD && current <= range) {
-      scroll.step(1);
+      if (due) scroll.step(-std::min(pace.positions, current));
+    } else if (part == FORWARD && current < last) {
+      if (due) scroll.step(std::min(pace.positions, last - current));
     } else if (part == THUMB && (mx != px || my != py)) {
       px = mx;
       py = my;

@@ -8,11 +8,22 @@ class TextButton;
 // a mouse button is held on it. Positions run from 0 to `range`; the track
 // is the bar without its two 10-pixel arrow buttons.
 
-// The thumb's size and travel for a track of `length` pixels that shows
-// `page` positions at a time (0: as many as the track has pixels): no thumb
-// (size 0, travel `length`) when the page is larger than the range, else a
-// thumb of length - (range - page) x length / page pixels, at least 5, which
-// is 2 x length - range when the page is the track's length.
+// How a held arrow steps: by `positions` once every `passes` passes of the
+// scrolling loop. A bar that `fits` the view (see thumblayout) stops its
+// arrows at `range`; else the forward arrow goes on to range + 1.
+struct ArrowPace {
+  int passes = 1;
+  int positions = 1;
+  bool fits = false;
+};
+
+// The thumb's size and travel for a track of `length` pixels. With `page`
+// 0, no thumb (size 0, travel `length`) when the track is longer than the
+// range, else a thumb of 2 x length - range pixels, at least 5. With `page`
+// the positions that the view shows at a time, the range being what is left
+// of the whole beside them, the thumb is the view's share of the track,
+// length x page / (range + page) pixels, at least 5, and there is none when
+// the range is 0.
 void thumblayout(int length, int range, int page, int& size, int& phrange);
 
 // Puts the thumb of `size` pixels at `p` along the bar.
@@ -26,7 +37,9 @@ int thumbposition(int origin, int phrange, int v, int range);
 void drawscrollbar(const Button& bar, TextButton& back, TextButton& forward, Button* thumb);
 
 // The scrolling loop, along y when `vertical`, else along x. A held arrow
-// steps `current` once per pass (down to 0, up to range + 1); a pointer that
-// grabbed the thumb drags it. Returns with all buttons up and the bar drawn.
+// steps `current` as `pace` says (down to 0, up to range + 1 or range); a
+// pointer that grabbed the thumb drags it. Returns with all buttons up and
+// the bar drawn.
 void scrollloop(const Button& bar, TextButton& back, TextButton& forward, Button& thumb,
-                bool vertical, int range, int phrange, int size, int& current);
+                bool vertical, int range, int phrange, int size, int& current,
+                const ArrowPace& pace);

@@ -30,7 +30,7 @@ int VScrollBar::iswithin(int x, int y) {
 
 void VScrollBar::move() {
   if (bb == nullptr) return;
-  scrollloop(*this, *lb, *rb, *bb, true, range, phrange, bheight, current);
+  scrollloop(*this, *lb, *rb, *bb, true, range, phrange, bheight, current, pace);
 }
 
 void VScrollBar::setcurrent(int value) {

@@ -73,14 +73,16 @@ TEST_F(ZoomTest, AwayFromThePictureTheViewsCentreStays) {
   run();
 }
 
-TEST_F(ZoomTest, TheFarCornerStaysUnderThePointerAtEveryLevel) {
+TEST_F(ZoomTest, TheFarCornerStaysInTheViewWhichGoesNoFurtherThanThePicturesEnd) {
   redpixel(400, 400, 399, 399);
   backend.move(LEFT + 399, TOP + 399);
-  for (int m = 2; m <= 32; m *= 2) {
+  // At 2x the bars end with the last column and row at the view's edges.
+  backend.key('+').check([] { EXPECT_EQ(getpixel(LEFT + 284 * 2, TOP + 209 * 2), RED); });
+  for (int m = 4; m <= 32; m *= 2) {
     backend.key('+').check([m] {
       SCOPED_TRACE(m);
-      // The top-left pixel of the block under the pointer, clear of the grid.
-      EXPECT_EQ(getpixel(LEFT + 399 / m * m, TOP + 399 / m * m), RED);
+      // The view's last whole block shows a picture pixel.
+      EXPECT_NE(getpixel(LEFT + (570 / m - 1) * m, TOP + (421 / m - 1) * m), 0);
     });
   }
   quit();
@@ -226,7 +228,8 @@ TEST_F(ZoomTest, TheReadOutFollowsTheZoomWithoutAMove) {
   backend.move(100, 100).move(102, 100).check([] { EXPECT_TRUE(positionis("050,077")); });
   backend.wheel(3, 0, WHEEL_CTRL).check([] {
     EXPECT_TRUE(statusis("ZOOM 8X"));
-    EXPECT_TRUE(positionis("006,009"));
+    // Zoomed, the picture pixel under the pointer, from the picture's corner.
+    EXPECT_TRUE(positionis("050,077"));
   });
   quit();
   run();

@@ -87,6 +87,25 @@ TEST_F(ShapesTest, LineDragShowsTheEndPointAndCommitsTheLastLine) {
   expectsame(*r);
 }
 
+TEST_F(ShapesTest, ZoomedTheReadoutsGiveThePicturePixelsFromThePicturesCorner) {
+  // At 8x from (240, 170): picture pixel (250, 180)'s block is at (132, 103).
+  canvas->magnify = 8;
+  canvas->xbegin = 240;
+  canvas->ybegin = 170;
+  canvas->display();
+  holdat(LEFT + 19, TOP + 19);
+  dragto(LEFT + 83, TOP + 85, [] { EXPECT_TRUE(showsreadout(LEFT + 80, TOP + 80, "250,180")); });
+  releasebutton();
+  canvas->drawline(LEFT + 19, TOP + 19, RED);
+  // The ellipse's centre, from (242, 172) to (250, 180), is (246, 176).
+  holdat(LEFT + 19, TOP + 19);
+  dragto(LEFT + 83, TOP + 85,
+         [] { EXPECT_TRUE(showsreadout(LEFT + 16, TOP + 16, "Centre(246,176) Radius(4,4)")); });
+  releasebutton();
+  canvas->drawellipse(LEFT + 19, TOP + 19, RED);
+  EXPECT_TRUE(backend.finished());
+}
+
 TEST_F(ShapesTest, RectanglesDraggedEitherWayAreEqual) {
   holdat(200, 150);
   dragto(120, 100, [] { EXPECT_TRUE(showsreadout(120, 100, "68,77")); });

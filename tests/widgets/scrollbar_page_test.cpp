@@ -9,17 +9,19 @@ namespace {
 
 class ScrollBarPageTest : public WidgetTest {};
 
-TEST_F(ScrollBarPageTest, TheThumbIsTheTrackLessItsShareOfWhatLiesBeyondThePage) {
-  // The 550-pixel track of the main screen's bar.
+TEST_F(ScrollBarPageTest, TheThumbIsTheViewsShareOfTheTrack) {
+  // The 550-pixel track of the main screen's bar; with a page, the range is
+  // what lies beyond it.
   const struct {
     int range, page, width, phrange;
   } cases[] = {
-      {400, 0, 0, 550},    // a page as long as the track, as the bars have at 1x
-      {200, 275, 0, 550},  // the page holds the whole range
-      {300, 275, 500, 50}, {400, 275, 300, 250},
-      {400, 400, 550, 0},  // exactly one page: the thumb fills the track
-      {550, 275, 5, 545},  // two pages: the formula's 0 is raised to 5
-      {1000, 137, 5, 545},
+      {400, 0, 0, 550},      // no page: the bar of 1x, without a thumb below 550
+      {700, 0, 400, 150},    // and 2 x 550 - 700 above it
+      {0, 275, 0, 550},      // the page holds everything
+      {258, 142, 195, 355},  // 400 pixels at 4x: 142 of them shown
+      {115, 285, 391, 159},  // and at 2x
+      {285, 285, 275, 275},  // half of it shown
+      {15983, 17, 5, 545},   // 16,000 pixels at 32x: the share is raised to 5
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.range);

@@ -108,11 +108,23 @@ void drawmainscreen(MainScreen& s) {
   drawnamebox(s);
 }
 
+namespace {
+
+const Canvas* running = nullptr;
+
+}  // namespace
+
+const Canvas* runningcanvas() {
+  return running;
+}
+
 void runmainscreen(const std::string& picture) {
   MainScreen s;
   s.canvas.stepbegins = [&s] { beginstep(s); };
   s.canvas.stepends = [&s] { closestep(s); };
+  running = &s.canvas;
   drawmainscreen(s);
   if (!picture.empty()) openpicturefile(s, picture);
   runmainloop(s);
+  running = nullptr;
 }

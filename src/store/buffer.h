@@ -40,6 +40,8 @@ class Buffer {
   // top, and again from the top should the store move from a swap file to
   // memory. No history sees these writes: the store is new.
   static Buffer* create(unsigned long w, unsigned long h, const RowFill& rows);
+  // The store over `bytes`, or null (the bytes freed) when either is missing.
+  static Buffer* adopt(unsigned long w, unsigned long h, DiskBuffer* bytes);
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
 
@@ -58,6 +60,4 @@ class Buffer {
 
  private:
   Buffer(unsigned long w, unsigned long h, DiskBuffer* bytes);
-  // The store over `bytes`, or null (the bytes freed) when either is missing.
-  static Buffer* adopt(unsigned long w, unsigned long h, DiskBuffer* bytes);
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -34,14 +35,18 @@ constexpr uint64_t RESERVE_SHARE = 8;
 constexpr uint64_t RESERVE_MOST = uint64_t{1} << 30;
 
 constexpr uint32_t RECT = 1;
-constexpr uint32_t IMAGE = 2;
+// The share of the memory the machine has available that a history kept in
+// memory takes at most.
+constexpr uint64_t MEMORY_SHARE = 4;
+// The most stores the steps hold, leaving the swap file names to the
+// pictures.
+constexpr size_t HELD_MOST = 32;
 
 const char* const DROPPED = "!!NO ROOM - OLDEST UNDO STEPS DROPPED!!";
 const char* const LOST = "!!NO ROOM - NOTHING LEFT TO UNDO!!";
 const char* const DAMAGED = "!!UNDO FILE DAMAGED - NOTHING LEFT TO UNDO!!";
 
-// The head of each record: a rectangle of a store, its rows following, or a
-// whole store (`col` 1 when there is one), its bytes following.
+// The head of each record: a rectangle of the picture, its rows following.
 struct Record {
   uint32_t kind;
   uint32_t which;
@@ -51,11 +56,30 @@ struct Record {
   uint32_t height;
 };
 
-// The bytes of a record, its head included, given its head or the Image of
-// a store kept whole (a record of no bytes when there was no store).
-template <typename Head>
-uint64_t recordsize(const Head& r) {
+// The bytes of a record, its head included.
+uint64_t recordsize(const Record& r) {
   return sizeof(Record) + static_cast<uint64_t>(r.width) * r.height;
+}
+
+// The bytes of a store, and whether they are kept in memory.
+uint64_t storebytes(const Buffer* store) {
+  return store != nullptr ? static_cast<uint64_t>(store->width) * store->height : 0;
+}
+bool inmemorystore(const Buffer* store) {
+  return store != nullptr && store->diskbuffer->diskbuf[0] == '\0';
+}
+
+// The memory the machine has available, from /proc/meminfo; 0 when unknown.
+uint64_t memoryavailable() {
+  FILE* in = std::fopen("/proc/meminfo", "re");
+  if (in == nullptr) return 0;
+  char line[128];
+  unsigned long long kib = 0;
+  while (std::fgets(line, sizeof line, in) != nullptr) {
+    if (std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1) break;
+  }
+  std::fclose(in);
+  return static_cast<uint64_t>(kib) * 1024;
 }
 
 // Whether the rectangle of record `r` lies in a store of w x h, counted in
@@ -93,7 +117,7 @@ bool History::openfile() {
 }
 
 History::~History() {
-  if (recording_) discard();
+  clear();
   if (fd_ < 0) return;
   if (slot_ >= 0) historyfiles.give(slot_);
   close(fd_);
@@ -114,9 +138,50 @@ const char* History::notice() {
 }
 
 uint64_t History::footprint() const {
+  uint64_t held = storebytes(changedfrom_);
+  for (const Step& s : steps_) held += storebytes(s.store[0]) + storebytes(s.store[1]);
   struct stat st;
-  if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
-  return static_cast<uint64_t>(st.st_blocks) * 512;
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return held;
+  return held + static_cast<uint64_t>(st.st_blocks) * 512;
+}
+
+// The bytes of the history in memory: the file made there, and the stores
+// held that have no swap file.
+uint64_t History::inmemory() const {
+  uint64_t n = fd_ >= 0 && slot_ < 0 ? filesize_ : 0;
+  if (inmemorystore(changedfrom_)) n += storebytes(changedfrom_);
+  for (const Step& s : steps_) {
+    for (const Buffer* store : s.store) {
+      if (inmemorystore(store)) n += storebytes(store);
+    }
+  }
+  return n;
+}
+
+// Whether `n` more bytes in memory leave the history within its share of
+// the memory available, its own bytes counted as available.
+bool History::memoryfor(uint64_t n) const {
+  const uint64_t used = inmemory();
+  return used + n == 0 || used + n <= (memoryavailable() + used) / MEMORY_SHARE;
+}
+
+// Whether the stores the steps hold leave the pictures their names, the
+// file system of the current directory its eighth and the memory its share.
+bool History::heldroom() const {
+  size_t held = 0;
+  size_t ondisk = 0;
+  for (const Step& s : steps_) {
+    for (const Buffer* store : s.store) {
+      held += store != nullptr;
+      ondisk += store != nullptr && !inmemorystore(store);
+    }
+  }
+  if (held > HELD_MOST || !memoryfor(0)) return false;
+  struct statvfs fs;
+  if (ondisk == 0 || statvfs(".", &fs) != 0 || fs.f_blocks == 0) return true;
+  const uint64_t total = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
+  const uint64_t free = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
+  return free >= std::min<uint64_t>(total / RESERVE_SHARE, RESERVE_MOST);
 }
 
 // The file's bytes.
@@ -148,12 +213,15 @@ bool History::get(uint64_t at, uint8_t* bytes, size_t n) const {
   return true;
 }
 
-// Whether the file may grow to hold `n` bytes at `at` and leave an eighth of
-// its file system free (at most 1 GiB) for the pictures and everything else.
-// The memory that holds the history without a file tells no size.
+// Whether the file may take `n` bytes at `at` and leave an eighth of its
+// file system free (at most 1 GiB) for the pictures and everything else,
+// whether the bytes go past its end or into the holes of steps dropped. The
+// memory that holds the history without a file tells no size: there the
+// history keeps to its share of the memory available.
 bool History::roomfor(uint64_t at, size_t n) const {
+  if (fd_ >= 0 && slot_ < 0) return memoryfor(at + n > filesize_ ? at + n - filesize_ : 0);
   struct statvfs fs;
-  if (at + n <= filesize_ || fd_ < 0 || fstatvfs(fd_, &fs) != 0 || fs.f_blocks == 0) return true;
+  if (fd_ < 0 || fstatvfs(fd_, &fs) != 0 || fs.f_blocks == 0) return true;
   const uint64_t total = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
   const uint64_t free = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
   return free >= n + std::min<uint64_t>(total / RESERVE_SHARE, RESERVE_MOST);
@@ -196,9 +264,7 @@ void History::drop(size_t from, size_t to) {
       }
     };
     punch(s.begin, s.end - s.begin);
-    for (const Image& image : s.after) {
-      if (image.kept) punch(image.at, recordsize(image));
-    }
+    for (Buffer* store : s.store) delete store;
   }
   steps_.erase(steps_.begin() + static_cast<ptrdiff_t>(from),
                steps_.begin() + static_cast<ptrdiff_t>(to));
@@ -213,12 +279,7 @@ void History::drop(size_t from, size_t to) {
 // The file ends after the last byte still in use.
 void History::shrink() {
   uint64_t end = recording_ ? writeat_ : 0;
-  for (const Step& s : steps_) {
-    end = std::max(end, s.end);
-    for (const Image& image : s.after) {
-      if (image.kept) end = std::max(end, image.at + recordsize(image));
-    }
-  }
+  for (const Step& s : steps_) end = std::max(end, s.end);
   tail_ = end;
   if (fd_ >= 0 && end != filesize_ && ftruncate(fd_, static_cast<off_t>(end)) == 0) filesize_ = end;
 }
@@ -415,18 +476,49 @@ bool History::netnil() {
   return true;
 }
 
-bool History::writeimage(const uint8_t* bytes, bool present, uint32_t w, uint32_t h, int which,
-                         uint64_t& at, Image& image, const Step* busy) {
-  if (!present) w = h = 0;
-  const Record head{IMAGE, static_cast<uint32_t>(which), present ? 1u : 0u, 0, w, h};
-  image = {false, present, w, h, at};
-  if (!putroom(at, reinterpret_cast<const uint8_t*>(&head), sizeof head, busy) ||
-      !putroom(at + sizeof head, bytes, static_cast<size_t>(w) * h, busy)) {
-    return false;
+// Takes over the store destroyed during the step, as `store` (nullptr when
+// there was none); false when it cannot be had.
+bool History::take(Held& held, Buffer*& store) {
+  store = nullptr;
+  if (!held.released) return true;
+  store = Buffer::adopt(held.width, held.height, held.bytes);
+  held.bytes = nullptr;
+  return store != nullptr;
+}
+
+// A step that changed the selection alone: the selection it began with is
+// kept, unless an earlier change already keeps the one before it.
+void History::keepchange() {
+  if (changed_) return;
+  if (!take(held_[1], changedfrom_)) {
+    clear();
+    notice_ = LOST;
+    return;
   }
-  image.kept = true;
-  at += recordsize(head);
-  return true;
+  changed_ = true;
+}
+
+// A new step follows a change of the selection alone: the change stays in
+// the history before it.
+void History::commitchange() {
+  if (!changed_) return;
+  Step q;
+  q.begin = q.end = tail_;
+  q.quiet = true;
+  q.replaced[1] = true;
+  q.store[1] = changedfrom_;
+  steps_.push_back(q);
+  changed_ = false;
+  changedfrom_ = nullptr;
+}
+
+// Undo and redo start from the selection as the last step left it.
+void History::givebackchange(Buffer*& selection) {
+  if (!changed_) return;
+  delete selection;
+  selection = changedfrom_;
+  changed_ = false;
+  changedfrom_ = nullptr;
 }
 
 void History::end(Buffer* picture, Buffer* selection) {
@@ -439,6 +531,7 @@ void History::end(Buffer* picture, Buffer* selection) {
     changed[k] = held_[k].released || (!began_[k] && now[k] != nullptr);
   }
   if (!lost_ && !changed[0] && (!wrote_ || netnil())) {
+    if (changed[1]) keepchange();
     discard();
     return;
   }
@@ -446,12 +539,14 @@ void History::end(Buffer* picture, Buffer* selection) {
   flush();
   for (int k = 0; k < 2 && !lost_; k++) {
     if (!changed[k]) continue;
-    const Held& h = held_[k];
-    const uint8_t* bytes = h.bytes != nullptr ? h.bytes->data() : nullptr;
-    lost_ =
-        !writeimage(bytes, h.released, h.width, h.height, k, writeat_, current_.before[k], nullptr);
+    current_.replaced[k] = true;
+    lost_ = !take(held_[k], current_.store[k]);
   }
   if (lost_) {
+    for (Buffer*& store : current_.store) {
+      delete store;
+      store = nullptr;
+    }
     finish();
     clear();
     notice_ = LOST;
@@ -461,15 +556,19 @@ void History::end(Buffer* picture, Buffer* selection) {
   finish();
   // A new step drops those that could have been redone.
   const size_t redo = steps_.size();
+  commitchange();
   steps_.push_back(current_);
   tail_ = std::max(tail_, writeat_);
   drop(cursor_, redo);
   cursor_ = steps_.size();
+  while (!heldroom() && makeroom(&steps_.back())) {
+  }
 }
 
 void History::exact(int operation) {
   if (recording_) discard();
   drop(cursor_, steps_.size());
+  commitchange();
   Step s;
   s.begin = s.end = tail_;
   s.operation = operation;
@@ -479,27 +578,15 @@ void History::exact(int operation) {
 
 void History::clear() {
   if (recording_) discard();
-  steps_.clear();
+  drop(0, steps_.size());
   cursor_ = 0;
+  delete changedfrom_;
+  changedfrom_ = nullptr;
+  changed_ = false;
   shrink();
 }
 
 // Undo and redo.
-
-// The store's rows are read from the file as it is made; `ok` turns false
-// when they cannot be read, and `room` when the store cannot be had.
-Buffer* History::readimage(const Image& image, bool& ok, bool& room) const {
-  if (!image.present) return nullptr;
-  const uint64_t from = image.at + sizeof(Record);
-  const uint32_t w = image.width;
-  bool read = true;
-  Buffer* store = Buffer::create(w, image.height, [&](uint32_t first, uint32_t count, uint8_t* to) {
-    read = read && get(from + static_cast<uint64_t>(first) * w, to, static_cast<size_t>(count) * w);
-  });
-  if (!read) ok = false;
-  if (store == nullptr) room = false;
-  return store;
-}
 
 namespace {
 
@@ -527,26 +614,21 @@ uint64_t History::swapwindows(uint64_t from, uint64_t to, Buffer* picture) {
     if (window == nullptr) window.reset(new (std::nothrow) uint8_t[WINDOW]);
     if (window == nullptr || picture == nullptr || !get(at, window.get(), n)) return at;
     size_t used = 0;
-    uint64_t skip = 0;
     while (used + sizeof(Record) <= n) {
       Record r;
       memcpy(&r, window.get() + used, sizeof r);
-      if (r.kind == IMAGE) {
-        skip = recordsize(r);
-        break;
-      }
       if (used + recordsize(r) > n) break;
       if (!fits(r, picture->width, picture->height)) return at;
       used += static_cast<size_t>(recordsize(r));
     }
-    if (used == 0 && skip == 0) return at;
+    if (used == 0) return at;
     swapwindow(window.get(), used, picture);
     if (!put(at, window.get(), used)) {
       // The picture gets its bytes back, as they are in the file.
       swapwindow(window.get(), used, picture);
       return at;
     }
-    at += used + skip;
+    at += used;
   }
   return at;
 }
@@ -571,30 +653,11 @@ bool History::swaprecords(const Step& step, Buffer* picture) {
   return false;
 }
 
-// Puts the store kept in `image` in `slot`; else the notice of why not.
-const char* History::install(const Image& image, Buffer*& slot) const {
-  bool ok = true;
-  bool room = true;
-  Buffer* restored = readimage(image, ok, room);
-  if (!ok || !room) {
-    delete restored;
-    return ok ? LOST : DAMAGED;
-  }
-  delete slot;
-  slot = restored;
-  return nullptr;
-}
-
-// The store in `slot` is kept as the image after step `s`, at the file's end.
-bool History::keepafter(Step& s, int k, const Buffer* slot) {
-  const bool present = slot != nullptr;
-  uint64_t at = tail_;
-  if (!writeimage(present ? slot->data() : nullptr, present, present ? slot->width : 0,
-                  present ? slot->height : 0, k, at, s.after[k], &s)) {
-    return false;
-  }
-  tail_ = at;
-  return true;
+// Hands the stores the step replaced back and forth with the picture's and
+// the selection's.
+void History::swapstores(Step& s, Buffer*& picture, Buffer*& selection) {
+  if (s.replaced[0]) std::swap(picture, s.store[0]);
+  if (s.replaced[1]) std::swap(selection, s.store[1]);
 }
 
 // A step that cannot be read back, or whose records do not fit the
@@ -605,40 +668,35 @@ History::Outcome History::fail(const char* why) {
   return {};
 }
 
+// Undo goes back over the changes of the selection alone before the step,
+// redo over those after it: each meets the state the step left.
 History::Outcome History::undo(Buffer*& picture, Buffer*& selection) {
-  if (recording_ || cursor_ == 0) return {};
-  Step& s = steps_[cursor_ - 1];
-  cursor_--;
+  if (recording_) return {};
+  size_t real = cursor_;
+  while (real > 0 && steps_[real - 1].quiet) real--;
+  if (real == 0) return {};
+  givebackchange(selection);
+  for (; cursor_ > real; cursor_--) swapstores(steps_[cursor_ - 1], picture, selection);
+  Step& s = steps_[--cursor_];
   if (s.operation != 0) return {true, s.operation};
-  Buffer** slots[2] = {&picture, &selection};
-  bool redoable = true;
-  for (int k = 0; k < 2; k++) {
-    if (!s.before[k].kept) continue;
-    if (!s.after[k].kept && !keepafter(s, k, *slots[k])) redoable = false;
-    if (const char* why = install(s.before[k], *slots[k])) return fail(why);
-  }
-  if (!swaprecords(s, picture)) return fail(DAMAGED);
-  if (!redoable) {
-    drop(cursor_, steps_.size());
-    notice_ = DROPPED;
+  swapstores(s, picture, selection);
+  if (!swaprecords(s, picture)) {
+    swapstores(s, picture, selection);
+    return fail(DAMAGED);
   }
   return {true, 0};
 }
 
 History::Outcome History::redo(Buffer*& picture, Buffer*& selection) {
-  if (recording_ || cursor_ == steps_.size()) return {};
-  Step& s = steps_[cursor_];
-  cursor_++;
+  if (recording_) return {};
+  size_t real = cursor_;
+  while (real < steps_.size() && steps_[real].quiet) real++;
+  if (real == steps_.size()) return {};
+  givebackchange(selection);
+  for (; cursor_ < real; cursor_++) swapstores(steps_[cursor_], picture, selection);
+  Step& s = steps_[cursor_++];
   if (s.operation != 0) return {true, s.operation};
   if (!swaprecords(s, picture)) return fail(DAMAGED);
-  Buffer** slots[2] = {&picture, &selection};
-  for (int k = 0; k < 2; k++) {
-    if (!s.after[k].kept) continue;
-    if (const char* why = install(s.after[k], *slots[k])) {
-      // The step's records were swapped: they are swapped back.
-      swaprecords(s, picture);
-      return fail(why);
-    }
-  }
+  swapstores(s, picture, selection);
   return {true, 0};
 }

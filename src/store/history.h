@@ -15,17 +15,25 @@ class DiskBuffer;
 // While a step is recorded, the stores of the picture and the selection
 // report to the history: before the first write to a tile of 16 x 16 pixels
 // of the picture its old bytes are kept, and a store that the step destroys
-// is kept whole. Undo and redo swap the kept bytes with those of the picture,
-// so each gives back exactly the picture the other took away. A step whose
-// exact inverse is an operation of the caller keeps no bytes at all.
+// is taken over as it is, swap file and all. Undo and redo swap the kept
+// bytes with those of the picture and hand the stores back and forth, so
+// each gives back exactly the picture and selection the other took away. A
+// step whose exact inverse is an operation of the caller keeps no bytes.
+//
+// A change of the selection alone (a copy) is no step of its own and keeps
+// the steps that could be redone; the next undo or redo first gives the
+// selection back as the step left it, so that the caller's operations meet
+// exactly the state they left. Once a new step follows, the change stays in
+// the history between the two, undone with the step before it.
 //
 // The bytes live in one file of the current directory ("Pixra00.und" ...
 // "Pixra99.und"), made with the first step kept, locked like the swap files
 // and removed with them; the file grows and shrinks with the history.
-// Without the file they are kept in memory. When there is no room, or the
-// file system would keep less than an eighth of itself free, the oldest
-// steps are dropped first; a step that cannot be kept at all clears the
-// history, and the change itself goes on as if nothing were recorded. Every
+// Without the file they are kept in memory, and take at most a quarter of
+// the memory the machine has available. When there is no room, or the file
+// system would keep less than an eighth of itself free, the oldest steps are
+// dropped first; a step that cannot be kept at all clears the history, and
+// the change itself goes on as if nothing were recorded. Every
 // record read back is checked against the picture before any is applied: a
 // file that cannot be read, or was damaged by another process, ends the
 // history and leaves the picture as it was.
@@ -70,7 +78,8 @@ class History {
   const char* notice();
   size_t undoable() const { return cursor_; }
   size_t redoable() const { return steps_.size() - cursor_; }
-  // The bytes the history takes on the disk or in memory.
+  // The bytes the history takes on the disk or in memory, its file's and
+  // those of the stores it holds.
   uint64_t footprint() const;
 
   // Removes the live history files (for the ways out that skip
@@ -80,20 +89,17 @@ class History {
   static bool ishistoryfile(unsigned long dev, unsigned long ino);
 
  private:
-  // A whole store kept in the file: its record starts at `at`.
-  struct Image {
-    bool kept = false;
-    bool present = false;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint64_t at = 0;
-  };
   struct Step {
     uint64_t begin = 0;  // the step's records fill [begin, end) of the file
     uint64_t end = 0;
     int operation = 0;
-    Image before[2];  // the picture and the selection, when the step replaced them
-    Image after[2];   // written at the first undo
+    // A change of the selection alone, undone and redone with the next step
+    // that is none.
+    bool quiet = false;
+    // Whether the step replaced the picture and the selection, and the
+    // stores they had on the other side of the step.
+    bool replaced[2] = {};
+    Buffer* store[2] = {};
   };
   // A store destroyed during the step, taken over until the step ends.
   struct Held {
@@ -112,15 +118,18 @@ class History {
   bool append(const uint8_t* bytes, size_t n);
   bool flush();
   void capture(uint32_t col, uint32_t row, uint32_t w, uint32_t h);
-  bool writeimage(const uint8_t* bytes, bool present, uint32_t w, uint32_t h, int which,
-                  uint64_t& at, Image& image, const Step* busy);
-  Buffer* readimage(const Image& image, bool& ok, bool& room) const;
+  bool take(Held& held, Buffer*& store);
+  void keepchange();
+  void commitchange();
+  void givebackchange(Buffer*& selection);
+  static void swapstores(Step& s, Buffer*& picture, Buffer*& selection);
+  uint64_t inmemory() const;
+  bool memoryfor(uint64_t n) const;
+  bool heldroom() const;
   uint64_t swapwindows(uint64_t from, uint64_t to, Buffer* picture);
   static void swapwindow(uint8_t* window, size_t used, Buffer* picture);
   bool swaprecords(const Step& step, Buffer* picture);
-  const char* install(const Image& image, Buffer*& slot) const;
   Outcome fail(const char* why);
-  bool keepafter(Step& s, int k, const Buffer* slot);
   bool netnil();
   void detach();
   void finish();
@@ -135,6 +144,10 @@ class History {
   uint64_t tail_ = 0;  // one past the last byte of every step
   uint64_t filesize_ = 0;
   const char* notice_ = nullptr;
+  // The selection as the last step, undo or redo left it, while a change of
+  // the selection alone follows.
+  bool changed_ = false;
+  Buffer* changedfrom_ = nullptr;
 
   // The step being recorded.
   bool recording_ = false;

@@ -6,6 +6,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "app/mainscreen.h"
 #include "apptest.h"
 #include "platform/keyboard.h"
+#include "store/buffer.h"
 
 namespace {
 
@@ -136,6 +140,34 @@ TEST_F(UndoTest, TheTextToolTypesCtrlZAndTheUndoAfterEnterTakesTheWholeText) {
   finish();
 }
 
+// SWAP SEL is undone by running it again: a copy made since is given back
+// first, so the undo meets the selection the swap left. A cut redone gives
+// back its own selection, not one copied after its undo.
+TEST_F(UndoTest, UndoAndRedoMeetTheSelectionTheirStepLeft) {
+  choosetool(TOOL_LINE).move(60, 30).press().move(440, 400).release().idle(10);
+  saveas("line.bmp");
+  choosetool(TOOL_SELECT).move(100, 100).press().move(150, 130).release().idle(10);
+  item(EDITKEY, 1);  // SWAP SEL: the picture is the 51 x 31 copy
+  choosetool(TOOL_SELECT).move(55, 26).press().move(65, 36).release().idle(10);
+  backend.key(UNDO).idle(10);
+  saveas("undone.bmp");
+  backend.check([] { EXPECT_TRUE(contents("undone.bmp") == contents("line.bmp")); });
+  keys(UNDO, 1);
+  expect(250, 215, 15, "UNDO");
+
+  // The line's middle cut, a white corner copied, the cut undone and redone:
+  // the paste puts the line back.
+  keys(REDO, 1);
+  choosetool(TOOL_SELECT).move(240, 205).press(2).move(260, 225).release().idle(10);
+  choosetool(TOOL_SELECT).move(400, 40).press().move(410, 50).release().idle(10);
+  keys(UNDO, 1);
+  keys(REDO, 1);
+  choosetool(TOOL_PASTE).move(240, 205).press().release().idle(10);
+  saveas("pasted.bmp");
+  backend.check([] { EXPECT_TRUE(contents("pasted.bmp") == contents("line.bmp")); });
+  finish();
+}
+
 TEST_F(UndoTest, StepsAcrossChangesOfSizeGiveBackEachPictureWithItsSize) {
   dot(60, 60);
   saveas("a.bmp");
@@ -230,16 +262,84 @@ TEST_F(UndoTest, FillsOfAWindingCorridorAreUndoneAndRedoneWhole) {
   finish();
 }
 
+// The picture and the selection of the running program, as a check sees them.
+struct State {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> picture;
+  bool selected = false;
+  uint32_t selwidth = 0;
+  uint32_t selheight = 0;
+  std::vector<uint8_t> selection;
+  bool operator==(const State&) const = default;
+
+  static State now() {
+    const Canvas& c = *runningcanvas();
+    State st;
+    st.width = c.buffer->width;
+    st.height = c.buffer->height;
+    st.picture.assign(c.buffer->data(), c.buffer->data() + size_t{st.width} * st.height);
+    st.selected = c.selection != nullptr;
+    if (st.selected) {
+      st.selwidth = c.selection->width;
+      st.selheight = c.selection->height;
+      st.selection.assign(c.selection->data(),
+                          c.selection->data() + size_t{st.selwidth} * st.selheight);
+    }
+    return st;
+  }
+};
+
+// How an action is kept: by what it changes (a step when it changed the
+// picture), or as its operation (a step whenever the picture has pixels, or
+// whenever there is a selection to swap).
+enum class Kind { CHANGES, FLIP, SWAP };
+
+// The states a session went through: before and after each step, in order.
+struct Steps {
+  State last;
+  std::vector<State> before;
+  std::vector<State> after;
+
+  void follow(Kind kind) {
+    State st = State::now();
+    const bool step = kind == Kind::CHANGES ? st.width != last.width || st.height != last.height ||
+                                                  st.picture != last.picture
+                      : kind == Kind::FLIP ? last.width > 0 && last.height > 0
+                                           : last.selected;
+    if (step) {
+      before.push_back(last);
+      after.push_back(st);
+    }
+    last = std::move(st);
+  }
+  // The state after `k` undos from the end, or `k` redos from the start.
+  const State& undone(size_t k) const {
+    return before.empty() ? last : before[before.size() - std::min(k, before.size())];
+  }
+  const State& redone(size_t k) const {
+    return after.empty() ? last : after[std::min(k, after.size()) - 1];
+  }
+};
+
 // The user of the property test: tool uses with either button and commands
-// at random, on a picture kept at least 400 x 400 so that every press lands
-// on it; the size is followed for the handle and the stretch.
+// at random, the selection's among them (copies, cuts, pastes, SWAP SEL,
+// OVERLAY, and STRETCH and SHRINK of a picture that was the selection), each
+// followed by a look at the state. The sizes of the picture and the
+// selection are followed so that every press lands on the picture; NEW
+// keeps both.
 class RandomUser {
  public:
   RandomUser(HeadlessBackend& b, unsigned seed) : b_(b), rng_(seed) {}
 
+  // The states of a new session go to `steps`.
+  void session(std::shared_ptr<Steps> steps) { steps_ = std::move(steps); }
+
   void act() {
+    Kind kind = Kind::CHANGES;
     const int button = pick(1, 2);
-    switch (pick(0, 13)) {
+    const bool drawn = w_ > 0 && h_ > 0;
+    switch (drawn ? pick(0, 15) : pick(8, 11)) {
       case 0:
       case 1:
         stroke(pick(0, 3) == 0 ? TOOL_BRUSH
@@ -261,45 +361,63 @@ class RandomUser {
         tool(pick(0, 1) ? TOOL_FILL : TOOL_PATTERNFILL).click(x(), y(), button).idle(10);
         break;
       case 5:
-        stroke(TOOL_SELECT, button, 1);
+      case 6: {
+        // A copy or a cut of the rectangle between two pixels.
+        const int x0 = x();
+        const int y0 = y();
+        const int x1 = x();
+        const int y1 = y();
+        tool(TOOL_SELECT).move(x0, y0).press(button).move(x1, y1).release().idle(10);
+        sw_ = std::abs(x1 - x0) + 1;
+        sh_ = std::abs(y1 - y0) + 1;
         break;
-      case 6:
-        tool(TOOL_PASTE).move(x(), y()).press(button).move(x(), y()).release().idle(10);
-        break;
+      }
       case 7:
-        tool(TOOL_TEXT).click(x(), y(), button).idle(5);
-        b_.type("Ab").key(13).idle(10);
+        tool(TOOL_PASTE).move(x(), y()).press(button).move(x(), y()).release().idle(10);
         break;
       case 8:
         b_.click(pick(6, 43), pick(32, 189), button).idle(5);
         break;
       case 9:
-        menu(AppTest::IMAGEKEY, pick(1, 4));
+        // CLEAR ALL, or a flip or INVERT COL.
+        if (const int n = pick(1, 4); n == 1) {
+          menu(AppTest::IMAGEKEY, n);
+        } else {
+          menu(AppTest::IMAGEKEY, n);
+          kind = Kind::FLIP;
+        }
         break;
       case 10:
-        // OVERLAY, or SWAP SEL twice over, whose picture between is the selection.
-        if (pick(0, 1)) {
-          menu(AppTest::EDITKEY, 2);
+        if (pick(0, 1) != 0) {
+          menu(AppTest::EDITKEY, 2);  // OVERLAY
         } else {
-          menu(AppTest::EDITKEY, 1);
-          menu(AppTest::EDITKEY, 1);
+          menu(AppTest::EDITKEY, 1);  // SWAP SEL
+          kind = Kind::SWAP;
+          if (sw_ >= 0) {
+            std::swap(w_, sw_);
+            std::swap(h_, sh_);
+          }
         }
         break;
       case 11:
-        if (w_ <= 420 && h_ <= 420) {
+        if (w_ >= 1 && h_ >= 1 && w_ <= 600 && h_ <= 600 && (pick(0, 1) != 0 || w_ < 2 || h_ < 2)) {
           menu(AppTest::EDITKEY, 3);
           w_ *= 2;
           h_ *= 2;
-        } else if (w_ >= 800 && h_ >= 800) {
+        } else if (w_ >= 2 && h_ >= 2) {
           menu(AppTest::EDITKEY, 4);
           w_ /= 2;
           h_ /= 2;
         }
         break;
+      case 12:
+        tool(TOOL_TEXT).click(x(), y(), button).idle(5);
+        b_.type("Ab").key(13).idle(10);
+        break;
       default:
         if (w_ <= 570 && h_ <= 421) {
-          const int nw = pick(400, 560);
-          const int nh = pick(400, 421);
+          const int nw = pick(1, 560);
+          const int nh = pick(1, 421);
           b_.move(52 + w_, 23 + h_).idle(10).press().idle(10).move(52 + nw, 23 + nh).release();
           b_.idle(10).move(300, 300).idle(10);
           w_ = nw;
@@ -307,12 +425,14 @@ class RandomUser {
         }
         break;
     }
+    b_.check([steps = steps_, kind] { steps->follow(kind); });
   }
 
  private:
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-  int x() { return pick(52, 451); }
-  int y() { return pick(23, 422); }
+  // A pixel of the picture that the view shows.
+  int x() { return pick(52, 52 + std::min(w_, 570) - 1); }
+  int y() { return pick(23, 23 + std::min(h_, 421) - 1); }
   HeadlessBackend& tool(int n) { return AppTest::choosetool(b_, n); }
   void stroke(int n, int button, int moves) {
     tool(n).move(x(), y()).press(button);
@@ -328,24 +448,41 @@ class RandomUser {
 
   HeadlessBackend& b_;
   std::mt19937 rng_;
+  std::shared_ptr<Steps> steps_;
   int w_ = 400;
   int h_ = 400;
+  int sw_ = -1;  // no selection yet
+  int sh_ = -1;
 };
 
-TEST_F(UndoTest, ARandomSessionUndoneIsTheFirstPictureAndRedoneTheLast) {
+// After every undo the picture and the selection are those before the step
+// undone, after every redo those after the step redone; undone to the end,
+// the picture is the first, redone to the end the last.
+TEST_F(UndoTest, ARandomSessionMeetsEachStateAgainOnEveryUndoAndRedo) {
   constexpr int ACTIONS = 60;
-  for (const unsigned seed : {1u, 2u, 3u}) {
+  RandomUser user(backend, 1);
+  for (const unsigned seed : {1u, 2u, 3u, 4u}) {
     // Each session begins with NEW, with a history of its own.
     item(FILEKEY, 1);
     settle().key(27);
     saveas("first.bmp");
-    RandomUser user(backend, seed);
+    auto steps = std::make_shared<Steps>();
+    backend.check([steps] { steps->last = State::now(); });
+    user.session(steps);
     for (int i = 0; i < ACTIONS; ++i) user.act();
     saveas("last.bmp");
-    keys(UNDO, 2 * ACTIONS + 1);
+    for (size_t k = 1; k <= 2 * ACTIONS + 1; ++k) {
+      backend.key(UNDO).idle(5).check([steps, seed, k] {
+        EXPECT_TRUE(State::now() == steps->undone(k)) << seed << " undo " << k;
+      });
+    }
     settle().check([seed] { EXPECT_TRUE(statusis("NOTHING TO UNDO")) << seed; });
     saveas("undone.bmp");
-    keys(REDO, 2 * ACTIONS + 1);
+    for (size_t k = 1; k <= 2 * ACTIONS + 1; ++k) {
+      backend.key(REDO).idle(5).check([steps, seed, k] {
+        EXPECT_TRUE(State::now() == steps->redone(k)) << seed << " redo " << k;
+      });
+    }
     settle().check([seed] { EXPECT_TRUE(statusis("NOTHING TO REDO")) << seed; });
     saveas("redone.bmp");
     backend.check([seed] {

@@ -1,6 +1,8 @@
 #include "store/history.h"
 
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -135,6 +137,67 @@ TEST_F(HistoryTest, ADamagedRecordEndsTheHistoryAndLeavesThePictureAsItWas) {
     EXPECT_FALSE(history.undo(picture, selection).done);
     delete picture;
   }
+}
+
+// A small file system of its own, mounted over a directory of the current
+// one, which it is while it lives; unmounted at the end whatever happened.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const char* size) {
+    std::filesystem::create_directory("small");
+    if (mount("tmpfs", "small", "tmpfs", 0, size) != 0) return;
+    mounted_ = std::filesystem::absolute("small");
+    up_ = chdir("small") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_.empty()) return;
+    if (up_) (void)!chdir("..");
+    umount2(mounted_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool up() const { return up_; }
+
+ private:
+  std::string mounted_;
+  bool up_ = false;
+};
+
+// The history leaves an eighth of its file system free: when its steps would
+// take more, the oldest are dropped, with the notice, and the newest kept.
+TEST_F(HistoryTest, TheOldestStepsGiveWayToKeepAnEighthOfTheDiskFree) {
+  const SmallDisk disk("size=2m");
+  if (!disk.up()) GTEST_SKIP() << "no tmpfs here";
+  constexpr uint32_t SIDE = 256;
+  constexpr int STEPS = 40;
+  Buffer* picture = new Buffer(SIDE, SIDE);
+  Buffer* selection = nullptr;
+  {
+    History history;
+    bool dropped = false;
+    uint64_t leastfree = UINT64_MAX;
+    uint64_t total = 0;
+    for (int k = 1; k <= STEPS; k++) {
+      history.begin(picture, selection);
+      std::memset(picture->writablerows(0, SIDE), k, SIDE * SIDE);
+      history.end(picture, selection);
+      const char* notice = history.notice();
+      dropped = dropped || (notice != nullptr && std::strstr(notice, "DROPPED") != nullptr);
+      struct statvfs fs;
+      ASSERT_EQ(statvfs(".", &fs), 0);
+      total = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
+      leastfree = std::min(leastfree, static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize);
+    }
+    EXPECT_TRUE(dropped);
+    EXPECT_GE(leastfree, total / 8) << "of " << total << " bytes";
+    EXPECT_GE(history.undoable(), 5u);
+    EXPECT_LT(history.undoable(), static_cast<size_t>(STEPS));
+    // The newest steps are there: the last undo gives the picture of the one
+    // before.
+    ASSERT_TRUE(history.undo(picture, selection).done);
+    EXPECT_EQ(picture->get(0), STEPS - 1);
+  }
+  delete picture;
 }
 
 }  // namespace

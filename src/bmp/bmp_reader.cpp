@@ -122,10 +122,13 @@ BmpFile::~BmpFile() {
 }
 
 bool BmpFile::open(const char* filename) {
-  fd_ = ::open(filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) return false;
   struct stat status;
+  notregular_ = stat(filename, &status) == 0 && !S_ISREG(status.st_mode);
+  if (notregular_) return false;
+  fd_ = ::open(filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd_ < 0) return false;
   if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    notregular_ = true;
     close(fd_);
     fd_ = -1;
     return false;

@@ -11,9 +11,12 @@ class BmpFile {
   BmpFile(const BmpFile&) = delete;
   BmpFile& operator=(const BmpFile&) = delete;
 
-  // Opens a regular file; false when it cannot be opened (or is a directory,
-  // a device or a pipe).
+  // Opens a regular file; false when it cannot be opened, or is a
+  // directory, a device or a pipe, which notregular() then tells. Anything
+  // but a regular file is refused before it is opened, so that opening it
+  // has no effect of its own (a tape rewound, a pipe's writer woken).
   bool open(const char* filename);
+  bool notregular() const { return notregular_; }
   uint64_t size() const { return size_; }
   // Reads up to `length` bytes at `offset`; returns how many were there.
   size_t readat(uint64_t offset, uint8_t* to, size_t length) const;
@@ -21,6 +24,7 @@ class BmpFile {
  private:
   int fd_ = -1;
   uint64_t size_ = 0;
+  bool notregular_ = false;
 };
 
 // What a file's headers say, checked: a picture the reader can decode.

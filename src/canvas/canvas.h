@@ -20,7 +20,8 @@ struct Point {
 };
 
 // What loadbitmap found: no file to open, a picture read, a file that is no
-// picture the reader takes, and a picture with no room for its store.
+// picture the reader takes (also a directory, a device or a pipe), and a
+// picture with no room for its store.
 constexpr int LOAD_NOTFOUND = 0;
 constexpr int LOAD_DONE = 1;
 constexpr int LOAD_REFUSED = 2;

@@ -74,7 +74,7 @@ int Canvas::savebitmap(const char* filename) {
 // as they were.
 int Canvas::loadbitmap(const char* filename) {
   BmpFile file;
-  if (!file.open(filename)) return LOAD_NOTFOUND;
+  if (!file.open(filename)) return file.notregular() ? LOAD_REFUSED : LOAD_NOTFOUND;
   BmpInfo info;
   if (!readbmpinfo(file, info)) return LOAD_REFUSED;
   std::unique_ptr<Buffer> loaded(decodebmp(file, info, readprogress));

@@ -30,23 +30,41 @@ constexpr mode_t SETID = S_ISUID | S_ISGID;
 // what the file holds.
 constexpr off_t FIRST_RESERVE = 1 << 20;
 
+// The directory that holds `path`.
+std::string directoryof(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether a link or file of user `uid` in directory `dir` is one to follow
+// or write: anywhere but in a shared directory (world-writable with the
+// sticky bit, where anyone may make a file), only the user's own or those of
+// the directory's owner.
+bool trusted(const std::string& dir, uid_t uid) {
+  struct stat status;
+  if (stat(dir.c_str(), &status) != 0) return false;
+  const bool shared = (status.st_mode & S_ISVTX) != 0 && (status.st_mode & S_IWOTH) != 0;
+  return !shared || uid == geteuid() || uid == status.st_uid;
+}
+
 // The file a save through `target` writes: symbolic links are followed to
-// their end, also when the last one leads to no file yet. False for a loop
-// of links.
-bool followlinks(const char* target, std::string& path) {
+// their end, also when the last one leads to no file yet.
+WriteFailure followlinks(const char* target, std::string& path) {
   path = target;
   for (int links = 0; links <= MAX_LINKS; ++links) {
     struct stat status;
-    if (lstat(path.c_str(), &status) != 0) return errno != ELOOP;
-    if (!S_ISLNK(status.st_mode)) return true;
+    if (lstat(path.c_str(), &status) != 0)
+      return errno == ELOOP ? WriteFailure::LINK_LOOP : WriteFailure::NONE;
+    if (!S_ISLNK(status.st_mode)) return WriteFailure::NONE;
+    if (!trusted(directoryof(path), status.st_uid)) return WriteFailure::OTHERS_LINK;
     std::string next(PATH_MAX, '\0');
     const ssize_t length = readlink(path.c_str(), next.data(), next.size());
-    if (length <= 0 || static_cast<size_t>(length) >= next.size()) return false;
+    if (length <= 0 || static_cast<size_t>(length) >= next.size()) return WriteFailure::NOT_A_NAME;
     next.resize(static_cast<size_t>(length));
     const size_t slash = path.rfind('/');
     path = next[0] == '/' || slash == std::string::npos ? next : path.substr(0, slash + 1) + next;
   }
-  return false;
+  return WriteFailure::LINK_LOOP;
 }
 
 // Where the copy of a file written in place is kept when the working
@@ -142,10 +160,11 @@ bool ReplacingFile::open(const char* target) {
   given_ = target;
   // A swap file's name belongs to the program's stores: any copy of the
   // program may remove or truncate the file under it.
-  if (!followlinks(target, target_)) return fail(WriteFailure::LINK_LOOP);
+  const WriteFailure followed = followlinks(target, target_);
+  if (followed != WriteFailure::NONE) return fail(followed);
   if (isswapname(target) || isswapname(target_.c_str())) return fail(WriteFailure::SWAP_NAME);
   const size_t slash = target_.rfind('/');
-  dir_ = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
+  dir_ = directoryof(target_);
   name_ = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   if (name_.empty()) return fail(WriteFailure::NOT_A_NAME);
   block_ = new (std::nothrow) uint8_t[BLOCK];
@@ -176,8 +195,9 @@ bool ReplacingFile::opennew() {
 }
 
 // Only a regular file that the user may write is replaced; a FIFO, a device
-// or a socket never is. The decision is taken on the file opened, so that a
-// file put in its place meanwhile is not written.
+// or a socket never is, nor a file of another user in a shared directory.
+// The decision is taken on the file opened, so that a file put in its place
+// meanwhile is not written.
 bool ReplacingFile::openexisting(const struct stat& named) {
   if (!S_ISREG(named.st_mode)) return fail(WriteFailure::NOT_REGULAR);
   const int fd = ::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -190,6 +210,8 @@ bool ReplacingFile::openexisting(const struct stat& named) {
   } else if (DiskBuffer::isswapfile(old.st_dev, old.st_ino) ||
              History::ishistoryfile(old.st_dev, old.st_ino)) {
     refused = WriteFailure::SWAP_NAME;
+  } else if (!trusted(dir_, old.st_uid)) {
+    refused = WriteFailure::OTHERS_FILE;
   }
   if (refused != WriteFailure::NONE) {
     close(fd);

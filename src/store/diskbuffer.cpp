@@ -98,8 +98,8 @@ bool DiskBuffer::openswapfile(uint32_t size, uint32_t unit, const StoreFill& fil
     // The space is reserved at once, so that a full disk shows here and not
     // as a fault on the first touch of the mapping.
     void* map = nullptr;
-    bool ready = ftruncate(fd, 0) == 0;
-    if (ready && size > 0) {
+    bool ready = true;
+    if (size > 0) {
       ready = posix_fallocate(fd, 0, size) == 0;
       if (ready) {
         map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);

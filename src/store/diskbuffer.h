@@ -8,9 +8,10 @@
 // directory ("Pixra00.swp" ... "Pixra99.swp"), reached through a memory
 // mapping. When no swap file can be made the bytes are kept in memory.
 //
-// Each swap file is held with an advisory lock for the life of its store, so
-// a second copy of the program in the same directory skips the names in use
-// and reuses only files that no running program holds.
+// Each swap file is made exclusively, readable and writable by its owner
+// alone, and held with an advisory lock for the life of its store. A name
+// that any file holds already (another copy's, a crashed run's, another
+// user's) is skipped for the next one, and its file left as it is.
 class DiskBuffer {
  public:
   // A store that fits in neither a swap file nor memory ends the program

@@ -104,11 +104,6 @@ bool History::openfile() {
     if (historyfiles.taken(slot)) continue;
     const int fd = historyfiles.take(slot);
     if (fd < 0) continue;
-    if (ftruncate(fd, 0) != 0) {
-      historyfiles.give(slot);
-      close(fd);
-      break;
-    }
     fd_ = fd;
     slot_ = slot;
   }

@@ -8,17 +8,22 @@ namespace {
 
 constexpr int NAME_SIZE = 16;
 
-// The file is not touched before the lock is ours, so a file in use
-// elsewhere is never truncated.
+// Readable and writable by the owner alone, whatever the umask.
+constexpr mode_t PRIVATE = 0600;
+
+// The file is made anew, never taken over: a name held by any file (a live
+// one of another copy of the program, a stale one that a crashed run left
+// for its recovery, one that another user made in advance to read or change
+// the picture) is left as it is, and the caller goes on to the next number.
 int openlocked(const char* name, struct stat& held) {
-  const int fd = open(name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  const int fd = open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, PRIVATE);
   if (fd < 0) return -1;
-  // Between our open and our lock the last holder may have removed the file
-  // and another program made a new one under the name: a lock on the removed
-  // file would protect nothing, so the name must still lead to our file.
+  // Between our open and our lock the file may have been removed and
+  // another one made under the name: a lock on the removed file would
+  // protect nothing, so the name must still lead to our file.
   struct stat named;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &held) != 0 || lstat(name, &named) != 0 ||
-      held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+  if (fchmod(fd, PRIVATE) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &held) != 0 ||
+      lstat(name, &named) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
     close(fd);
     return -1;
   }

@@ -10,9 +10,10 @@
 // is, so that a save never lands on one. Plain fixed tables, since a signal
 // handler reads them.
 //
-// Each file is held with an advisory lock for as long as it is taken, so a
-// second copy of the program in the same directory skips the numbers in use
-// and reuses only files that no running program holds.
+// Each file is made exclusively, private to its owner, and held with an
+// advisory lock for as long as it is taken. A number whose name is held by
+// any file already is skipped: the file of another copy of the program, a
+// stale one of a crashed run, one made by another user.
 class LiveFiles {
  public:
   static constexpr int NAMES = 100;
@@ -24,8 +25,8 @@ class LiveFiles {
   LiveFiles& operator=(const LiveFiles&) = delete;
 
   bool taken(int number) const { return live_[number] != 0; }
-  // Opens the file of `number`, made when missing, and takes its lock; -1
-  // when another program holds it or it cannot be opened. The file is taken
+  // Makes the file of `number` and takes its lock; -1 when a file holds the
+  // name already or none can be made. The file is taken
   // from the moment it is ours, so that a signal that ends the program while
   // it is set up removes it too; until then the signals wait.
   int take(int number);

@@ -126,7 +126,7 @@ TEST_F(CommandLinePicture, ANameOpenRefusesGetsItsMessagesOverTheMainScreen) {
     const char* box;
   } cases[] = {
       {"gone.bmp", "!!ERROR - FILE NOT FOUND!!", "!!FILE NOT FOUND!!"},
-      {"folder.bmp", "!!ERROR - FILE NOT FOUND!!", "!!FILE NOT FOUND!!"},
+      {"folder.bmp", "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!"},
       {"junk.bmp", "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!"},
       {"notes.txt", "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!"},
   };

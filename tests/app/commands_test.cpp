@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,6 +30,10 @@ TEST_F(CommandsTest, OpenLoadsOnlyReadableBmpFilesAndReportsTheRest) {
   writepicture("pic.bmpx", 10, 10, [](int, int) { return 4; });
   writepicture("bmp", 10, 10, [](int, int) { return 4; });
   std::ofstream("junk.bmp") << "no picture here";
+  // A pipe, a device and a directory exist: they are refused, not missing.
+  ASSERT_EQ(mkfifo("pipe.bmp", 0644), 0);
+  ASSERT_EQ(symlink("/dev/null", "device.bmp"), 0);
+  std::filesystem::create_directory("folder.bmp");
   const struct {
     const char* name;
     const char* status;
@@ -35,6 +42,9 @@ TEST_F(CommandsTest, OpenLoadsOnlyReadableBmpFilesAndReportsTheRest) {
       {"pic.bmpx", "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!"},
       {"bmp", "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!"},
       {"junk.bmp", "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!"},
+      {"pipe.bmp", "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!"},
+      {"device.bmp", "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!"},
+      {"folder.bmp", "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!"},
       {"gone.bmp", "!!ERROR - FILE NOT FOUND!!", "!!FILE NOT FOUND!!"},
   };
   for (const auto& r : refused) {

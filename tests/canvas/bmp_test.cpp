@@ -168,7 +168,8 @@ TEST_F(BmpTest, MissingFileLeavesThePicture) {
   canvas.xbegin = 3;
   const std::vector<uint8_t> before = picture(canvas);
   EXPECT_EQ(canvas.loadbitmap("absent.bmp"), 0);
-  EXPECT_EQ(canvas.loadbitmap("."), 0);
+  // A directory is there, but no picture.
+  EXPECT_EQ(canvas.loadbitmap("."), LOAD_REFUSED);
   EXPECT_EQ(canvas.width, 30u);
   EXPECT_EQ(canvas.xbegin, 3u);
   EXPECT_EQ(picture(canvas), before);

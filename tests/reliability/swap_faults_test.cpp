@@ -237,9 +237,9 @@ TEST_F(SwapFaults, MoreThanAHundredLiveStoresNeverShareAName) {
   for (const int fd : {ready[0], done[1]}) close(fd);
 }
 
-// A run killed with its stores alive leaves their files; the next run takes
-// the names over, and removes them when it ends.
-TEST_F(SwapFaults, TheFilesOfAKilledRunAreReused) {
+// A run killed with its stores alive leaves their files; the next run
+// leaves them as they are, for their recovery, and takes other names.
+TEST_F(SwapFaults, TheFilesOfAKilledRunAreLeftAsTheyAre) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -256,11 +256,14 @@ TEST_F(SwapFaults, TheFilesOfAKilledRunAreReused) {
   ASSERT_FALSE(stale.empty());
   backend.check([&] {
     const auto now = swapstate(".");
-    EXPECT_EQ(now.size(), stale.size());
-    for (const auto& [name, state] : stale) EXPECT_EQ(now.count(name), 1u) << name;
+    EXPECT_GT(now.size(), stale.size());
+    for (const auto& [name, state] : stale) EXPECT_EQ(now.at(name), state) << name;
   });
   quit();
-  run();
+  EXPECT_EQ(pixramain(), 0);
+  EXPECT_TRUE(backend.finished());
+  EXPECT_EQ(swapstate("."), stale) << "only the run's own files are removed";
+  for (const auto& [name, state] : stale) fs::remove(name);
 }
 
 }  // namespace

@@ -139,11 +139,14 @@ TEST_F(DiskBufferTest, NameHeldByAnotherProgramIsSkipped) {
   for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
 }
 
-TEST_F(DiskBufferTest, StaleFileIsReused) {
+// A file that no program holds (a crashed run's, kept for its recovery) is
+// left as it is: the store takes the next name.
+TEST_F(DiskBufferTest, StaleFileIsLeftAsItIs) {
   writefile("Pixra00.swp", std::string(100, 'x'));
   DiskBuffer store(12);
-  EXPECT_STREQ(store.diskbuf, "Pixra00.swp");
-  EXPECT_EQ(contents("Pixra00.swp"), std::string(12, '\x0F'));
+  EXPECT_STREQ(store.diskbuf, "Pixra01.swp");
+  EXPECT_EQ(contents("Pixra00.swp"), std::string(100, 'x'));
+  EXPECT_EQ(contents("Pixra01.swp"), std::string(12, '\x0F'));
 }
 
 // Keeps the bytes in memory, works as a store and leaves no file behind.

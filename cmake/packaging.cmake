@@ -10,19 +10,29 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/invalid.brightloom.pixra.metainfo.xml
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
-# Manual pages are installed compressed, as the distribution keeps them.
+# The manual page and the changelog are installed compressed, as the
+# distribution keeps them; the copyright file, in Debian's machine-readable
+# form, names the licences of the program and of the fonts.
 find_program(PIXRA_GZIP gzip)
 if(PIXRA_GZIP)
   set(PIXRA_MANPAGE ${CMAKE_BINARY_DIR}/pixra.6.gz)
+  set(PIXRA_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
   add_custom_command(OUTPUT ${PIXRA_MANPAGE}
     COMMAND ${PIXRA_GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/data/pixra.6 > ${PIXRA_MANPAGE}
     DEPENDS ${CMAKE_SOURCE_DIR}/data/pixra.6
     COMMENT "Compressing the manual page")
-  add_custom_target(pixra_manpage ALL DEPENDS ${PIXRA_MANPAGE})
+  add_custom_command(OUTPUT ${PIXRA_CHANGELOG}
+    COMMAND ${PIXRA_GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/data/changelog > ${PIXRA_CHANGELOG}
+    DEPENDS ${CMAKE_SOURCE_DIR}/data/changelog
+    COMMENT "Compressing the changelog")
+  add_custom_target(pixra_manpage ALL DEPENDS ${PIXRA_MANPAGE} ${PIXRA_CHANGELOG})
 else()
   set(PIXRA_MANPAGE ${CMAKE_SOURCE_DIR}/data/pixra.6)
+  set(PIXRA_CHANGELOG ${CMAKE_SOURCE_DIR}/data/changelog)
 endif()
 install(FILES ${PIXRA_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PIXRA_CHANGELOG} ${CMAKE_SOURCE_DIR}/data/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME pixra)
 set(CPACK_PACKAGE_VENDOR "Brightloom Software Solutions")

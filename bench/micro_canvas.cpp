@@ -9,7 +9,7 @@
 #include "canvas/canvas.h"
 #include "inputs.h"
 #include "micro_support.h"
-#include "platform/pointer.h"
+#include "platform/frame.h"
 #include "store/buffer.h"
 
 namespace {
@@ -160,5 +160,25 @@ void PresentFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(PresentFrame)->Unit(benchmark::kMicrosecond);
+
+// The frame of the main screen's areas with the picture in colours of its
+// own and a menu open over the view.
+void PresentFrameTwoPalettes(benchmark::State& state) {
+  BenchPlatform platform;
+  Palette colors = VGA_PALETTE;
+  for (uint32_t& rgb : colors) rgb ^= 0xFFFFFF;
+  setpicturepalette(colors);
+  setpicturearea(PictureArea::VIEW, 52, 23, 622, 444);
+  setpicturearea(PictureArea::COLOR_CELLS, 5, 31, 44, 190);
+  setpicturearea(PictureArea::COLOR1, 11, 194, 18, 201, 1u << 0);
+  setpicturearea(PictureArea::COLOR2, 31, 194, 38, 201, 1u << 15);
+  const FrameCover menu(1, 22, 101, 22 + 20 * 7);
+  static uint32_t frame[640 * 480];
+  for (auto _ : state) {
+    composeframe(frame);
+    benchmark::DoNotOptimize(frame);
+  }
+}
+BENCHMARK(PresentFrameTwoPalettes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

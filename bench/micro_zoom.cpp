@@ -10,9 +10,9 @@
 #include "app/mainscreen_layout.h"
 #include "canvas/canvas.h"
 #include "micro_support.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "platform/pointer.h"
 #include "store/buffer.h"
 
 namespace {

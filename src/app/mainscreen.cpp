@@ -10,6 +10,7 @@
 #include "device/mouse.h"
 #include "device/pointers.h"
 #include "dialogs/filepaths.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "widgets/bevel.h"
 
@@ -98,6 +99,7 @@ void drawmainscreen(MainScreen& s) {
   s.statusbar.settext("POWER ON - POWERED BY BRIGHTLOOM", 0);
   s.statusbar.display(0);
   s.canvas.display();
+  setpicturearea(PictureArea::VIEW, s.canvas.left, s.canvas.top, s.canvas.right, s.canvas.bottom);
   s.scrollh = makescrollh(s.canvas);
   s.scrollv = makescrollv(s.canvas);
   s.scrollh->display();

@@ -7,6 +7,7 @@
 #include "device/mouse.h"
 #include "dialogs/filepaths.h"
 #include "platform/dirsearch.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/keyboard.h"
@@ -72,6 +73,9 @@ class FileChooser {
   bool candown() const { return start + ROWS < filenames.size(); }
 
   const int L, T, R, B, w, h;
+  // The box shows the VGA colours while it runs; the caller draws the view
+  // anew after it.
+  FrameCover cover;
   std::string str;
   std::vector<DirEntry> filenames;
   size_t start = 0;
@@ -95,6 +99,7 @@ FileChooser::FileChooser(int left, int top, const char* msg)
       B(top + 250),
       w(textwidth("A")),
       h(textheight("A")),
+      cover(L, T, R, B),
       str(listpattern(CURDIR)),
       uplevel("UP LEVEL", R - 90, T + 40, R - 10, T + 60),
       ok("OK", R - 90, T + 110, R - 10, T + 130),

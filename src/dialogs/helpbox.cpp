@@ -15,8 +15,7 @@ void showhelp(int x, int y, const char* msg) {
   if (x + tw + 5 > 639) x = 634 - tw;
   if (y + th + 5 > 479) y = 474 - th;
 
-  SaveArea area(imagesize(x, y, x + tw + 4, y + th + 4));
-  getimage(x, y, x + tw + 3, y + th + 3, area.data());
+  ScreenUnder area(x, y, x + tw + 3, y + th + 3);
   setcolor(14);
   setfillstyle(1, 1);
   bar(x, y, x + tw + 3, y + th + 3);
@@ -39,6 +38,6 @@ void showhelp(int x, int y, const char* msg) {
   }
 
   hidemouse();
-  putimage(x, y, area.data(), COPY_PUT);
+  area.restore();
   showmouse();
 }

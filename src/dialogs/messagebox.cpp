@@ -13,8 +13,7 @@ void showmessage(int left, int top, const char* msg) {
   const int h = 60;
 
   hidemouse();
-  SaveArea area(imagesize(left, top, left + w + 1, top + 101));
-  getimage(left, top, left + w, top + h, area.data());
+  ScreenUnder area(left, top, left + w, top + h);
   drawbutton(left, top + 21, left + w, top + h, 0);
   drawtextbutton(msg, left, top, left + w, top + 20, 3);
   TextButton ok("OK", left + w / 2 - 40, top + 30, left + w / 2 + 40, top + 50);
@@ -60,7 +59,7 @@ void showmessage(int left, int top, const char* msg) {
   }
 
   hidemouse();
-  putimage(left, top, area.data(), COPY_PUT);
+  area.restore();
   showmouse();
   for (int i = 0; i < hidden; ++i) hidemouse();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend.h"
+#include "frame.h"
 #include "input.h"
 #include "pointer.h"
 #include "screen.h"

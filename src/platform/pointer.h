@@ -19,10 +19,3 @@ void resetpointer();
 // The colour index that pointer pixel (col, row) of the shape gives over a
 // screen colour: (screen AND mask) XOR cursor on all four bits.
 int pointercolor(const uint16_t* shape, int col, int row, int screencolor);
-
-// Fills `rgb` (640 x 480) with the screen in the VGA palette and, when the
-// pointer is shown, the pointer at the mouse position.
-void composeframe(uint32_t* rgb);
-
-// The sixteen VGA colours as 0xRRGGBB.
-extern const uint32_t VGA_PALETTE[16];

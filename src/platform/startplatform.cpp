@@ -1,3 +1,4 @@
+#include "frame.h"
 #include "headless.h"
 #include "input.h"
 #include "pacing.h"
@@ -9,6 +10,7 @@ void startplatform(Backend* backend) {
   resetscreen();
   resetinput();
   resetpointer();
+  resetframe();
   resetrandom();
   resetpacing();
   setbackend(backend);

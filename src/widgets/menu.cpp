@@ -154,16 +154,15 @@ int Menu::domodal(int opt, int dx, int dy) {
   const int oldy = y;
   place(dx, dy);
 
-  SaveArea area(imagesize(x, y, x + WIDTH + 1, y + ITEM * num + 1));
   hidemouse();
-  getimage(x, y, x + WIDTH, y + ITEM * num, area.data());
+  ScreenUnder area(x, y, x + WIDTH, y + ITEM * num);
   animate(opt);
   display();
   showmouse();
 
   auto close = [&](int result) {
     hidemouse();
-    putimage(x, y, area.data(), COPY_PUT);
+    area.restore();
     showmouse();
     x = oldx;
     y = oldy;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "device/mouse.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/pointer.h"

@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "device/mouse.h"
-#include "platform/pointer.h"
+#include "platform/frame.h"
 #include "platform/screen.h"
 
 namespace fs = std::filesystem;

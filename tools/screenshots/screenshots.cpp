@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "app/program.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
-#include "platform/pointer.h"
 
 namespace {
 

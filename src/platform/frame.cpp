@@ -1,0 +1,206 @@
+#include "frame.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "input.h"
+#include "pointer.h"
+#include "screen.h"
+
+const Palette VGA_PALETTE = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// The areas and covers become, once per change, a run-length table of each
+// screen row: stretches that one colour table composes. A frame then looks
+// each pixel up once, as with a single palette; a mask of the screen looked
+// at beside each pixel would cost a second load for every pixel of every
+// frame.
+
+namespace {
+
+constexpr int AREAS = static_cast<int>(PictureArea::COUNT);
+
+// A rectangle clipped to the screen; empty when left > right.
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = -1;
+  int bottom = -1;
+};
+
+// A stretch [begin, end) of one row composed through table `table`: 0 the
+// VGA colours, 1 + k area k's.
+struct Run {
+  int16_t begin;
+  int16_t end;
+  uint8_t table;
+};
+
+struct Frame {
+  Palette picture = VGA_PALETTE;
+  std::array<Rect, AREAS> areas{};
+  std::array<uint16_t, AREAS> indexes{};
+  std::vector<std::pair<const FrameCover*, Rect>> covers;
+  bool stale = true;
+  std::array<Palette, 1 + AREAS> tables{};
+  std::vector<Run> runs;
+  std::array<size_t, SCREEN_HEIGHT + 1> rowstart{};
+};
+
+Frame state;
+
+Rect clipped(int left, int top, int right, int bottom) {
+  Rect r;
+  r.left = std::max(left, 0);
+  r.right = std::min(right, SCREEN_WIDTH - 1);
+  r.top = std::max(top, 0);
+  r.bottom = std::min(bottom, SCREEN_HEIGHT - 1);
+  return r;
+}
+
+bool onrow(const Rect& r, int y) {
+  return r.left <= r.right && r.top <= y && y <= r.bottom;
+}
+
+// A change of what the frame shows makes the next frame be presented; with
+// the picture in the VGA colours nothing the frame shows has changed.
+void changed() {
+  state.stale = true;
+  if (state.picture != VGA_PALETTE) ++videomemory().version;
+}
+
+void maketables() {
+  state.tables[0] = VGA_PALETTE;
+  for (int k = 0; k < AREAS; ++k) {
+    for (int i = 0; i < 16; ++i) {
+      const bool picture = (state.indexes[k] >> i & 1) != 0;
+      state.tables[1 + k][i] = picture ? state.picture[i] : VGA_PALETTE[i];
+    }
+  }
+}
+
+// Each row's table of every pixel, the later areas over the earlier and the
+// covers over them all, as runs.
+void makeruns() {
+  maketables();
+  state.runs.clear();
+  uint8_t table[SCREEN_WIDTH];
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    std::memset(table, 0, sizeof table);
+    for (int k = 0; k < AREAS; ++k) {
+      const Rect& r = state.areas[k];
+      if (onrow(r, y)) std::memset(table + r.left, 1 + k, r.right - r.left + 1);
+    }
+    for (const auto& [cover, r] : state.covers) {
+      if (onrow(r, y)) std::memset(table + r.left, 0, r.right - r.left + 1);
+    }
+    state.rowstart[y] = state.runs.size();
+    int begin = 0;
+    for (int x = 1; x <= SCREEN_WIDTH; ++x) {
+      if (x < SCREEN_WIDTH && table[x] == table[begin]) continue;
+      state.runs.push_back({static_cast<int16_t>(begin), static_cast<int16_t>(x), table[begin]});
+      begin = x;
+    }
+  }
+  state.rowstart[SCREEN_HEIGHT] = state.runs.size();
+  state.stale = false;
+}
+
+// One stretch of a row through `table`, which is copied so that the stores to
+// the frame cannot alias it. The indexes are read eight to a load and looked
+// up one by one: a loop of single bytes, which the compiler turns into vector
+// code that moves every byte through memory, takes about 1.3 times as long.
+void composerun(const uint8_t* in, uint32_t* out, int count, const Palette& table) {
+  const Palette colors = table;
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, in + x, sizeof eight);
+    for (int k = 0; k < 8; ++k) {
+      const int shift = std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k;
+      out[x + k] = colors[eight >> shift & 15];
+    }
+  }
+  for (; x < count; ++x) out[x] = colors[in[x] & 15];
+}
+
+void composepointer(uint32_t* rgb) {
+  const Screen& s = videomemory();
+  const Pointer& p = pointer();
+  if (!p.present || p.hidecount != 0 || p.shape == nullptr) return;
+  int mx = 0, my = 0;
+  latestmouse(mx, my);
+  const long long left = static_cast<long long>(mx) - p.hotx;
+  const long long top = static_cast<long long>(my) - p.hoty;
+  for (int row = 0; row < 16; ++row) {
+    const long long y = top + row;
+    if (y < 0 || y >= SCREEN_HEIGHT) continue;
+    for (int col = 0; col < 16; ++col) {
+      const long long x = left + col;
+      if (x < 0 || x >= SCREEN_WIDTH) continue;
+      rgb[y * SCREEN_WIDTH + x] = VGA_PALETTE[pointercolor(p.shape, col, row, s.pixels[y][x])];
+    }
+  }
+}
+
+}  // namespace
+
+void setpicturepalette(const Palette& colors) {
+  if (colors == state.picture) return;
+  state.picture = colors;
+  state.stale = true;
+  ++videomemory().version;
+}
+
+const Palette& picturepalette() {
+  return state.picture;
+}
+
+void setpicturearea(PictureArea area, int left, int top, int right, int bottom, uint16_t indexes) {
+  const auto k = static_cast<size_t>(area);
+  const Rect r = clipped(left, top, right, bottom);
+  Rect& old = state.areas[k];
+  if (r.left == old.left && r.top == old.top && r.right == old.right && r.bottom == old.bottom &&
+      indexes == state.indexes[k]) {
+    return;
+  }
+  old = r;
+  state.indexes[k] = indexes;
+  changed();
+}
+
+FrameCover::FrameCover(int left, int top, int right, int bottom) {
+  state.covers.emplace_back(this, clipped(left, top, right, bottom));
+  changed();
+}
+
+FrameCover::~FrameCover() {
+  std::erase_if(state.covers, [this](const auto& cover) { return cover.first == this; });
+  changed();
+}
+
+void composeframe(uint32_t* rgb) {
+  if (state.stale) makeruns();
+  const Screen& s = videomemory();
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    const uint8_t* in = s.pixels[y];
+    uint32_t* out = rgb + y * SCREEN_WIDTH;
+    for (size_t n = state.rowstart[y]; n < state.rowstart[y + 1]; ++n) {
+      const Run run = state.runs[n];
+      composerun(in + run.begin, out + run.begin, run.end - run.begin, state.tables[run.table]);
+    }
+  }
+  composepointer(rgb);
+}
+
+void resetframe() {
+  state.picture = VGA_PALETTE;
+  state.areas.fill(Rect{});
+  state.indexes.fill(0);
+  state.covers.clear();
+  state.stale = true;
+}

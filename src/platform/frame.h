@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The frame that the display shows: the video memory's colour indexes turned
+// into colours, with the mouse pointer over them. Two palettes compose it:
+// the picture's colours for the pixels that show the picture or its colours
+// (the areas below), the VGA colours for everything else, the pointer
+// included. Areas and covers are rectangles, so whatever draws inside them,
+// and however, is shown in the right palette.
+
+// Sixteen colours as 0xRRGGBB.
+using Palette = std::array<uint32_t, 16>;
+
+// The sixteen VGA colours.
+extern const Palette VGA_PALETTE;
+
+// The colours that the picture areas show; the VGA colours until set.
+void setpicturepalette(const Palette& colors);
+const Palette& picturepalette();
+
+// The places of the screen that show the picture or its colours.
+enum class PictureArea { VIEW, COLOR_CELLS, COLOR1, COLOR2, COUNT };
+
+// Area `area` is the rectangle from (left, top) to (right, bottom),
+// inclusive, in which the pixels of the indexes in `indexes` (bit i for
+// index i) show the picture's colours. A rectangle with no pixels takes the
+// area away.
+void setpicturearea(PictureArea area, int left, int top, int right, int bottom,
+                    uint16_t indexes = 0xFFFF);
+
+// While one lives, its rectangle shows the VGA colours over any picture area:
+// for a menu or a box drawn over the view. Covers nest; the last made is on top.
+class FrameCover {
+ public:
+  FrameCover(int left, int top, int right, int bottom);
+  ~FrameCover();
+  FrameCover(const FrameCover&) = delete;
+  FrameCover& operator=(const FrameCover&) = delete;
+};
+
+// Fills `rgb` (640 x 480) with the screen in its two palettes and, when the
+// pointer is shown, the pointer at the mouse position.
+void composeframe(uint32_t* rgb);
+
+// Back to the VGA colours with no area and no cover.
+void resetframe();

@@ -1,0 +1,115 @@
+#include <vector>
+
+#include "app/menus.h"
+#include "apptest.h"
+#include "platform/frame.h"
+
+namespace {
+
+// Each VGA colour's complement: a picture palette unlike the VGA one in every
+// colour.
+Palette complemented() {
+  Palette colors = VGA_PALETTE;
+  for (uint32_t& rgb : colors) rgb ^= 0xFFFFFF;
+  return colors;
+}
+
+// The frame as it would be presented now.
+std::vector<uint32_t> composed() {
+  std::vector<uint32_t> frame(SCREEN_WIDTH * SCREEN_HEIGHT);
+  composeframe(frame.data());
+  return frame;
+}
+
+// How many pixels of the rectangle (inclusive) do not show their index in
+// `palette`; only the indexes in `indexes` (bit i for index i) are looked at.
+int othercolors(const Palette& palette, int left, int top, int right, int bottom,
+                uint16_t indexes = 0xFFFF) {
+  const std::vector<uint32_t> frame = composed();
+  int count = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      const int index = getpixel(x, y);
+      if ((indexes >> index & 1) == 0) continue;
+      if (frame[y * SCREEN_WIDTH + x] != palette[index]) ++count;
+    }
+  }
+  return count;
+}
+
+class TwoPalettes : public AppTest {
+ protected:
+  const Palette picture = complemented();
+  // The pointer rests on the vertical scroll bar, away from every rectangle
+  // looked at.
+  void SetUp() override {
+    AppTest::SetUp();
+    backend.move(630, 300);
+  }
+};
+
+// The view, the colour box's cells and the digits of the current colours
+// show the picture's colours; the bars, the bevels and the grey around the
+// digits keep the VGA colours.
+TEST_F(TwoPalettes, ThePictureAndItsColoursShowThePicturePalette) {
+  setpicturepalette(picture);
+  settle().check([&] {
+    EXPECT_EQ(othercolors(picture, 52, 23, 622, 444), 0) << "the view";
+    EXPECT_EQ(othercolors(picture, 5, 31, 44, 190), 0) << "the colour cells";
+    EXPECT_EQ(othercolors(picture, 11, 194, 18, 201, 1u << 0), 0) << "digit 1, colour 0";
+    EXPECT_EQ(othercolors(picture, 31, 194, 38, 201, 1u << 15), 0) << "digit 2, colour 15";
+    EXPECT_EQ(othercolors(VGA_PALETTE, 11, 194, 18, 201, 0xFFFE), 0) << "around digit 1";
+    EXPECT_EQ(othercolors(VGA_PALETTE, 0, 0, 639, 22), 0) << "the top bar";
+    EXPECT_EQ(othercolors(VGA_PALETTE, 0, 445, 639, 479), 0) << "the scroll and status bars";
+    EXPECT_EQ(othercolors(VGA_PALETTE, 0, 211, 51, 444), 0) << "the tool bar";
+  });
+  quit();
+  run();
+}
+
+// A menu, a message box or the file chooser drawn over the view shows the
+// VGA colours while it is open, and the view its picture's colours again
+// once it has closed.
+TEST_F(TwoPalettes, BoxesOverTheViewKeepTheVgaColours) {
+  setpicturepalette(picture);
+  backend.key(FILEKEY);
+  settle().check([&] {
+    EXPECT_EQ(othercolors(VGA_PALETTE, 1, 22, 101, 22 + 20 * MENUS[MENU_FILE].count), 0);
+    EXPECT_EQ(othercolors(picture, 102, 23, 622, 444), 0);
+  });
+  backend.key(KEY_ESCAPE);
+  settle().check([&] { EXPECT_EQ(othercolors(picture, 52, 23, 622, 444), 0); });
+  command(FILEKEY, 'o');
+  settle().check([&] { EXPECT_EQ(othercolors(VGA_PALETTE, 150, 100, 450, 350), 0); });
+  backend.key(KEY_ESCAPE);
+  settle().check([&] { EXPECT_EQ(othercolors(picture, 52, 23, 622, 444), 0); });
+  open("missing.bmp");
+  settle().check([&] {
+    const char* const box = "!!FILE NOT FOUND!!";
+    EXPECT_TRUE(boxshows(240, 200, box));
+    EXPECT_EQ(othercolors(VGA_PALETTE, 240, 200, 340 + textwidth(box), 260), 0);
+  });
+  backend.key(KEY_ENTER);
+  settle().check([&] { EXPECT_EQ(othercolors(picture, 52, 23, 622, 444), 0); });
+  quit();
+  run();
+}
+
+// With the picture in the VGA colours, every pixel of the frame is its index
+// in the VGA colours, with a menu open and without.
+TEST_F(TwoPalettes, WithTheVgaPaletteEveryPixelIsItsVgaColour) {
+  // The screen around the pointer, which covers (630, 300) to (645, 315).
+  const auto allvga = [] {
+    EXPECT_EQ(othercolors(VGA_PALETTE, 0, 0, 639, 299), 0);
+    EXPECT_EQ(othercolors(VGA_PALETTE, 0, 300, 629, 315), 0);
+    EXPECT_EQ(othercolors(VGA_PALETTE, 0, 316, 639, 479), 0);
+  };
+  settle().check(allvga);
+  backend.key(FILEKEY);
+  settle().check(allvga);
+  backend.key(KEY_ESCAPE);
+  quit();
+  run();
+}
+
+}  // namespace

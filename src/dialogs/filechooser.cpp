@@ -145,9 +145,10 @@ std::string FileChooser::run() {
     } else {
       mb = mousepass();
     }
-    // While a button is held every pass acts on it; otherwise the pass
-    // waits for input.
-    if (con && mb == 0 && held == 0) restpasses(REST_UNTIL_INPUT);
+    // While a button is held every pass acts on it, and a key is answered
+    // by the next pass, which redraws the field before it rests; otherwise
+    // the pass waits for input.
+    if (con && mb == 0 && held == 0 && ch == 0) restpasses(REST_UNTIL_INPUT);
   }
   return str;
 }

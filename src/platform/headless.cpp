@@ -10,6 +10,7 @@
 // Time is simulated: sleeps advance the clock by their length, and a poll
 // that found nothing new the last time advances it by 1 ms, as the short wait
 // of a real backend does, so that frame pacing works during polling loops.
+// A rest advances it by the passes it takes.
 
 HeadlessBackend::HeadlessBackend(bool mouse) : mouse_(mouse) {}
 
@@ -61,6 +62,13 @@ HeadlessBackend& HeadlessBackend::check(std::function<void()> fn) {
   return *this;
 }
 
+HeadlessBackend& HeadlessBackend::look(std::function<void()> fn) {
+  steps_.push_back({Step::Look, 0, 0, 0, std::move(fn)});
+  if (!shown_) shown_ = std::make_unique<Screen>();
+  ++looks_;
+  return *this;
+}
+
 HeadlessBackend& HeadlessBackend::closewindow() {
   steps_.push_back({Step::Close, 0, 0, 0, {}});
   return *this;
@@ -92,18 +100,18 @@ void HeadlessBackend::pump(bool wantkey, bool idle) {
     sinceadvance_ = 0;
     return;
   }
-  if (!(wantkey ? keyqueued() : mousequeued())) {
-    advance(wantkey);
+  if (!(wantkey ? keyqueued() : mousequeued()) && advance(wantkey)) {
     sinceadvance_ = 0;
     return;
   }
   if (++sinceadvance_ >= polllimit_) {
     throw ScriptError("headless script has not advanced for " + std::to_string(sinceadvance_) +
-                      " polls: the program loops without taking the input it was given");
+                      " polls: the program loops without taking the input it was given, or"
+                      " without letting time pass before a look");
   }
 }
 
-void HeadlessBackend::advance(bool wantkey) {
+bool HeadlessBackend::advance(bool wantkey) {
   for (;;) {
     if (steps_.empty()) {
       throw ScriptError(std::string("headless script ran out while the program waits for input (") +
@@ -117,11 +125,11 @@ void HeadlessBackend::advance(bool wantkey) {
         x_ = step.a;
         y_ = step.b;
         queuemouse(x_, y_, buttons_);
-        return;
+        return true;
       case Step::Buttons:
         buttons_ = step.a;
         queuemouse(x_, y_, buttons_);
-        return;
+        return true;
       case Step::Tap:
         x_ = step.a;
         y_ = step.b;
@@ -129,16 +137,24 @@ void HeadlessBackend::advance(bool wantkey) {
         queuemouse(x_, y_, step.c);
         buttons_ = 0;
         queuemouse(x_, y_, buttons_);
-        return;
+        return true;
       case Step::Key:
         queuekey(step.a);
-        return;
+        return true;
       case Step::Idle:
         idleleft_ = step.a;
-        return;
+        return true;
       case Step::Check:
         step.fn();
-        if (steps_.empty()) return;
+        if (steps_.empty()) return true;
+        break;
+      case Step::Look:
+        if (!lookdue()) {
+          steps_.push_front(std::move(step));
+          return false;
+        }
+        lookatshown(step);
+        if (steps_.empty()) return true;
         break;
       case Step::Close:
         quitprogram(0);
@@ -147,7 +163,7 @@ void HeadlessBackend::advance(bool wantkey) {
       case Step::Wheel:
         queuewheel(step.a, step.b, static_cast<WheelModifier>(step.c));
         queuemouse(x_, y_, buttons_);
-        return;
+        return true;
     }
   }
 }
@@ -157,11 +173,50 @@ uint64_t HeadlessBackend::nowms() {
 }
 
 int HeadlessBackend::rest(int passes) {
-  const int passed = std::min(passes, idleleft_ / 2);
+  int passed = std::min(passes, idleleft_ / 2);
   idleleft_ -= 2 * passed;
-  polls_ += 2 * static_cast<uint64_t>(passed);
   now_ += PASS_MS * static_cast<uint64_t>(passed);
+  if (passed < passes && idleleft_ == 0 && !steps_.empty() && steps_.front().kind == Step::Look) {
+    passed += resttolook(passes - passed);
+  }
+  polls_ += 2 * static_cast<uint64_t>(passed);
   return passed;
+}
+
+// The user looks a frame's time after the look is reached, and a pass more,
+// as a rest's length is whole passes.
+bool HeadlessBackend::lookdue() {
+  if (!lookset_) {
+    lookset_ = true;
+    lookat_ = now_ + FRAME_MS + PASS_MS;
+  }
+  return now_ > lookat_;
+}
+
+// The user waits without input: the rest goes on until the look, and one
+// that lasts beyond it shows the user what was presented before it.
+int HeadlessBackend::resttolook(int passes) {
+  lookdue();
+  const uint64_t tolook = lookat_ > now_ ? lookat_ - now_ : 0;
+  const uint64_t span = PASS_MS * static_cast<uint64_t>(passes);
+  if (span <= tolook) {
+    now_ += span;
+    return passes;
+  }
+  const int passed = static_cast<int>((tolook + PASS_MS) / PASS_MS);
+  now_ += PASS_MS * static_cast<uint64_t>(passed);
+  const Step step = std::move(steps_.front());
+  steps_.pop_front();
+  lookatshown(step);
+  return passed;
+}
+
+void HeadlessBackend::lookatshown(const Step& step) {
+  lookset_ = false;
+  --looks_;
+  const auto frame = std::make_unique<Screen>(*shown_);
+  const DrawingTarget target(*frame);
+  step.fn();
 }
 
 void HeadlessBackend::sleepms(int ms) {
@@ -170,4 +225,5 @@ void HeadlessBackend::sleepms(int ms) {
 
 void HeadlessBackend::present(const uint32_t*) {
   ++presents_;
+  if (looks_ > 0) *shown_ = videomemory();
 }

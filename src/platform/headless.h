@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "backend.h"
+#include "screen.h"
 
 // Raised when a script cannot go on: it ran out while the program waits for
 // input, or the program polled a very large number of times without the
@@ -19,7 +21,8 @@ class ScriptError : public std::runtime_error {
 // A backend without a window, driven by a script of input steps. Each poll
 // that finds its queue empty (the key queue for key reads, the mouse queue
 // for mouse polls) advances the script by one step; checks run as soon as
-// they are reached. Time is simulated: it advances only by sleeps.
+// they are reached, looks once the program has let a frame's time go by.
+// Time is simulated: it advances only by sleeps, idle polls and rests.
 class HeadlessBackend : public Backend {
  public:
   explicit HeadlessBackend(bool mouse = true);
@@ -37,7 +40,13 @@ class HeadlessBackend : public Backend {
   HeadlessBackend& type(const char* text);           // one key per character
   HeadlessBackend& idle(int polls);                  // lets polls pass with no input
   HeadlessBackend& check(std::function<void()> fn);  // runs when the program gets here
-  HeadlessBackend& closewindow();                    // the window's close button
+  // The user gives no input until the answer to the input so far is seen,
+  // and looks at the window a frame's time (FRAME_MS) and a pass after the
+  // script got here, seeing what was presented last: `fn` runs with the
+  // graphics operations on that frame. A rest that would last beyond the
+  // look ends at it.
+  HeadlessBackend& look(std::function<void()> fn);
+  HeadlessBackend& closewindow();  // the window's close button
   // Wheel notches (vertical positive away from the user, horizontal to the
   // right) with the modifier key `modifier` (a WheelModifier) held.
   HeadlessBackend& wheel(int vertical, int horizontal = 0, int modifier = 0);
@@ -60,20 +69,28 @@ class HeadlessBackend : public Backend {
   uint64_t nowms() override;
   void sleepms(int ms) override;
   // A rest takes idle polls of the script, two for each pass (the key read
-  // and the mouse poll of a pass of the main loop), as far as they go.
+  // and the mouse poll of a pass of the main loop), as far as they go, and
+  // before a look the time until it.
   int rest(int passes) override;
   void present(const uint32_t* rgb) override;
   bool showsframes() const override { return false; }
 
  private:
   struct Step {
-    enum Kind { Move, Buttons, Tap, Key, Idle, Check, Close, Wheel } kind;
+    enum Kind { Move, Buttons, Tap, Key, Idle, Check, Close, Wheel, Look } kind;
     int a = 0;
     int b = 0;
     int c = 0;
     std::function<void()> fn;
   };
-  void advance(bool wantkey);
+  // Takes steps up to one that gives input; false when a look waits for
+  // its moment.
+  bool advance(bool wantkey);
+  // Whether the look at the head of the script is due; its moment is set
+  // when it is first asked.
+  bool lookdue();
+  int resttolook(int passes);
+  void lookatshown(const Step& step);
 
   bool mouse_;
   std::deque<Step> steps_;
@@ -87,6 +104,12 @@ class HeadlessBackend : public Backend {
   uint64_t presents_ = 0;
   uint64_t sinceadvance_ = 0;
   uint64_t polllimit_ = 5'000'000;
+  bool lookset_ = false;
+  uint64_t lookat_ = 0;
+  // The looks still in the script, and while there are any the frame last
+  // presented (a blank window before the first).
+  int looks_ = 0;
+  std::unique_ptr<Screen> shown_;
 };
 
 // Puts every run-wide state of the platform and device layers back to its

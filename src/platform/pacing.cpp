@@ -10,8 +10,6 @@
 
 namespace {
 
-// The shortest time between two presents: about 60 frames a second.
-constexpr uint64_t FRAME_MS = 16;
 // Pixel writes between two keep-alive checks during long drawing.
 constexpr int TICKS_PER_CHECK = 4096;
 // The longest single sleep of a delay, so the window keeps answering.

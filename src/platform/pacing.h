@@ -23,6 +23,9 @@ void delay(int ms);
 // counts its passes (the main loop's tips and resting pointer) sleeps through
 // those in which nothing is due and counts them as passes of this time each.
 constexpr int PASS_MS = 2;
+// The shortest time between two presents, about 60 frames a second, and so
+// the longest that the answer to an input waits to be seen.
+constexpr int FRAME_MS = 16;
 // As many passes as a rest may take: for loops that count none.
 constexpr int REST_UNTIL_INPUT = 1 << 30;
 

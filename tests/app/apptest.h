@@ -144,6 +144,15 @@ class AppTest : public ::testing::Test {
     return shows(left, top, left + w, top + 20,
                  [&] { drawtextbutton(msg, left, top, left + w, top + 20, 3); });
   }
+  // A tip (a tool's, a readout) at (x, y): blue with yellow text.
+  static bool tipshown(int x, int y, const char* text) {
+    return shows(x, y, x + textwidth(text) + 3, y + textheight(text) + 3, [&] {
+      setfillstyle(1, 1);
+      bar(x, y, x + textwidth(text) + 3, y + textheight(text) + 3);
+      setcolor(14);
+      outtextxy(x + 1, y + 1, text);
+    });
+  }
   // The digits of the colour box's indicator, in the colours they should have.
   static bool colorsare(int col1, int col2) {
     return shows(11, 194, 38, 201, [&] {

@@ -24,16 +24,6 @@ bool isopen(const MenuPlace& m) {
   return AppTest::menushown(m.x, 22, m.n, m.items);
 }
 
-// A tool tip at (x, y): blue with yellow text.
-bool tipshown(int x, int y, const char* text) {
-  return AppTest::shows(x, y, x + textwidth(text) + 3, y + textheight(text) + 3, [&] {
-    setfillstyle(1, 1);
-    bar(x, y, x + textwidth(text) + 3, y + textheight(text) + 3);
-    setcolor(14);
-    outtextxy(x + 1, y + 1, text);
-  });
-}
-
 TEST_F(MainLoopTest, HoveringAControlNamesItAndLeavingItSaysReady) {
   // Each highlight turns a pixel yellow: the frame inside a title or the
   // close button, the tool bar's top edge, the colour box's outer frame.

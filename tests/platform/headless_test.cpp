@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "device/mouse.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/pacing.h"
 #include "support/testsupport.h"
@@ -110,6 +111,26 @@ TEST(Headless, TimeAdvancesBySleepsAndIdlePolls) {
   EXPECT_EQ(getch(), 'x');
   EXPECT_GT(backend.nowms(), 250u) << "polls that found nothing wait a little";
   EXPECT_EQ(backend.remaining(), 0u);
+}
+
+// The user looks a frame's time and a pass after the script reached the look
+// and sees the frame presented last; a rest that would outlast the look ends
+// at it.
+TEST(Headless, ALookSeesTheFramePresentedLastAndEndsARestThatOutlastsIt) {
+  HeadlessBackend backend;
+  int seen = -1;
+  backend.look([&] { seen = getpixel(3, 3); }).key('x');
+  startplatform(&backend);
+  putpixel(3, 3, 4);
+  backend.present(nullptr);
+  putpixel(3, 3, 5);
+  EXPECT_EQ(backend.rest(5), 5) << "a rest that ends before the look";
+  EXPECT_EQ(seen, -1);
+  EXPECT_EQ(backend.rest(100), 5) << "the rest that goes on beyond the look";
+  EXPECT_EQ(backend.nowms(), static_cast<uint64_t>(FRAME_MS + 2 * PASS_MS));
+  EXPECT_EQ(seen, 4) << "the frame presented, not the one drawn since";
+  EXPECT_EQ(getpixel(3, 3), 5);
+  EXPECT_EQ(getch(), 'x');
 }
 
 }  // namespace

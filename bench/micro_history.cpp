@@ -46,7 +46,7 @@ void UndoRedoDot(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    h.begin(c.buffer, c.selection);
+    h.begin(c.buffer, c.selection, "STEP");
     dot(c, i++);
     h.end(c.buffer, c.selection);
     state.ResumeTiming();
@@ -72,7 +72,7 @@ void Whole(benchmark::State& state) {
       c.inverthoriz();
       h.exact(1);
     } else {
-      h.begin(c.buffer, c.selection);
+      h.begin(c.buffer, c.selection, "STEP");
       if (which == 0) {
         c.fill(100, 100, colour);
         colour = 15 - colour;
@@ -108,7 +108,7 @@ void Recorded(benchmark::State& state) {
   const bool record = state.range(0) == 1;
   int colour = 0;
   for (auto _ : state) {
-    if (record) h.begin(c.buffer, c.selection);
+    if (record) h.begin(c.buffer, c.selection, "STEP");
     switch (which) {
       case 0:
         c.fill(100, 100, colour);
@@ -162,7 +162,7 @@ void Strokes(benchmark::State& state) {
     for (int s = 0; s < 1000; s++) {
       c.xbegin = rng() % (LARGE - 600);
       c.ybegin = rng() % (LARGE - 450);
-      h.begin(c.buffer, c.selection);
+      h.begin(c.buffer, c.selection, "STEP");
       int x = 52 + static_cast<int>(rng() % 570);
       int y = 23 + static_cast<int>(rng() % 421);
       for (int k = 0; k < 10; k++) {

@@ -222,7 +222,7 @@ void runcommand(MainScreen& s, LoopState& st) {
   const MenuItem* found = menuitem(st.ch);
   if (found == nullptr) return;
   const MenuItem& item = *found;
-  if (item.kept == Kept::CHANGES) beginstep(s);
+  if (item.kept == Kept::CHANGES) beginstep(s, item.text);
   const Buffer* before = s.canvas.buffer;
   const uint32_t w = s.canvas.width;
   const uint32_t h = s.canvas.height;

@@ -10,17 +10,21 @@ namespace {
 template <typename Draw>
 void puton(MainScreen& s, LoopState& st, int id, const char* status, Draw draw) {
   s.statusbar.settext(status, 0);
+  st.hoverstatus = status;
   hidemouse();
   draw();
   st.checkbutton = id;
   showmouse();
 }
 
-// Takes a highlight off, "Ready" in the status bar; `draw` gives the plain
-// look back.
+// Takes a highlight off, "Ready" in the status bar in place of its text;
+// what a command chosen meanwhile said stays. `draw` gives the plain look
+// back.
 template <typename Draw>
 void takeoff(MainScreen& s, LoopState& st, Draw draw) {
-  s.statusbar.settext(LEFT_STATUS, 0);
+  if (st.hoverstatus != nullptr && s.statusbar.message1 == st.hoverstatus) {
+    s.statusbar.settext(LEFT_STATUS, 0);
+  }
   hidemouse();
   draw();
   st.checkbutton = CHECK_NONE;

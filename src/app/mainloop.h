@@ -36,6 +36,8 @@ struct LoopState {
   // Passes since the resting pointer last changed frame.
   uint32_t counter = 0;
   int checkbutton = CHECK_NONE;
+  // The status text the highlight put in the status bar.
+  const char* hoverstatus = nullptr;
   // The shape given to the mouse driver, and the one for over the picture,
   // which follows the current tool.
   const uint16_t* MousePtr = POINT1;
@@ -91,7 +93,9 @@ void runcommand(MainScreen& s, LoopState& st);
 // A step of the undo history around a tool's use or a resize; undo and redo
 // by their keys typed in this pass, which show the picture as it is then
 // (undo.cpp).
+// A step is named after the current tool, or by `name`.
 void beginstep(MainScreen& s);
+void beginstep(MainScreen& s, const char* name);
 void endstep(MainScreen& s);
 // The two halves of endstep: the step kept, and the history's notice, if it
 // has one, shown in the status bar.

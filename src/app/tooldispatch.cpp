@@ -96,7 +96,7 @@ void checkhandle(MainScreen& s, LoopState& st) {
   if (st.mb != 0 && s.canvas.isactivepoint(st.mx, st.my)) {
     const uint32_t w = s.canvas.width;
     const uint32_t h = s.canvas.height;
-    beginstep(s);
+    beginstep(s, "RESIZE");
     const bool resized = s.canvas.activeresize();
     // A resize to the size it had changes nothing and is no step.
     if (s.canvas.width == w && s.canvas.height == h) {

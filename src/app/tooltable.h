@@ -33,6 +33,8 @@ using ToolPress = void (*)(MainScreen& s, int x, int y, int mb, int col);
 // Everything the program knows of one tool.
 struct ToolInfo {
   Tool tool;
+  // Its name where the status bar says what undo and redo did.
+  const char* name;
   // The picture of its button, a file of the resource directory.
   const char* picture;
   // The tip that comes up while the pointer rests on its button.

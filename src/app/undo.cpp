@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
@@ -9,11 +10,18 @@
 
 namespace {
 
-// The status bar says what happened: the history's own message when steps
-// had to be dropped for lack of room, else `text`.
-void tell(MainScreen& s, const char* text) {
+// The status bar says what happened: `text`, and the history's own notice
+// after it when there is one (steps dropped for lack of room, a damaged
+// file); the notice alone when nothing was done.
+void tell(MainScreen& s, bool done, const std::string& text) {
   const char* notice = s.history.notice();
-  s.statusbar.settext(notice != nullptr ? notice : text, 0);
+  if (notice == nullptr) {
+    s.statusbar.settext(text.c_str(), 0);
+  } else if (!done) {
+    s.statusbar.settext(notice, 0);
+  } else {
+    s.statusbar.settext((text + " " + notice).c_str(), 0);
+  }
 }
 
 // Undoes or redoes a step and shows the picture as it is then. A picture of
@@ -28,13 +36,15 @@ void travel(MainScreen& s, bool forward) {
       forward ? s.history.redo(c.buffer, c.selection) : s.history.undo(c.buffer, c.selection);
   if (!done.done) {
     showmouse();
-    tell(s, forward ? "NOTHING TO REDO" : "NOTHING TO UNDO");
+    tell(s, false, forward ? "NOTHING TO REDO" : "NOTHING TO UNDO");
     return;
   }
   // A step kept as its operation is undone and redone by running it again.
+  const char* name = done.name;
   if (const MenuItem* item = menuitem(done.operation);
       item != nullptr && item->inverse != nullptr) {
     (c.*item->inverse)();
+    name = item->text;
   }
   c.width = c.buffer->width;
   c.height = c.buffer->height;
@@ -48,13 +58,20 @@ void travel(MainScreen& s, bool forward) {
     c.display();
   }
   showmouse();
-  tell(s, forward ? "REDO" : "UNDO");
+  std::string text = forward ? "REDO" : "UNDO";
+  if (name != nullptr) text = text + " " + name;
+  tell(s, true, text);
 }
 
 }  // namespace
 
 void beginstep(MainScreen& s) {
-  s.history.begin(s.canvas.buffer, s.canvas.selection);
+  const int tool = s.toolbar.getset();
+  beginstep(s, tool >= 0 && tool < TOOL_COUNT ? toolinfo(tool).name : nullptr);
+}
+
+void beginstep(MainScreen& s, const char* name) {
+  s.history.begin(s.canvas.buffer, s.canvas.selection, name);
 }
 
 void endstep(MainScreen& s) {

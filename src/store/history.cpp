@@ -44,6 +44,7 @@ constexpr size_t HELD_MOST = 32;
 
 const char* const DROPPED = "!!NO ROOM - OLDEST UNDO STEPS DROPPED!!";
 const char* const LOST = "!!NO ROOM - NOTHING LEFT TO UNDO!!";
+const char* const UNKEPT = "!!STEP NOT KEPT - NOTHING LEFT TO UNDO!!";
 const char* const DAMAGED = "!!UNDO FILE DAMAGED - NOTHING LEFT TO UNDO!!";
 
 // The head of each record: a rectangle of the picture, its rows following.
@@ -281,13 +282,15 @@ void History::shrink() {
 
 // Recording.
 
-void History::begin(Buffer* picture, Buffer* selection) {
+void History::begin(Buffer* picture, Buffer* selection, const char* name) {
   if (recording_) discard();
   recording_ = true;
   droppedinstep_ = false;
   lost_ = false;
+  lostwhy_ = LOST;
   wrote_ = false;
   current_ = Step();
+  current_.name = name;
   current_.begin = tail_;
   writeat_ = tail_;
   pendingused_ = 0;
@@ -395,6 +398,7 @@ void History::written(Buffer& store, uint32_t row, uint32_t first, uint32_t last
   if (&store != attached_[0] || row >= height_ || first > last || last >= width_) {
     // Only the picture is written in place; anything else cannot be undone.
     lost_ = true;
+    lostwhy_ = UNKEPT;
     return;
   }
   wrote_ = true;
@@ -522,7 +526,10 @@ void History::end(Buffer* picture, Buffer* selection) {
   bool changed[2];
   for (int k = 0; k < 2; k++) {
     // A store that left its place without being destroyed cannot be kept.
-    if (began_[k] && !held_[k].released && now[k] != attached_[k]) lost_ = true;
+    if (began_[k] && !held_[k].released && now[k] != attached_[k]) {
+      lost_ = true;
+      lostwhy_ = UNKEPT;
+    }
     changed[k] = held_[k].released || (!began_[k] && now[k] != nullptr);
   }
   if (!lost_ && !changed[0] && (!wrote_ || netnil())) {
@@ -544,7 +551,7 @@ void History::end(Buffer* picture, Buffer* selection) {
     }
     finish();
     clear();
-    notice_ = LOST;
+    notice_ = lostwhy_;
     return;
   }
   current_.end = writeat_;
@@ -679,7 +686,7 @@ History::Outcome History::undo(Buffer*& picture, Buffer*& selection) {
     swapstores(s, picture, selection);
     return fail(DAMAGED);
   }
-  return {true, 0};
+  return {true, 0, s.name};
 }
 
 History::Outcome History::redo(Buffer*& picture, Buffer*& selection) {
@@ -693,5 +700,5 @@ History::Outcome History::redo(Buffer*& picture, Buffer*& selection) {
   if (s.operation != 0) return {true, s.operation};
   if (!swaprecords(s, picture)) return fail(DAMAGED);
   swapstores(s, picture, selection);
-  return {true, 0};
+  return {true, 0, s.name};
 }

@@ -39,11 +39,13 @@ class DiskBuffer;
 // history and leaves the picture as it was.
 class History {
  public:
-  // What undo and redo did: whether there was a step, and the caller's
-  // operation to run for a step kept as one (0 for none).
+  // What undo and redo did: whether there was a step, the caller's
+  // operation to run for a step kept as one (0 for none), else the name the
+  // step was begun with.
   struct Outcome {
     bool done = false;
     int operation = 0;
+    const char* name = nullptr;
   };
 
   History();
@@ -51,10 +53,11 @@ class History {
   History(const History&) = delete;
   History& operator=(const History&) = delete;
 
-  // A step begins: the stores in place report their writes until the step
-  // ends. It is kept when the picture changed, given the stores in place at
-  // its end; discard drops it whatever it did.
-  void begin(Buffer* picture, Buffer* selection);
+  // A step named `name` (a text that lives as long as the program) begins:
+  // the stores in place report their writes until the step ends. It is kept
+  // when the picture changed, given the stores in place at its end; discard
+  // drops it whatever it did.
+  void begin(Buffer* picture, Buffer* selection, const char* name);
   void end(Buffer* picture, Buffer* selection);
   void discard();
   // A step whose exact inverse is the caller's `operation`, its own inverse.
@@ -93,6 +96,7 @@ class History {
     uint64_t begin = 0;  // the step's records fill [begin, end) of the file
     uint64_t end = 0;
     int operation = 0;
+    const char* name = nullptr;
     // A change of the selection alone, undone and redone with the next step
     // that is none.
     bool quiet = false;
@@ -153,6 +157,8 @@ class History {
   bool recording_ = false;
   bool droppedinstep_ = false;
   bool lost_ = false;
+  // Why the step is lost: no room, unless it did what no step can keep.
+  const char* lostwhy_ = nullptr;
   bool wrote_ = false;
   Step current_;
   Buffer* attached_[2] = {};

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -82,22 +83,22 @@ TEST_F(UndoTest, KeysUndoAndRedoOneStepEachAndANewStepDropsTheRedo) {
   backend.key(REDO);
   expect(100, 100, 15, "NOTHING TO REDO");
   dot(100, 100).key(UNDO);
-  expect(100, 100, 15, "UNDO");
+  expect(100, 100, 15, "UNDO PENCIL");
   backend.key(REDO);
-  expect(100, 100, 0, "REDO");
+  expect(100, 100, 0, "REDO PENCIL");
   backend.key(REDO);
   expect(100, 100, 0, "NOTHING TO REDO");
   // Alt+P and Alt+[ give the same codes as extended keys, and are no undo.
   backend.key(UNDO).idle(5).extkey(REDO).extkey(UNDO);
-  expect(100, 100, 15, "UNDO");
+  expect(100, 100, 15, "UNDO PENCIL");
   backend.key(REDO);
   // Choosing a tool or a colour and scrolling are no steps.
   choosetool(TOOL_FILL).click(10, 80).click(300, 470).idle(10).key(UNDO);
-  expect(100, 100, 15, "UNDO");
+  expect(100, 100, 15, "UNDO PENCIL");
   dot(200, 200).key(REDO);
   expect(100, 100, 15, "NOTHING TO REDO");
   backend.key(UNDO);
-  expect(200, 200, 15, "UNDO");
+  expect(200, 200, 15, "UNDO PENCIL");
   backend.key(UNDO);
   expect(200, 200, 15, "NOTHING TO UNDO");
   finish();
@@ -108,7 +109,7 @@ TEST_F(UndoTest, KeysUndoAndRedoOneStepEachAndANewStepDropsTheRedo) {
 TEST_F(UndoTest, ASelectionCopiedIsNoStepAndACutIsOneWithItsSelection) {
   dot(60, 60).key(UNDO).idle(5);
   choosetool(TOOL_SELECT).move(52, 23).press().move(90, 90).release().idle(10).key(REDO);
-  expect(60, 60, 0, "REDO");
+  expect(60, 60, 0, "REDO PENCIL");
   // The dot copied, then cut on its own and pasted elsewhere: undone, the
   // paste goes and then the cut, whose selection (the copy) comes back.
   choosetool(TOOL_SELECT).move(52, 23).press().move(90, 90).release().idle(10);
@@ -116,7 +117,7 @@ TEST_F(UndoTest, ASelectionCopiedIsNoStepAndACutIsOneWithItsSelection) {
   choosetool(TOOL_PASTE).move(300, 300).press().release().idle(10);
   expect(305, 305, 0, "READY");
   keys(UNDO, 2);
-  expect(60, 60, 0, "UNDO");
+  expect(60, 60, 0, "UNDO CUT");
   choosetool(TOOL_PASTE).move(200, 200).press().release().idle(10);
   expect(208, 237, 0, "READY");
   finish();
@@ -133,7 +134,7 @@ TEST_F(UndoTest, TheTextToolTypesCtrlZAndTheUndoAfterEnterTakesTheWholeText) {
     EXPECT_GT(count(132, 100, 139, 107, 0), 0);
   });
   backend.key(UNDO);
-  expect(100, 100, 15, "UNDO");
+  expect(100, 100, 15, "UNDO TEXT");
   backend.check([] { EXPECT_EQ(count(90, 90, 160, 120, 0), 0); });
   backend.key(UNDO);
   expect(100, 100, 15, "NOTHING TO UNDO");
@@ -153,7 +154,7 @@ TEST_F(UndoTest, UndoAndRedoMeetTheSelectionTheirStepLeft) {
   saveas("undone.bmp");
   backend.check([] { EXPECT_TRUE(contents("undone.bmp") == contents("line.bmp")); });
   keys(UNDO, 1);
-  expect(250, 215, 15, "UNDO");
+  expect(250, 215, 15, "UNDO LINE");
 
   // The line's middle cut, a white corner copied, the cut undone and redone:
   // the paste puts the line back.
@@ -193,6 +194,36 @@ TEST_F(UndoTest, StepsAcrossChangesOfSizeGiveBackEachPictureWithItsSize) {
   finish();
 }
 
+// Undo and redo name the step they undid or redid: the tool's name, the
+// menu item's, or RESIZE for the handle.
+TEST_F(UndoTest, UndoAndRedoNameTheirStep) {
+  struct Case {
+    const char* undo;
+    const char* redo;
+    std::function<void()> step;
+  };
+  const Case CASES[] = {
+      {"UNDO FILL", "REDO FILL", [this] { choosetool(TOOL_FILL).click(200, 200).idle(10); }},
+      {"UNDO LINE", "REDO LINE",
+       [this] { choosetool(TOOL_LINE).move(60, 60).press(2).move(90, 80).release().idle(10); }},
+      {"UNDO STRETCH", "REDO STRETCH", [this] { item(EDITKEY, 3); }},
+      {"UNDO SHRINK", "REDO SHRINK", [this] { item(EDITKEY, 4); }},
+      {"UNDO FLIP VERT", "REDO FLIP VERT", [this] { item(IMAGEKEY, 3); }},
+      {"UNDO SWAP SEL", "REDO SWAP SEL",
+       [this] {
+         choosetool(TOOL_SELECT).move(60, 60).press().move(70, 70).release().idle(10);
+         item(EDITKEY, 1);
+       }},
+      {"UNDO RESIZE", "REDO RESIZE", [this] { resize(11, 11, 300, 200); }},
+  };
+  for (const Case& c : CASES) {
+    c.step();
+    backend.key(UNDO).idle(10).check([&c] { EXPECT_TRUE(statusis(c.undo)) << c.undo; });
+    backend.key(REDO).idle(10).check([&c] { EXPECT_TRUE(statusis(c.redo)) << c.redo; });
+  }
+  finish();
+}
+
 // A picture resized to one pixel and shrunk to none comes back each time.
 TEST_F(UndoTest, APictureShrunkToNothingComesBack) {
   dot(52, 23).idle(10);
@@ -206,10 +237,10 @@ TEST_F(UndoTest, APictureShrunkToNothingComesBack) {
     EXPECT_EQ(getpixel(53, 24), 14) << "the handle of 1 x 1";
   });
   backend.key(UNDO);
-  expect(100, 100, 0, "UNDO");
+  expect(100, 100, 0, "UNDO RESIZE");
   backend.check([] { EXPECT_EQ(getpixel(452, 423), 14) << "the handle of 400 x 400"; });
   keys(REDO, 2);
-  expect(52, 23, 14, "REDO");
+  expect(52, 23, 14, "REDO SHRINK");
   finish();
 }
 
@@ -218,14 +249,14 @@ TEST_F(UndoTest, SaveKeepsTheHistoryAndNewAndOpenStartANewOne) {
   writepicture("red.bmp", 50, 50, [](int, int) { return 4; });
   dot(60, 60);
   item(FILEKEY, 3).idle(10).key(UNDO);
-  expect(60, 60, 15, "UNDO");
+  expect(60, 60, 15, "UNDO PENCIL");
   backend.key(REDO).idle(5);
   item(FILEKEY, 1);
   backend.key(27).idle(10).key(UNDO);
   expect(60, 60, 15, "NOTHING TO UNDO");
   dot(60, 60);
   item(FILEKEY, 2).key(27).idle(10).key(UNDO);  // a cancelled OPEN
-  expect(60, 60, 15, "UNDO");
+  expect(60, 60, 15, "UNDO PENCIL");
   backend.key(REDO).idle(5);
   item(FILEKEY, 2);
   choose("red.bmp").idle(10).key(UNDO);
@@ -502,9 +533,9 @@ TEST_F(UndoTest, ADirectoryThatTakesNoFileKeepsTheHistoryInMemory) {
   dot(100, 100);
   item(IMAGEKEY, 1);  // CLEAR ALL
   keys(UNDO, 2);
-  expect(100, 100, 15, "UNDO");
+  expect(100, 100, 15, "UNDO PENCIL");
   keys(REDO, 1);
-  expect(100, 100, 0, "REDO");
+  expect(100, 100, 0, "REDO PENCIL");
   backend.check([] { EXPECT_TRUE(fs::is_empty(".")); });
   finish();
 }
@@ -524,7 +555,7 @@ TEST_F(UndoTest, ADiskThatRunsShortDropsTheOldestStepsAndThenKeepsNoneButTheChan
   auto last = std::make_shared<int>(8);
   for (int k = 1; k <= 8; ++k) {
     backend.key(UNDO).idle(5).check([last] {
-      if (statusis("UNDO")) {
+      if (statusis("UNDO FILL")) {
         EXPECT_EQ(getpixel(200, 200), --*last);
       } else {
         EXPECT_TRUE(statusis("NOTHING TO UNDO"));
@@ -555,6 +586,25 @@ TEST_F(UndoTest, ADiskThatRunsShortDropsTheOldestStepsAndThenKeepsNoneButTheChan
   backend.key(REDO);
   expect(200, 200, 0, "NOTHING TO REDO");
   backend.check([] { fs::remove("filler"); });
+  finish();
+}
+
+// A notice of steps dropped after a command chosen with the mouse stays
+// when the pointer leaves the menu's title.
+TEST_F(UndoTest, ANoticeAfterACommandChosenWithTheMouseStays) {
+  fs::create_directory("small");
+  if (mount("tmpfs", "small", "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no tmpfs here";
+  mounted = fs::absolute("small");
+  ASSERT_EQ(chdir("small"), 0);
+  choosetool(TOOL_FILL);
+  for (int c = 1; c <= 8; ++c) swatch(c).click(200, 200).idle(10);
+  // CLEAR ALL from the IMAGE menu, by its title and its first item.
+  backend.move(150, 10).idle(10).click(150, 10).idle(10).click(150, 32).idle(10);
+  backend.move(300, 300).idle(20);
+  settle().check([] {
+    EXPECT_EQ(getpixel(200, 200), 15);
+    EXPECT_TRUE(statusis("!!NO ROOM - OLDEST UNDO STEPS DROPPED!!"));
+  });
   finish();
 }
 

@@ -27,13 +27,13 @@ TEST_F(HistoryTest, WritesInPlaceAreUndoneAndRedoneAndNetNothingIsNoStep) {
   Buffer* selection = nullptr;
   {
     History history;
-    history.begin(picture, selection);
+    history.begin(picture, selection, "STEP");
     picture->set(41, 3);
     picture->writable(20, 5, 30)[30] = 4;
     history.end(picture, selection);
     EXPECT_TRUE(std::filesystem::exists("Pixra00.und"));
 
-    history.begin(picture, selection);
+    history.begin(picture, selection, "STEP");
     picture->set(100, 7);
     picture->set(100, 15);
     history.end(picture, selection);
@@ -59,7 +59,7 @@ TEST_F(HistoryTest, AReplacedStoreComesBackWithItsSize) {
   Buffer* selection = nullptr;
   picture->set(5, 2);
   History history;
-  history.begin(picture, selection);
+  history.begin(picture, selection, "STEP");
   Buffer* larger = new Buffer(50, 60);
   larger->set(7, 9);
   delete picture;
@@ -104,7 +104,7 @@ TEST_F(HistoryTest, ADamagedRecordEndsTheHistoryAndLeavesThePictureAsItWas) {
     Buffer* picture = new Buffer(3000, 3000);
     Buffer* selection = nullptr;
     History history;
-    history.begin(picture, selection);
+    history.begin(picture, selection, "STEP");
     std::memset(picture->writablerows(0, 3000), 4, 3000u * 3000u);
     history.end(picture, selection);
     if (c.redo) {

@@ -178,7 +178,7 @@ TEST_F(HistoryTest, TheOldestStepsGiveWayToKeepAnEighthOfTheDiskFree) {
     uint64_t leastfree = UINT64_MAX;
     uint64_t total = 0;
     for (int k = 1; k <= STEPS; k++) {
-      history.begin(picture, selection);
+      history.begin(picture, selection, "STEP");
       std::memset(picture->writablerows(0, SIDE), k, SIDE * SIDE);
       history.end(picture, selection);
       const char* notice = history.notice();

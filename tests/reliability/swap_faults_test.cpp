@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/apptest.h"
+#include "support/child.h"
 
 namespace fs = std::filesystem;
 
@@ -51,42 +52,39 @@ void require(bool ok, const char* what) {
 class OtherProgram {
  public:
   OtherProgram() {
-    if (pipe(ready_) != 0 || pipe(goon_) != 0) return;
+    if (!ready_.ok() || !goon_.ok()) return;
     pid_ = fork();
-    if (pid_ != 0) return;
+    if (pid_ != 0) {
+      guard_ = std::make_unique<ChildGuard>(pid_);
+      ready_.reader();
+      goon_.writer();
+      return;
+    }
+    ready_.writer();
+    goon_.reader();
     HeadlessBackend b;
     startplatform(&b);
     b.key(' ').idle(10);
     AppTest::choosetool(b, TOOL_PENCIL).click(60, 60).idle(10);
     AppTest::choosetool(b, TOOL_SELECT).move(52, 23).press().move(80, 80).release().idle(10);
     b.check([this] {
-      require(write(ready_[1], "r", 1) == 1, "the test is told");
-      char any;
-      require(read(goon_[0], &any, 1) == 1, "the test lets it go on");
+      require(ready_.send(), "the test is told");
+      require(goon_.receive(), "the test lets it go on");
       require(getpixel(60, 60) == 0, "its picture is as it was");
     });
     b.key(AppTest::FILEKEY).idle(10).key('e');
     std::_Exit(pixramain() == 0 && swapfiles().size() == 0 ? 0 : 4);
   }
-  ~OtherProgram() {
-    for (const int fd : {ready_[0], ready_[1], goon_[0], goon_[1]}) close(fd);
-  }
 
-  bool waitready() {
-    char any;
-    return pid_ > 0 && read(ready_[0], &any, 1) == 1;
-  }
-  int finish() {
-    if (write(goon_[1], "g", 1) != 1) return -1;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    return status;
-  }
+  bool waitready() { return pid_ > 0 && ready_.receive(); }
+  int finish() { return pid_ > 0 && goon_.send() ? guard_->wait() : -1; }
 
  private:
-  int ready_[2] = {-1, -1};
-  int goon_[2] = {-1, -1};
+  TestPipe ready_;
+  TestPipe goon_;
   pid_t pid_ = -1;
+  // A test that fails before it lets the program go on ends it.
+  std::unique_ptr<ChildGuard> guard_;
 };
 
 class SwapFaults : public AppTest {
@@ -180,24 +178,24 @@ TEST_F(SwapFaults, TwoProgramsInOneDirectoryKeepToTheirOwnSwapFiles) {
 // the remaining 60. No name of a live store is ever given again, and a store
 // with no name left keeps its bytes in memory.
 TEST_F(SwapFaults, MoreThanAHundredLiveStoresNeverShareAName) {
-  int ready[2];
-  int done[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(done), 0);
+  TestPipe ready;
+  TestPipe done;
+  ASSERT_TRUE(ready.ok() && done.ok());
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    ready.writer();
+    done.reader();
     std::vector<std::unique_ptr<DiskBuffer>> held;
     for (int i = 0; i < 40; ++i) held.push_back(std::make_unique<DiskBuffer>(7));
-    char any;
-    std::_Exit(write(ready[1], "r", 1) == 1 && read(done[0], &any, 1) == 1 ? 0 : 1);
+    std::_Exit(ready.send() && done.receive() ? 0 : 1);
   }
+  ChildGuard guard(child);
   // Only the child holds the writing end of `ready`, so a child that ends
   // before it tells is seen at once instead of waited for without end.
-  close(ready[1]);
-  close(done[0]);
-  char any;
-  ASSERT_EQ(read(ready[0], &any, 1), 1);
+  ready.reader();
+  done.writer();
+  ASSERT_TRUE(ready.receive());
   const auto theirs = swapstate(".");
   ASSERT_EQ(theirs.size(), 40u);
 
@@ -230,11 +228,8 @@ TEST_F(SwapFaults, MoreThanAHundredLiveStoresNeverShareAName) {
   }
   live.clear();
   EXPECT_EQ(swapstate("."), theirs);
-  ASSERT_EQ(write(done[1], "d", 1), 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_EQ(status, 0);
-  for (const int fd : {ready[0], done[1]}) close(fd);
+  ASSERT_TRUE(done.send());
+  EXPECT_EQ(guard.wait(), 0);
 }
 
 // A run killed with its stores alive leaves their files; the next run

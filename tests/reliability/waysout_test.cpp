@@ -18,6 +18,7 @@
 #include "app/apptest.h"
 #include "app/menus.h"
 #include "app/texts.h"
+#include "support/child.h"
 
 namespace {
 
@@ -182,30 +183,28 @@ TEST_F(WaysOut, TheWindowClosedInEveryModalLoop) {
 // with its stores made.
 TEST_F(WaysOut, SigtermAndSigint) {
   for (const int sig : {SIGTERM, SIGINT}) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    TestPipe ready;
+    ASSERT_TRUE(ready.ok());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ready.writer();
       runscript(true, [&](HeadlessBackend& b) {
         started(b);
         b.check([&] {
           require(!swapfiles().empty(), "the stores are there");
-          require(write(ready[1], "r", 1) == 1, "the parent is told");
+          require(ready.send(), "the parent is told");
           for (;;) pause();
         });
       });
     }
+    ChildGuard guard(child);
     // Only the child holds the pipe's writing end, so a child that ends
     // before it tells is seen at once instead of waited for without end.
-    close(ready[1]);
-    char byte = 0;
-    const ssize_t told = read(ready[0], &byte, 1);
-    close(ready[0]);
-    ASSERT_EQ(told, 1) << strsignal(sig) << ": the program did not reach its main loop";
+    ready.reader();
+    ASSERT_TRUE(ready.receive()) << strsignal(sig) << ": the program did not reach its main loop";
     ASSERT_EQ(kill(child, sig), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = guard.wait();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig);
     EXPECT_TRUE(swapfiles().empty()) << strsignal(sig);
   }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child.h"
 #include "support/storetest.h"
 #include "support/testsupport.h"
 
@@ -111,20 +112,22 @@ TEST_F(DiskBufferTest, NameOfALiveStoreIsNeverReused) {
 
 TEST_F(DiskBufferTest, NameHeldByAnotherProgramIsSkipped) {
   writefile("Pixra00.swp", "another program's picture");
-  int ready[2];
-  int done[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(done), 0);
+  TestPipe ready;
+  TestPipe done;
+  ASSERT_TRUE(ready.ok() && done.ok());
   const pid_t child = fork();
   if (child == 0) {
+    ready.writer();
+    done.reader();
     const int fd = open("Pixra00.swp", O_RDWR);
-    const char ok = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-    if (write(ready[1], &ok, 1) != 1) _exit(1);
-    char any;
-    _exit(read(done[0], &any, 1) == 1 ? 0 : 1);
+    if (!ready.send(fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n')) _exit(1);
+    _exit(done.receive() ? 0 : 1);
   }
+  ChildGuard guard(child);
+  ready.reader();
+  done.writer();
   char ok = 0;
-  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  ASSERT_TRUE(ready.receive(&ok));
   ASSERT_EQ(ok, 'y');
   {
     DiskBuffer store(5);
@@ -132,11 +135,8 @@ TEST_F(DiskBufferTest, NameHeldByAnotherProgramIsSkipped) {
     EXPECT_EQ(contents("Pixra00.swp"), "another program's picture");
   }
   EXPECT_TRUE(fs::exists("Pixra00.swp"));
-  ASSERT_EQ(write(done[1], "x", 1), 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_EQ(status, 0);
-  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+  ASSERT_TRUE(done.send());
+  EXPECT_EQ(guard.wait(), 0);
 }
 
 // A file that no program holds (a crashed run's, kept for its recovery) is
@@ -176,8 +176,7 @@ template <typename Body>
 void expectinchild(Body body) {
   const pid_t child = fork();
   if (child == 0) _exit(body() ? 0 : 1);
-  int status = -1;
-  waitpid(child, &status, 0);
+  const int status = ChildGuard(child).wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
@@ -214,22 +213,22 @@ TEST_F(DiskBufferTest, StoreThatFitsNowhereEndsTheProgramWithAMemoryError) {
     snprintf(name, sizeof name, "Pixra%02d.swp", i);
     fs::create_directory(name);
   }
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
+  TestPipe out;
+  ASSERT_TRUE(out.ok());
   const pid_t child = fork();
   if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
+    out.writer();
+    dup2(out.writefd(), STDOUT_FILENO);
     const rlimit limit = {512u << 20, 512u << 20};
     setrlimit(RLIMIT_AS, &limit);
     DiskBuffer store(1u << 30);
     _exit(0);
   }
-  close(out[1]);
+  ChildGuard guard(child);
+  out.reader();
   char said[32] = {};
-  const ssize_t got = read(out[0], said, sizeof said - 1);
-  close(out[0]);
-  int status = -1;
-  waitpid(child, &status, 0);
+  const ssize_t got = read(out.readfd(), said, sizeof said - 1);
+  const int status = guard.wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
   EXPECT_EQ(std::string(said, got > 0 ? got : 0), "ERROR:MEMORY\n");
 }

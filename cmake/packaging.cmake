@@ -34,6 +34,12 @@ install(FILES ${PIXRA_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PIXRA_CHANGELOG} ${CMAKE_SOURCE_DIR}/data/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# `cmake --build BUILD --target uninstall` takes back what `cmake --install
+# BUILD` installed, as its install_manifest.txt lists it.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake ${CMAKE_BINARY_DIR}
+  COMMENT "Removing what cmake --install installed from this build folder")
+
 set(CPACK_PACKAGE_NAME pixra)
 set(CPACK_PACKAGE_VENDOR "Brightloom Software Solutions")
 set(CPACK_PACKAGE_CONTACT "Brightloom Software Solutions <pixra@brightloom.invalid>")

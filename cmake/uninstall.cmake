@@ -1,0 +1,37 @@
+# Removes what `cmake --install` put in place from a build folder: every file
+# that the folder's install_manifest.txt lists, then the folders of Pixra's
+# own (share/pixra and its pxrbmp, share/doc/pixra) once they are empty.
+# Usage: cmake -P cmake/uninstall.cmake BUILD-FOLDER
+# (the build's `uninstall` target runs it on its own folder).
+if(NOT CMAKE_ARGV3)
+  message(FATAL_ERROR "Usage: cmake -P cmake/uninstall.cmake BUILD-FOLDER")
+endif()
+set(manifest "${CMAKE_ARGV3}/install_manifest.txt")
+if(NOT EXISTS "${manifest}")
+  message(FATAL_ERROR "${manifest} is not there: nothing was installed from ${CMAKE_ARGV3}")
+endif()
+file(STRINGS "${manifest}" installed)
+set(folders "")
+foreach(path IN LISTS installed)
+  if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+    message(STATUS "Removing ${path}")
+    file(REMOVE "${path}")
+  endif()
+  get_filename_component(folder "${path}" DIRECTORY)
+  if(folder MATCHES "/pixra/pxrbmp$")
+    get_filename_component(parent "${folder}" DIRECTORY)
+    list(APPEND folders "${folder}" "${parent}")
+  elseif(folder MATCHES "/pixra$")
+    list(APPEND folders "${folder}")
+  endif()
+endforeach()
+# The deepest first, so that pxrbmp goes before the folder that holds it.
+list(REMOVE_DUPLICATES folders)
+list(SORT folders ORDER DESCENDING)
+foreach(folder IN LISTS folders)
+  file(GLOB left "${folder}/*")
+  if(IS_DIRECTORY "${folder}" AND NOT left)
+    message(STATUS "Removing ${folder}")
+    file(REMOVE_RECURSE "${folder}")
+  endif()
+endforeach()

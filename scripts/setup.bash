@@ -1,9 +1,16 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages that
-# building and testing Pixra need, asking apt-get only when one is missing and
-# sudo only when not already root.
+# Pixra needs, asking apt-get only when one is missing and sudo only when not
+# already root.
 
-PIXRA_PACKAGES=(g++ cmake ninja-build libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-  imagemagick python3 python3-pil appstream desktop-file-utils xvfb xdotool)
+# Building and running the program, and making its package (dpkg-dev reads
+# the libraries the program links for the package's dependencies).
+PIXRA_PACKAGES=(g++ cmake ninja-build libsdl2-dev dpkg-dev)
+
+# What scripts/test adds: the test and benchmark libraries, the tools the
+# tests use (ImageMagick and PIL for pictures, Xvfb and xdotool for the real
+# window, the checkers of the desktop files and of the package).
+PIXRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev imagemagick python3 python3-pil
+  appstream desktop-file-utils xvfb xdotool lintian)
 
 pixra_install_missing() {
   local missing=() package

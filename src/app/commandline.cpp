@@ -10,12 +10,14 @@ constexpr int RUN = -1;
 constexpr int USAGE_ERROR = 2;
 
 constexpr char USAGE[] =
-    "Usage: pixra [PICTURE.bmp]\n"
+    "Usage: pixra [--] [PICTURE.bmp]\n"
     "Paint 16-colour pictures and save them as BMP files. A picture named\n"
     "here is opened at start, as FILE, OPEN would open it.\n"
     "\n"
     "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+    "  --version  show the version and exit\n"
+    "  --         end the options: the next argument is a picture, even one\n"
+    "             whose name begins with '-'\n";
 
 int usageerror(FILE* err, const std::string& what) {
   std::fprintf(err, "pixra: %s\n%s", what.c_str(), USAGE);

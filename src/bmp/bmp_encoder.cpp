@@ -4,7 +4,7 @@
 
 #include "bmp/bmp_format.h"
 #include "bmp/bmp_rows.h"
-#include "store/quietthread.h"
+#include "platform/quietthread.h"
 
 BmpEncoder::BmpEncoder(const uint8_t* pixels, uint32_t width, uint32_t height)
     : pixels_(pixels), width_(width), height_(height), rowlength_(bmprowlength(width)) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "store/bytes16.h"
+#include "platform/bytes16.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "canvas/regionmark.h"
 #include "canvas/viewwindow.h"
 #include "device/mouse.h"
+#include "platform/bytes16.h"
 #include "platform/graphics.h"
 #include "platform/pacing.h"
 #include "store/buffer.h"
-#include "store/bytes16.h"
 
 // Flood fills without a stack or a queue: the pixels still to visit carry a
 // marker value in the picture's own bytes, and the picture is swept again and

@@ -7,9 +7,9 @@
 #include "canvas/colorcodes.h"
 #include "canvas/viewwindow.h"
 #include "dialogs/messagebox.h"
+#include "platform/bytes16.h"
 #include "platform/graphics.h"
 #include "store/buffer.h"
-#include "store/bytes16.h"
 
 // The menu commands that change or describe the main picture as a whole.
 // Those that change the picture's size give a new Buffer its rows as it is

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "store/bytes16.h"
-#include "store/quietthread.h"
+#include "platform/bytes16.h"
+#include "platform/quietthread.h"
 
 namespace {
 

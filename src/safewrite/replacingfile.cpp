@@ -15,11 +15,11 @@
 #include <new>
 #include <thread>
 
+#include "platform/quietthread.h"
 #include "platform/shutdown.h"
 #include "platform/swapname.h"
 #include "store/diskbuffer.h"
 #include "store/history.h"
-#include "store/quietthread.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <new>
 #include <thread>
 
+#include "platform/quietthread.h"
 #include "platform/swapname.h"
 #include "store/livefiles.h"
-#include "store/quietthread.h"
 
 namespace {
 

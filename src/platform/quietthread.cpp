@@ -1,4 +1,4 @@
-#include "store/quietthread.h"
+#include "quietthread.h"
 
 #include <signal.h>
 

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   initmouse();
 
   Canvas canvas(VIEW_LEFT, VIEW_TOP, 622, 444, 1, 1);
-  if (canvas.loadbitmap(argv[2]) != 1) {
+  if (canvas.loadbitmap(argv[2]) != LOAD_DONE) {
     std::fprintf(stderr, "pixra-bench: cannot read %s\n", argv[2]);
     return 2;
   }

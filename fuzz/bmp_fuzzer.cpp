@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   canvas.ybegin = 3;
   const std::vector<uint8_t> before = picture(canvas);
 
-  const int result = canvas.loadbitmap(memorypath.c_str());
+  const LoadResult result = canvas.loadbitmap(memorypath.c_str());
   if (result == LOAD_DONE) {
     if (canvas.buffer->width != canvas.width || canvas.buffer->height != canvas.height) {
       fail("the store and the picture disagree on the size");

@@ -108,7 +108,7 @@ void loadpicture(MainScreen& s, const std::string& name) {
     hidemouse();
     s.statusbar.settext("PAUSED. LOADING BITMAP FROM FILE.", 0);
     s.statusbar.display(0);
-    const int outcome = s.canvas.loadbitmap(s.filename.c_str());
+    const LoadResult outcome = s.canvas.loadbitmap(s.filename.c_str());
     loaded = outcome == LOAD_DONE;
     if (!loaded) s.filename = temporary;
     if (outcome == LOAD_NOTFOUND) {

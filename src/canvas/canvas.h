@@ -22,10 +22,7 @@ struct Point {
 // What loadbitmap found: no file to open, a picture read, a file that is no
 // picture the reader takes (also a directory, a device or a pipe), and a
 // picture with no room for its store.
-constexpr int LOAD_NOTFOUND = 0;
-constexpr int LOAD_DONE = 1;
-constexpr int LOAD_REFUSED = 2;
-constexpr int LOAD_NOROOM = 3;
+enum LoadResult { LOAD_NOTFOUND, LOAD_DONE, LOAD_REFUSED, LOAD_NOROOM };
 
 // The zoom from which a grid runs between the picture pixels' blocks.
 constexpr int GRID_ZOOM = 8;
@@ -149,7 +146,7 @@ class Canvas : public Button {
   // else 0 with the reason in `failure`.
   int savebitmap(const char* filename);
   int savebitmap(const char* filename, WriteFailure& failure);
-  int loadbitmap(const char* filename);
+  LoadResult loadbitmap(const char* filename);
 
   // Whole-picture operations (operations.cpp).
   void swap();

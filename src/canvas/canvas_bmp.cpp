@@ -72,7 +72,7 @@ int Canvas::savebitmap(const char* filename) {
 // Replaces the picture by a file's (see LOAD_DONE and the other results). On
 // any result but LOAD_DONE the picture, its size and the scroll position stay
 // as they were.
-int Canvas::loadbitmap(const char* filename) {
+LoadResult Canvas::loadbitmap(const char* filename) {
   BmpFile file;
   if (!file.open(filename)) return file.notregular() ? LOAD_REFUSED : LOAD_NOTFOUND;
   BmpInfo info;

@@ -46,7 +46,7 @@ Area toolpicture(const void* handle) {
 // A picture file's top-left pixels as the corner view shows them.
 Area filepicture(const std::string& path, int width, int height) {
   Canvas canvas(0, 0, width, height, 1, 1);
-  EXPECT_EQ(canvas.loadbitmap(path.c_str()), 1) << path;
+  EXPECT_EQ(canvas.loadbitmap(path.c_str()), LOAD_DONE) << path;
   cleardevice();
   canvas.display();
   return region(0, 0, width - 1, height - 1);
@@ -129,12 +129,12 @@ TEST_F(Startup, PicturesAreGeneratedFromTheirSources) {
   EXPECT_EQ(std::system(command.c_str()), 0);
   for (const ToolInfo& tool : TOOL_TABLE) {
     Canvas canvas(0, 0, 20, 20, 1, 1);
-    ASSERT_EQ(canvas.loadbitmap(resourcepath(tool.picture).c_str()), 1);
+    ASSERT_EQ(canvas.loadbitmap(resourcepath(tool.picture).c_str()), LOAD_DONE);
     EXPECT_EQ(canvas.width, 20u) << tool.picture;
     EXPECT_EQ(canvas.height, 20u) << tool.picture;
   }
   Canvas logo(0, 0, 20, 20, 1, 1);
-  ASSERT_EQ(logo.loadbitmap(resourcepath("logo.bmp").c_str()), 1);
+  ASSERT_EQ(logo.loadbitmap(resourcepath("logo.bmp").c_str()), LOAD_DONE);
   EXPECT_LE(logo.width, 222u);
   EXPECT_LE(logo.height, 110u);
 }

@@ -144,7 +144,7 @@ TEST_F(BmpTest, EveryKindLoadsWithItsColours) {
   for (const FormatCase& c : FORMATS) {
     writefile("kind.bmp", makebmp(c.fields));
     Canvas canvas(0, 0, 20, 20, 7, 7);
-    ASSERT_EQ(canvas.loadbitmap("kind.bmp"), 1) << c.name;
+    ASSERT_EQ(canvas.loadbitmap("kind.bmp"), LOAD_DONE) << c.name;
     EXPECT_EQ(canvas.width, static_cast<uint32_t>(c.fields.width)) << c.name;
     EXPECT_EQ(canvas.height, static_cast<uint32_t>(std::abs(c.fields.height))) << c.name;
     EXPECT_EQ(picture(canvas), c.expected) << c.name;
@@ -204,7 +204,7 @@ TEST_F(BmpTest, PixelsMissingFromAShortPlainFileAreWhite) {
     const std::string whole = makebmp(c.fields);
     writefile("short.bmp", whole.substr(0, whole.size() - c.fields.pixels.size() + c.kept));
     Canvas canvas(0, 0, 20, 20, 7, 7);
-    ASSERT_EQ(canvas.loadbitmap("short.bmp"), 1) << c.name;
+    ASSERT_EQ(canvas.loadbitmap("short.bmp"), LOAD_DONE) << c.name;
     EXPECT_EQ(picture(canvas), c.expected) << c.name;
   }
 }
@@ -220,7 +220,7 @@ TEST_F(BmpTest, AShortFileOfManyBlocksIsWhiteFromWhereItEnds) {
       makebmp({.width = W, .height = H, .pixels = std::string(ROW * H, '\x99')});
   writefile("long.bmp", whole.substr(0, whole.size() - ROW * H + ROW * HELD + ROW / 2));
   Canvas canvas(0, 0, 20, 20, 7, 7);
-  ASSERT_EQ(canvas.loadbitmap("long.bmp"), 1);
+  ASSERT_EQ(canvas.loadbitmap("long.bmp"), LOAD_DONE);
   const Pixels got = picture(canvas);
   for (int y = 0; y < H; y++) {
     const int red = y >= H - HELD ? W : y == H - HELD - 1 ? W / 2 : 0;

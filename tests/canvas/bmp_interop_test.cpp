@@ -210,9 +210,9 @@ TEST_F(BmpInterop, DoubtfulAndBadSuiteFilesAreReadOrRefusedCleanly) {
       const bool refuse =
           std::find(refused.begin(), refused.end(), file.filename()) != refused.end();
       Canvas canvas(0, 0, 20, 20, 3, 3);
-      const int result = canvas.loadbitmap(file.c_str());
-      EXPECT_EQ(result, refuse ? 2 : 1) << file;
-      if (result == 1) {
+      const LoadResult result = canvas.loadbitmap(file.c_str());
+      EXPECT_EQ(result, refuse ? LOAD_REFUSED : LOAD_DONE) << file;
+      if (result == LOAD_DONE) {
         EXPECT_GT(canvas.width, 0u) << file;
         canvas.display();
       }

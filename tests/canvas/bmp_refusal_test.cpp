@@ -70,7 +70,7 @@ TEST_F(BmpTest, FilesItCannotReadAreRefusedAndChangeNothing) {
   const std::vector<uint8_t> before = picture(canvas);
   for (const auto& c : REFUSED) {
     writefile("bad.bmp", c.file());
-    EXPECT_EQ(canvas.loadbitmap("bad.bmp"), 2) << c.name;
+    EXPECT_EQ(canvas.loadbitmap("bad.bmp"), LOAD_REFUSED) << c.name;
     EXPECT_EQ(canvas.width, 30u) << c.name;
     EXPECT_EQ(canvas.height, 20u) << c.name;
     EXPECT_EQ(canvas.xbegin, 4u) << c.name;
@@ -100,7 +100,7 @@ TEST_F(BmpTest, FilesAtTheEdgeOfTheRulesAreRead) {
   for (const auto& c : accepted) {
     writefile("edge.bmp", c.file());
     Canvas canvas(0, 0, 20, 20, 3, 3);
-    EXPECT_EQ(canvas.loadbitmap("edge.bmp"), 1) << c.name;
+    EXPECT_EQ(canvas.loadbitmap("edge.bmp"), LOAD_DONE) << c.name;
     EXPECT_EQ(canvas.width, c.width) << c.name;
     EXPECT_EQ(canvas.height, c.height) << c.name;
   }

@@ -100,7 +100,7 @@ TEST_F(BmpTest, OneBluePixelIsA122ByteFile) {
   EXPECT_EQ(file[34], 4);
 
   Canvas loaded(0, 0, 20, 20, 100, 100);
-  ASSERT_EQ(loaded.loadbitmap("blue.bmp"), 1);
+  ASSERT_EQ(loaded.loadbitmap("blue.bmp"), LOAD_DONE);
   EXPECT_EQ(loaded.width, 1u);
   EXPECT_EQ(loaded.height, 1u);
   EXPECT_EQ(picture(loaded), std::vector<uint8_t>{1});
@@ -141,7 +141,7 @@ TEST_F(BmpTest, SavedPictureLoadsBackWhole) {
     Canvas loaded(52, 23, 622, 444, 400, 400);
     loaded.xbegin = 5;
     loaded.ybegin = 7;
-    ASSERT_EQ(loaded.loadbitmap("trip.bmp"), 1);
+    ASSERT_EQ(loaded.loadbitmap("trip.bmp"), LOAD_DONE);
     EXPECT_EQ(loaded.width, static_cast<uint32_t>(s.w));
     EXPECT_EQ(loaded.height, static_cast<uint32_t>(s.h));
     EXPECT_EQ(loaded.buffer->width, s.w);
@@ -157,7 +157,7 @@ TEST_F(BmpTest, SavedPictureLoadsBackWhole) {
     topdown += saved.substr(26, 118 - 26);
     for (int row = s.h; row-- > 0;) topdown += saved.substr(118 + row * stride, stride);
     writefile("topdown.bmp", topdown);
-    ASSERT_EQ(loaded.loadbitmap("topdown.bmp"), 1);
+    ASSERT_EQ(loaded.loadbitmap("topdown.bmp"), LOAD_DONE);
     EXPECT_EQ(picture(loaded), picture(canvas)) << s.w << " x " << s.h << " top-down";
   }
 }
@@ -167,7 +167,7 @@ TEST_F(BmpTest, MissingFileLeavesThePicture) {
   randompicture(canvas, 1);
   canvas.xbegin = 3;
   const std::vector<uint8_t> before = picture(canvas);
-  EXPECT_EQ(canvas.loadbitmap("absent.bmp"), 0);
+  EXPECT_EQ(canvas.loadbitmap("absent.bmp"), LOAD_NOTFOUND);
   // A directory is there, but no picture.
   EXPECT_EQ(canvas.loadbitmap("."), LOAD_REFUSED);
   EXPECT_EQ(canvas.width, 30u);
@@ -183,7 +183,7 @@ TEST_F(BmpTest, MissingPixelsOfAShortFileAreWhite) {
   // Rows 3 and 2 whole, then the first byte of row 1.
   writefile("short.bmp", readfile("short.bmp").substr(0, 118 + 4 + 4 + 1));
   Canvas loaded(0, 0, 20, 20, 1, 1);
-  ASSERT_EQ(loaded.loadbitmap("short.bmp"), 1);
+  ASSERT_EQ(loaded.loadbitmap("short.bmp"), LOAD_DONE);
   const std::vector<uint8_t> expected = {15, 15, 15, 15, 2, 2, 15, 15, 2, 2, 2, 2, 2, 2, 2, 2};
   EXPECT_EQ(picture(loaded), expected);
   EXPECT_TRUE(fullbar());
@@ -195,7 +195,7 @@ TEST_F(BmpTest, HeaderOnlyFileIsAWhitePicture) {
   ASSERT_EQ(canvas.savebitmap("header.bmp"), 1);
   writefile("header.bmp", readfile("header.bmp").substr(0, 118));
   Canvas loaded(0, 0, 20, 20, 10, 10);
-  ASSERT_EQ(loaded.loadbitmap("header.bmp"), 1);
+  ASSERT_EQ(loaded.loadbitmap("header.bmp"), LOAD_DONE);
   EXPECT_EQ(loaded.width, 3u);
   EXPECT_EQ(loaded.height, 2u);
   EXPECT_EQ(picture(loaded), std::vector<uint8_t>(6, 15));
@@ -211,7 +211,7 @@ TEST_F(BmpTest, EmptyPicturesSaveAndLoad) {
     ASSERT_EQ(canvas.savebitmap("empty.bmp"), 1);
     EXPECT_EQ(readfile("empty.bmp").size(), c.filesize);
     Canvas loaded(0, 0, 20, 20, 10, 10);
-    ASSERT_EQ(loaded.loadbitmap("empty.bmp"), 1);
+    ASSERT_EQ(loaded.loadbitmap("empty.bmp"), LOAD_DONE);
     EXPECT_EQ(loaded.width, static_cast<uint32_t>(c.w));
     EXPECT_EQ(loaded.height, static_cast<uint32_t>(c.h));
     loaded.display();

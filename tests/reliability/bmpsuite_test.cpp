@@ -93,7 +93,7 @@ TEST_F(BmpSuite, EveryGoodFileLoadsAsItsExpectedPicture) {
     const Picture expected = readexpected(EXPECTED / file.filename());
     ASSERT_FALSE(expected.pixels.empty()) << "no expected picture for " << file.filename();
     Canvas canvas(0, 0, 20, 20, 3, 3);
-    ASSERT_EQ(canvas.loadbitmap(file.c_str()), 1) << file.filename();
+    ASSERT_EQ(canvas.loadbitmap(file.c_str()), LOAD_DONE) << file.filename();
     const Picture loaded = pictureof(canvas);
     ASSERT_EQ(loaded.width, expected.width) << file.filename();
     ASSERT_EQ(loaded.height, expected.height) << file.filename();
@@ -124,9 +124,9 @@ TEST_F(BmpSuite, EveryDoubtfulAndBadFileLoadsOrIsRefusedLeavingThePictureWhole) 
       canvas.xbegin = 5;
       canvas.ybegin = 3;
       const Picture before = pictureof(canvas);
-      const int result = canvas.loadbitmap(file.c_str());
-      ASSERT_TRUE(result == 1 || result == 2) << file << " gave " << result;
-      if (result == 2) {
+      const LoadResult result = canvas.loadbitmap(file.c_str());
+      ASSERT_TRUE(result == LOAD_DONE || result == LOAD_REFUSED) << file << " gave " << result;
+      if (result == LOAD_REFUSED) {
         ++refused;
         const Picture after = pictureof(canvas);
         EXPECT_EQ(after.width, 37u) << file;

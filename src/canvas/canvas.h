@@ -62,7 +62,7 @@ class Canvas : public Button {
   using Button::display;
   virtual void display();
   // One screen row of the view from a picture row; the pixels it covers.
-  int showrow(int y, const uint8_t* pixels, bool gridrow);
+  int showrow(int y, const uint8_t* pixels, bool gridrow, const uint8_t* below);
   int iswithin(int x, int y) override;
   void setpixel(int x, int y, int color);
   // False when the new store cannot be had: the picture keeps its size.
@@ -190,6 +190,7 @@ class Canvas : public Button {
   Point zoomedtopicture(int x, int y) const;
   Point zoomedtoscreen(int x, int y) const;
   void showblock(Point at, int value);
+  int blockcolor(Point at);
 
   // Selection and resize (selection.cpp).
   // False when the selection cannot have its store: the old one stays.

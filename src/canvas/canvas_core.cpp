@@ -20,10 +20,20 @@ bool tiledpixel(Buffer* selection, uint32_t column, uint32_t row, int& value) {
   return true;
 }
 
-// The grid shows in the inverse of the pixel's colour, which stands out on
-// every one of the sixteen.
-uint8_t gridcolor(int value) {
-  return static_cast<uint8_t>(WHITE - (value & WHITE));
+constexpr int LIGHT_GREY = 7;
+constexpr int DARK_GREY = 8;
+// The neighbour of a block beyond the picture's edge.
+constexpr int NO_NEIGHBOUR = -1;
+
+// A grid line between a pixel and its `neighbour` to the right or below
+// shows in the inverse of the pixel's colour, which stands out on every one
+// of the sixteen; where that is the neighbour's colour (a colour beside its
+// inverse, as in a dither), in light grey, or black between the two greys.
+uint8_t gridcolor(int value, int neighbour) {
+  value &= WHITE;
+  const int inverse = WHITE - value;
+  if (inverse != neighbour) return static_cast<uint8_t>(inverse);
+  return value == LIGHT_GREY || value == DARK_GREY ? 0 : LIGHT_GREY;
 }
 
 }  // namespace
@@ -52,15 +62,17 @@ void Canvas::display() {
     if (r >= height) break;
     if (xbegin >= width) continue;
     const bool gridrow = gridshown() && (y - top) % zoom() == zoom() - 1;
-    drawtick(showrow(y, bytes + static_cast<size_t>(r) * width, gridrow));
+    const uint8_t* pixels = bytes + static_cast<size_t>(r) * width;
+    drawtick(showrow(y, pixels, gridrow, r + 1 < height ? pixels + width : nullptr));
   }
   const Point handle = handlepoint();
   if (handle.x <= right + 1 && handle.y <= bottom + 1) putpixel(handle.x, handle.y, 14);
 }
 
 // One screen row `y` of the view from the picture row `pixels`, all of it
-// grid when `gridrow`; returns how many screen pixels it covers.
-int Canvas::showrow(int y, const uint8_t* pixels, bool gridrow) {
+// grid when `gridrow`, the grid there lying between `pixels` and the row
+// `below` (none below the last); returns how many screen pixels it covers.
+int Canvas::showrow(int y, const uint8_t* pixels, bool gridrow, const uint8_t* below) {
   Screen& s = screen();
   const int m = zoom();
   const uint32_t d = static_cast<uint32_t>(perpixel());
@@ -69,11 +81,15 @@ int Canvas::showrow(int y, const uint8_t* pixels, bool gridrow) {
   int x = left;
   for (uint64_t k = xbegin; k < width && x < right; k += d) {
     const uint8_t pixel = pixels[k] & WHITE;
+    uint8_t line = pixel;
+    if (gridrow) {
+      line = gridcolor(pixel, below != nullptr ? below[k] & WHITE : NO_NEIGHBOUR);
+    } else if (lines) {
+      line = gridcolor(pixel, k + 1 < width ? pixels[k + 1] & WHITE : NO_NEIGHBOUR);
+    }
     for (int i = 0; i < m && x < right; i++, x++) {
       const bool gridpixel = gridrow || (lines && i == m - 1);
-      if (onscreen && x >= 0 && x < SCREEN_WIDTH) {
-        s.pixels[y][x] = gridpixel ? gridcolor(pixel) : pixel;
-      }
+      if (onscreen && x >= 0 && x < SCREEN_WIDTH) s.pixels[y][x] = gridpixel ? line : pixel;
     }
   }
   s.version++;
@@ -128,15 +144,35 @@ Point Canvas::handlepoint() const {
   return {corner(left, width), corner(top, height)};
 }
 
-// The block is clipped to the view, borders included, as iswithin is.
+// The colour the screen shows for the block at `at`, if it shows a picture
+// pixel.
+int Canvas::blockcolor(Point at) {
+  return iswithin(at.x, at.y) == 1 ? getpixel(at.x, at.y) : NO_NEIGHBOUR;
+}
+
+// The block is clipped to the view, borders included, as iswithin is. Its
+// grid lies between it and the blocks to the right and below as the screen
+// shows them, and the grid of the blocks to the left and above, which lies
+// between them and this one, is drawn anew.
 void Canvas::showblock(Point at, int value) {
   const int m = zoom();
   const bool lines = gridshown();
+  const uint8_t across = lines ? gridcolor(value, blockcolor({at.x + m, at.y})) : 0;
+  const uint8_t down = lines ? gridcolor(value, blockcolor({at.x, at.y + m})) : 0;
   for (int i = 0; i < m && at.y + i <= bottom; i++) {
     for (int j = 0; j < m && at.x + j <= right; j++) {
       const bool gridpixel = lines && (i == m - 1 || j == m - 1);
-      putpixel(at.x + j, at.y + i, gridpixel ? gridcolor(value) : value);
+      putpixel(at.x + j, at.y + i, !gridpixel ? value : i == m - 1 ? down : across);
     }
+  }
+  if (!lines) return;
+  if (const int before = blockcolor({at.x - m, at.y}); before != NO_NEIGHBOUR) {
+    const uint8_t line = gridcolor(before, value);
+    for (int i = 0; i < m - 1 && at.y + i <= bottom; i++) putpixel(at.x - 1, at.y + i, line);
+  }
+  if (const int above = blockcolor({at.x, at.y - m}); above != NO_NEIGHBOUR) {
+    const uint8_t line = gridcolor(above, value);
+    for (int j = 0; j < m && at.x + j <= right; j++) putpixel(at.x + j, at.y - 1, line);
   }
 }
 

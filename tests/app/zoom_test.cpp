@@ -208,10 +208,11 @@ TEST_F(ZoomTest, ThePencilAndTheDropperTakeThePicturePixelUnderThePointer) {
     EXPECT_TRUE(positionis("010,005"));
     EXPECT_TRUE(blockis(10, 5, 8, 0, 0, 0, true));
   });
-  // On the grid, which shows white there, the dropper takes the black pixel.
+  // On the grid, which shows light grey there between the black pixel and
+  // the white one below, the dropper takes the black pixel.
   choosetool(TOOL_DROPPER).click(LEFT + 87, TOP + 47, 2);
   backend.move(LEFT + 86, TOP + 46).check([] {
-    EXPECT_EQ(getpixel(LEFT + 87, TOP + 47), WHITE);
+    EXPECT_EQ(getpixel(LEFT + 87, TOP + 47), 7);
     EXPECT_TRUE(colorsare(0, 0));
   });
   saveas("dot.bmp").check([] {

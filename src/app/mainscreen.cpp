@@ -69,12 +69,22 @@ void followsize(MainScreen& s, uint32_t w, uint32_t h) {
   showscrolled(s);
 }
 
-void showscrolled(MainScreen& s) {
+namespace {
+
+void showbars(MainScreen& s) {
   s.scrollh->setcurrent(static_cast<int>(s.canvas.xbegin));
   s.scrollv->setcurrent(static_cast<int>(s.canvas.ybegin));
   hidemouse();
   s.scrollh->display();
   s.scrollv->display();
+  showmouse();
+}
+
+}  // namespace
+
+void showscrolled(MainScreen& s) {
+  showbars(s);
+  hidemouse();
   s.canvas.display();
   showmouse();
 }
@@ -104,6 +114,7 @@ void drawmainscreen(MainScreen& s) {
   s.scrollv = makescrollv(s.canvas);
   s.scrollh->display();
   s.scrollv->display();
+  s.canvas.scrolled = [&s] { showbars(s); };
   showmouse();
   s.filename = "noname.bmp";
   s.statusbar.settext("READY", 0);

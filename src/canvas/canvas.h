@@ -48,6 +48,9 @@ class Canvas : public Button {
   bool zoomed = false;
   // Whether the grid between the blocks is shown at the zooms that have it.
   bool grid = true;
+  // Called when a tool has scrolled the view itself (the text tool, zoomed,
+  // follows the text), so that the scroll bars come along.
+  std::function<void()> scrolled;
   // What the program keeps around every drag, its undo step: called before
   // the press is acted on and after the release (drag.cpp).
   std::function<void()> stepbegins;
@@ -189,7 +192,7 @@ class Canvas : public Button {
   // (canvas_core.cpp).
   Point zoomedtopicture(int x, int y) const;
   Point zoomedtoscreen(int x, int y) const;
-  void showblock(Point at, int value);
+  void showblock(Point at, int color);
   int blockcolor(Point at);
 
   // Selection and resize (selection.cpp).

@@ -29,11 +29,11 @@ constexpr int NO_NEIGHBOUR = -1;
 // shows in the inverse of the pixel's colour, which stands out on every one
 // of the sixteen; where that is the neighbour's colour (a colour beside its
 // inverse, as in a dither), in light grey, or black between the two greys.
-uint8_t gridcolor(int value, int neighbour) {
-  value &= WHITE;
-  const int inverse = WHITE - value;
+uint8_t gridcolor(int pixel, int neighbour) {
+  pixel &= WHITE;
+  const int inverse = WHITE - pixel;
   if (inverse != neighbour) return static_cast<uint8_t>(inverse);
-  return value == LIGHT_GREY || value == DARK_GREY ? 0 : LIGHT_GREY;
+  return pixel == LIGHT_GREY || pixel == DARK_GREY ? 0 : LIGHT_GREY;
 }
 
 }  // namespace
@@ -154,24 +154,24 @@ int Canvas::blockcolor(Point at) {
 // grid lies between it and the blocks to the right and below as the screen
 // shows them, and the grid of the blocks to the left and above, which lies
 // between them and this one, is drawn anew.
-void Canvas::showblock(Point at, int value) {
+void Canvas::showblock(Point at, int color) {
   const int m = zoom();
   const bool lines = gridshown();
-  const uint8_t across = lines ? gridcolor(value, blockcolor({at.x + m, at.y})) : 0;
-  const uint8_t down = lines ? gridcolor(value, blockcolor({at.x, at.y + m})) : 0;
+  const uint8_t across = lines ? gridcolor(color, blockcolor({at.x + m, at.y})) : 0;
+  const uint8_t down = lines ? gridcolor(color, blockcolor({at.x, at.y + m})) : 0;
   for (int i = 0; i < m && at.y + i <= bottom; i++) {
     for (int j = 0; j < m && at.x + j <= right; j++) {
       const bool gridpixel = lines && (i == m - 1 || j == m - 1);
-      putpixel(at.x + j, at.y + i, !gridpixel ? value : i == m - 1 ? down : across);
+      putpixel(at.x + j, at.y + i, !gridpixel ? color : i == m - 1 ? down : across);
     }
   }
   if (!lines) return;
   if (const int before = blockcolor({at.x - m, at.y}); before != NO_NEIGHBOUR) {
-    const uint8_t line = gridcolor(before, value);
+    const uint8_t line = gridcolor(before, color);
     for (int i = 0; i < m - 1 && at.y + i <= bottom; i++) putpixel(at.x - 1, at.y + i, line);
   }
   if (const int above = blockcolor({at.x, at.y - m}); above != NO_NEIGHBOUR) {
-    const uint8_t line = gridcolor(above, value);
+    const uint8_t line = gridcolor(above, color);
     for (int j = 0; j < m && at.x + j <= right; j++) putpixel(at.x + j, at.y - 1, line);
   }
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -13,11 +15,12 @@
 // typed the text lives on the screen only; Enter copies its area from the
 // screen into the picture, Esc drops it.
 //
-// The text is drawn in picture pixels, at the picture positions (see
-// Canvas::topicture). At 1x those are the screen points; zoomed in, the tool
-// draws on a surface of its own that holds the view in picture pixels, and
-// shows it zoomed after each key, so that what is committed is the text in
-// picture pixels.
+// At 1x the text is drawn on the screen at the pressed point and kept within
+// the picture as the view shows it. At any other zoom it is drawn in picture
+// pixels, as at 1x, on a surface of the tool's own whose top-left corner is
+// the pressed picture pixel, kept within the picture and the surface, and
+// shown zoomed after each key, the view scrolling to follow it: the same keys
+// give the same picture at every zoom.
 
 namespace {
 
@@ -34,20 +37,26 @@ constexpr int DRAW_ROOM = 10;
 
 class TextEntry {
  public:
-  TextEntry(Canvas& canvas, Point at) : canvas_(canvas), x_(at.x), y_(at.y) {
-    if (canvas.zoom() == 1) return;
+  // At 1x `at` is the pressed screen point; zoomed, the text starts at the
+  // picture pixel there, and the drawing is on the surface from (0, 0).
+  TextEntry(Canvas& canvas, Point at, int color) : canvas_(canvas), color_(color) {
+    if (canvas.atone()) {
+      x_ = at.x;
+      y_ = at.y;
+      return;
+    }
+    column_ = canvas.column(at.x);
+    row_ = canvas.row(at.y);
     surface_ = std::make_unique<Screen>();
-    const ViewWindow view(canvas);
     const uint8_t* bytes = canvas.buffer->data();
-    for (uint32_t r = view.row0; r < view.row1; r++) {
-      for (uint32_t c = view.col0; c < view.col1; c++) {
-        const Point p = canvas.position(c, r);
-        if (onsurface(p)) surface_->pixels[p.y][p.x] = bytes[r * canvas.width + c] & 15;
+    for (int i = 0; i < SCREEN_HEIGHT; i++) {
+      for (int j = 0; j < SCREEN_WIDTH; j++) {
+        if (inpicture(j, i)) surface_->pixels[i][j] = bytes[index(j, i)] & 15;
       }
     }
   }
 
-  // Runs `edit`, which draws at picture positions, and shows what it drew.
+  // Runs `edit`, which draws where the text is drawn, and shows what it drew.
   template <typename Edit>
   void drawn(Edit edit) {
     if (!surface_) {
@@ -58,13 +67,17 @@ class TextEntry {
       const DrawingTarget target(*surface_);
       edit();
     }
-    const ViewWindow view(canvas_);
-    for (uint32_t r = view.row0; r < view.row1; r++) {
-      for (uint32_t c = view.col0; c < view.col1; c++) {
-        const Point p = canvas_.position(c, r);
-        if (onsurface(p)) view.show(c, r, surface_->pixels[p.y][p.x]);
-      }
+    extentx_ = std::max(extentx_, textwidth(text_));
+    extenty_ = std::min(boxbottom(), SCREEN_HEIGHT - 1);
+    if (follow()) canvas_.display();
+    showsurface();
+    if (canvas_.scrolled && follows_) {
+      // The bars are drawn in colours and a style of their own.
+      canvas_.scrolled();
+      setcolor(color_);
+      usestyle();
     }
+    follows_ = false;
   }
 
   void append(int code) {
@@ -94,24 +107,28 @@ class TextEntry {
   // Cuts the text until its right end lies over the picture, then draws it
   // if its box fits.
   void refresh() {
-    while (!canvas_.shows(x_ + textwidth(text_), y_) && current_ > 0) {
-      text_[--current_] = '\0';
-    }
+    while (!holds(x_ + textwidth(text_), y_) && current_ > 0) text_[--current_] = '\0';
     if (!fits(DRAW_ROOM)) return;
     restorebox();
     outtextxy(x_, y_, text_);
   }
 
-  // The text's area on the screen, text and background alike, and one
-  // column more, becomes picture pixels where it shows the picture.
+  // The text's area where it is drawn, text and background alike, and one
+  // column more, becomes picture pixels where it lies on the picture.
   void commit() {
     const int right = x_ + textwidth(text_);
     const int bottom = boxbottom();
     for (int i = y_; i <= bottom; i++) {
       for (int j = x_; j <= right; j++) {
-        if (!canvas_.shows(j, i)) continue;
-        const int value = surface_ ? surface_->pixels[i][j] : getpixel(j, i);
-        canvas_.setpixel(j - canvas_.left, i - canvas_.top, value);
+        if (!holds(j, i)) continue;
+        if (surface_) {
+          // Straight into the picture: the view may have scrolled past the
+          // text's start, and it is repainted afterwards.
+          canvas_.buffer->set(static_cast<uint32_t>(index(j, i)),
+                              static_cast<char>(surface_->pixels[i][j]));
+        } else {
+          canvas_.setpixel(j - canvas_.left, i - canvas_.top, getpixel(j, i));
+        }
       }
     }
   }
@@ -119,14 +136,24 @@ class TextEntry {
   void usestyle() const { settextstyle(fontstyle_, HORIZONTAL, fontsize_); }
 
  private:
-  // The room is screen rows below the text: zoomed in, the picture rows
-  // that cover them, so that the few rows a deep zoom shows still take text.
-  bool fits(int room) const {
-    const int m = canvas_.zoom();
-    return canvas_.shows(x_ + textwidth(text_), y_ + textheight(text_) + (room + m - 1) / m);
-  }
+  bool fits(int room) const { return holds(x_ + textwidth(text_), y_ + textheight(text_) + room); }
 
   int boxbottom() const { return y_ + textheight(text_) + BOX_EXTRA_ROWS - 1; }
+
+  // Whether the point (x, y) where the text is drawn lies on the picture: at
+  // 1x as the view shows it, zoomed on the surface and within the picture.
+  bool holds(int x, int y) const {
+    if (!surface_) return canvas_.shows(x, y);
+    return x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT && inpicture(x, y);
+  }
+
+  // Zoomed: the surface point (x, y)'s picture pixel.
+  bool inpicture(int x, int y) const {
+    return column_ + x < canvas_.width && row_ + y < canvas_.height;
+  }
+  size_t index(int x, int y) const {
+    return static_cast<size_t>(row_ + y) * canvas_.width + column_ + x;
+  }
 
   // A new style is taken only if the text's box still fits in it; the box of
   // the text in the old style is restored first.
@@ -141,28 +168,70 @@ class TextEntry {
     usestyle();
   }
 
-  // Puts back the picture under the text's box where the view shows it.
+  // Puts back the picture under the text's box where it lies on the picture.
   void restorebox() const {
     const int right = x_ + textwidth(text_) - 1;
     const int bottom = boxbottom();
     const uint8_t* bytes = canvas_.buffer->data();
     for (int i = y_; i <= bottom; i++) {
       for (int j = x_; j <= right; j++) {
-        if (!canvas_.shows(j, i)) continue;
-        putpixel(j, i, bytes[canvas_.row(i) * canvas_.width + canvas_.column(j)]);
+        if (!holds(j, i)) continue;
+        const size_t k =
+            surface_ ? index(j, i)
+                     : static_cast<size_t>(canvas_.row(i)) * canvas_.width + canvas_.column(j);
+        putpixel(j, i, bytes[k]);
       }
     }
   }
 
-  static bool onsurface(Point p) {
-    return p.x >= 0 && p.x < SCREEN_WIDTH && p.y >= 0 && p.y < SCREEN_HEIGHT;
+  // Scrolls the view, if need be, so that it shows the text's end and its
+  // rows, as far as the view holds them; tells whether it scrolled.
+  bool follow() {
+    const auto along = [](uint32_t& begin, uint32_t first, uint32_t last, int shown) {
+      const uint32_t was = begin;
+      if (last >= begin + static_cast<uint32_t>(shown)) begin = last - shown + 1;
+      if (first < begin && last - first < static_cast<uint32_t>(shown)) begin = first;
+      return begin != was;
+    };
+    const uint32_t end = column_ + static_cast<uint32_t>(std::max(textwidth(text_) - 1, 0));
+    const uint32_t lastrow = row_ + static_cast<uint32_t>(std::max(textheight(text_) - 1, 0));
+    const bool across = along(canvas_.xbegin, column_, std::min(end, canvas_.width - 1),
+                              canvas_.pictureextent(canvas_.right - canvas_.left));
+    const bool down = along(canvas_.ybegin, row_, std::min(lastrow, canvas_.height - 1),
+                            canvas_.pictureextent(canvas_.bottom - canvas_.top));
+    follows_ = follows_ || across || down;
+    return across || down;
+  }
+
+  // Shows every surface pixel the text has covered so far where the view
+  // shows it.
+  void showsurface() const {
+    const ViewWindow view(canvas_);
+    for (int i = 0; i <= extenty_; i++) {
+      for (int j = 0; j <= extentx_ && j < SCREEN_WIDTH; j++) {
+        if (!inpicture(j, i)) continue;
+        const uint32_t c = column_ + static_cast<uint32_t>(j);
+        const uint32_t r = row_ + static_cast<uint32_t>(i);
+        if (view.shows(c, r)) view.show(c, r, surface_->pixels[i][j]);
+      }
+    }
   }
 
   Canvas& canvas_;
-  const int x_;
-  const int y_;
-  // The view in picture pixels while zoomed in; none at 1x.
+  const int color_;
+  // Where the text is drawn: the pressed point at 1x, the surface's corner
+  // zoomed, whose picture pixel is (column_, row_).
+  int x_ = 0;
+  int y_ = 0;
+  uint32_t column_ = 0;
+  uint32_t row_ = 0;
+  // The picture from (column_, row_) while zoomed; none at 1x.
   std::unique_ptr<Screen> surface_;
+  // The surface's part that the text has covered, and whether the view has
+  // scrolled since the scroll bars were last told.
+  int extentx_ = 0;
+  int extenty_ = 0;
+  bool follows_ = false;
   char text_[TEXT_CAPACITY + 1] = {};
   int current_ = 0;
   int fontsize_ = 1;
@@ -172,7 +241,7 @@ class TextEntry {
 }  // namespace
 
 void Canvas::writetext(int x, int y, int color) {
-  TextEntry entry(*this, topicture(x, y));
+  TextEntry entry(*this, topicture(x, y), color);
   setcolor(color);
   entry.usestyle();
   hidemouse();

@@ -46,3 +46,53 @@ TEST_F(ZoomTextTest, ALineOfTextFitsTheFewRowsOfADeepZoom) {
   quit();
   run();
 }
+
+// A zoom level (-1 for 1/2, 0 for 1x without a change of zoom) and the row
+// of picture pixel (100, row) that the text is typed at.
+struct TextCase {
+  int level;
+  int row;
+};
+
+class ZoomTextKeysTest : public AppTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(ZoomTextKeysTest, TheSameKeysGiveTheSamePictureAtEveryZoom) {
+  const TextCase t = GetParam();
+  // Wider than the view at 1x; row 388 leaves the ten rows of room below the
+  // text that it needs, row 392 not.
+  writepicture("pic.bmp", 1200, 410, [](int, int) { return WHITE; });
+  open("pic.bmp");
+  backend.move(LEFT + 100, TOP + t.row);
+  for (int i = 0; i < t.level; i++) backend.key('+');
+  for (int i = t.level; i < 0; i++) backend.key('-');
+  // Zoomed in the pixel stays under the pointer; zoomed out the view starts
+  // at the picture's corner.
+  const int d = t.level < 0 ? 1 << -t.level : 1;
+  choosetool(TOOL_TEXT).click(LEFT + 100 / d, TOP + t.row / d);
+  backend.type("Hello").key(KEY_ENTER);
+  backend.move(300, 470);
+  saveas("typed.bmp").check([t] {
+    Screen expected{};
+    {
+      const DrawingTarget target(expected);
+      setfillstyle(1, WHITE);
+      bar(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+      setcolor(0);
+      if (t.row == 388) outtextxy(100, t.row, "Hello");
+    }
+    const std::string bytes = contents("typed.bmp");
+    for (int y = t.row - 2; y < 410; y++) {
+      for (int x = 90; x < 160; x++) {
+        ASSERT_EQ(savedpixel(bytes, x, y), expected.pixels[y][x]) << x << "," << y;
+      }
+    }
+  });
+  quit();
+  run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ZoomTextKeysTest,
+                         ::testing::Values(TextCase{0, 388}, TextCase{1, 388}, TextCase{3, 388},
+                                           TextCase{5, 388}, TextCase{-1, 388}, TextCase{-2, 388},
+                                           TextCase{0, 392}, TextCase{3, 392}, TextCase{5, 392},
+                                           TextCase{-2, 392}));

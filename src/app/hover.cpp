@@ -48,7 +48,7 @@ bool onnameedge(int x, int y) {
 
 void drawnameedge(const char* line) {
   hidemouse();
-  drawtextbutton(line, NAMEBOX_LEFT, 0, NAMEBOX_RIGHT, NAMEBOX_BOTTOM, 3);
+  drawtextbutton(line, NAMEBOX_LEFT, 0, NAMEBOX_RIGHT, NAMEBOX_BOTTOM, LOOK_TITLE);
   showmouse();
 }
 
@@ -78,7 +78,7 @@ void leavehighlight(MainScreen& s, LoopState& st) {
   const int x = st.mx;
   const int y = st.my;
   if (TextButton* button = hoveredbutton(s, st.checkbutton)) {
-    if (!button->iswithin(x, y)) takeoff(s, st, [&] { button->display(0); });
+    if (!button->iswithin(x, y)) takeoff(s, st, [&] { button->display(LOOK_NORMAL); });
   } else if (st.checkbutton > CHECK_TOOLS) {
     if (s.toolbar.iswithin(x, y) + CHECK_TOOLS != st.checkbutton) {
       takeoff(s, st, [&] { s.toolbar.display(); });

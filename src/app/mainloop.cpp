@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/keyboard.h"
 #include "platform/pacing.h"
+#include "widgets/bevel.h"
 #include "widgets/menu.h"
 
 namespace {
@@ -101,11 +102,11 @@ void openmenu(MainScreen& s, LoopState& st) {
   TextButton& title = s.*(m->title);
   hidemouse();
   title.press(200);
-  title.display(1);
+  title.display(LOOK_PRESSED);
   showmouse();
   st.ch = m->base + (s.*(m->menu)).domodal(2, -1, -1);
   hidemouse();
-  title.display(0);
+  title.display(LOOK_NORMAL);
   showmouse();
 }
 

@@ -99,12 +99,13 @@ void drawnamebox(const MainScreen& s) {
 
 void drawmainscreen(MainScreen& s) {
   s.toolbar.setbutton(TOOL_SELECT);
-  drawbutton(0, 22, 50, 461, 0);
-  drawbutton(0, 0, 639, 20, 0);
-  drawtextbutton("    Pixra      ", 490, 0, 610, 19, 3);
+  drawbutton(0, 22, 50, 461, LOOK_NORMAL);
+  drawbutton(0, 0, 639, 20, LOOK_NORMAL);
+  drawtextbutton("    Pixra      ", 490, 0, 610, 19, LOOK_TITLE);
   changecursor(POINT1, POINT1_X, POINT1_Y);
   s.colorbox.display();
-  for (TextButton* button : {&s.File, &s.Edit, &s.Image, &s.Help, &s.X}) button->display(0);
+  for (TextButton* button : {&s.File, &s.Edit, &s.Image, &s.Help, &s.X})
+    button->display(LOOK_NORMAL);
   s.toolbar.display();
   s.statusbar.settext("POWER ON - POWERED BY BRIGHTLOOM", 0);
   s.statusbar.display(0);

@@ -108,11 +108,11 @@ FileChooser::FileChooser(int left, int top, const char* msg)
       down(">", R - 160, T + 150, R - 140, T + 170) {
   list();
   hidemouse();
-  drawbutton(L, T + 21, R, B, 0);
-  drawtextbutton(msg, L, T, R, T + 20, 3);
-  ok.display(0);
-  cancel.display(0);
-  uplevel.display(0);
+  drawbutton(L, T + 21, R, B, LOOK_NORMAL);
+  drawtextbutton(msg, L, T, R, T + 20, LOOK_TITLE);
+  ok.display(LOOK_NORMAL);
+  cancel.display(LOOK_NORMAL);
+  uplevel.display(LOOK_NORMAL);
   drawinputbox(L + 10, B - 60, R - 10, B - 40);
   showmouse();
   showlist(true);
@@ -189,9 +189,9 @@ void FileChooser::showlist(bool first) {
     filebutts[n].set(shown.c_str(), L + 2, rowtop, rowright, rowtop + h + 5);
   }
   hidemouse();
-  for (int n = 0; n < ROWS && rowshown(n); ++n) filebutts[n].display(0);
-  if (canup()) up.display(0);
-  if (candown()) down.display(0);
+  for (int n = 0; n < ROWS && rowshown(n); ++n) filebutts[n].display(LOOK_NORMAL);
+  if (canup()) up.display(LOOK_NORMAL);
+  if (candown()) down.display(LOOK_NORMAL);
   showmouse();
   // The rows now hold other entries, so no element counts as highlighted.
   checkbutton = NONE;
@@ -373,7 +373,7 @@ void FileChooser::onhover(int mx, int my) {
   for (int n = 0; n < ROWS && rowshown(n); ++n) {
     if (filebutts[n].iswithin(mx, my)) {
       hidemouse();
-      filebutts[n].display(3);
+      filebutts[n].display(LOOK_TITLE);
       showinfo(filenames[start + n]);
       showmouse();
       checkbutton = ROW0 + n;
@@ -395,7 +395,7 @@ void FileChooser::unhover() {
   Button* const shown = element(checkbutton);
   if (shown != nullptr) {
     hidemouse();
-    shown->display(0);
+    shown->display(LOOK_NORMAL);
     showmouse();
   }
   checkbutton = NONE;

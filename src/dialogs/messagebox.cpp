@@ -14,10 +14,10 @@ void showmessage(int left, int top, const char* msg) {
 
   hidemouse();
   ScreenUnder area(left, top, left + w, top + h);
-  drawbutton(left, top + 21, left + w, top + h, 0);
-  drawtextbutton(msg, left, top, left + w, top + 20, 3);
+  drawbutton(left, top + 21, left + w, top + h, LOOK_NORMAL);
+  drawtextbutton(msg, left, top, left + w, top + 20, LOOK_TITLE);
   TextButton ok("OK", left + w / 2 - 40, top + 30, left + w / 2 + 40, top + 50);
-  ok.display(0);
+  ok.display(LOOK_NORMAL);
   showmouse();
   const int hidden = revealmouse();
 
@@ -50,7 +50,7 @@ void showmessage(int left, int top, const char* msg) {
         highlighted = true;
       } else if (!over && highlighted) {
         hidemouse();
-        ok.display(0);
+        ok.display(LOOK_NORMAL);
         showmouse();
         highlighted = false;
       }

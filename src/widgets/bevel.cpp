@@ -21,10 +21,10 @@ void invertpixel(int x, int y) {
 void drawbutton(int left, int top, int right, int bottom, int pressed) {
   setfillstyle(1, FACE);
   bar(left + 1, top + 1, right - 1, bottom - 1);
-  setcolor(pressed == 0 || pressed == 2 ? LIGHT : DARK);
+  setcolor(pressed == LOOK_NORMAL || pressed == LOOK_HIGHLIGHTED ? LIGHT : DARK);
   line(left, top, left, bottom);
   line(left, top, right, top);
-  setcolor(pressed == 1 ? LIGHT : DARK);
+  setcolor(pressed == LOOK_PRESSED ? LIGHT : DARK);
   line(left + 1, bottom, right, bottom);
   line(right, top, right, bottom);
 }
@@ -41,7 +41,7 @@ void drawinputbox(int left, int top, int right, int bottom) {
 }
 
 void drawcolorbox(int x, int y) {
-  drawbutton(x, y, x + 41, y + 161, 1);
+  drawbutton(x, y, x + 41, y + 161, LOOK_PRESSED);
   for (int r = 0; r < 8; ++r) {
     for (int n = 0; n < 2; ++n) {
       setfillstyle(1, 2 * r + n);
@@ -57,24 +57,24 @@ void drawtextbutton(const char* text, int left, int top, int right, int bottom, 
   if (bottom < 0) bottom = top + th + 2;
   if (right - left < tw || bottom - top < th) return;
 
-  drawbutton(left, top, right, bottom, pressed == 1 ? 1 : 0);
-  if (pressed == 2 || pressed == 3) {
-    setfillstyle(1, pressed == 2 ? 2 : 1);
+  drawbutton(left, top, right, bottom, pressed == LOOK_PRESSED ? LOOK_PRESSED : LOOK_NORMAL);
+  if (pressed == LOOK_HIGHLIGHTED || pressed == LOOK_TITLE) {
+    setfillstyle(1, pressed == LOOK_HIGHLIGHTED ? 2 : 1);
     bar(left + 1, top + 1, right - 1, bottom - 1);
   }
   // The halves are kept until the end so that odd sizes centre as drawn.
   const int x = static_cast<int>(left + (right - left) / 2.0 - tw / 2.0);
   const int y = static_cast<int>(top + (bottom - top) / 2.0 - th / 2.0);
-  const int d = pressed == 2 ? 2 : pressed == 1 ? 1 : -1;
+  const int d = pressed == LOOK_HIGHLIGHTED ? 2 : pressed == LOOK_PRESSED ? 1 : -1;
   setcolor(SHADOW);
   outtextxy(x + d, y + d, text);
-  setcolor(pressed == 2 ? 14 : 15);
+  setcolor(pressed == LOOK_HIGHLIGHTED ? 14 : 15);
   outtextxy(x, y, text);
 }
 
 void drawimagebutton(const void* bitmap, int left, int top, int right, int bottom, int pressed) {
   drawbutton(left, top, right, bottom, pressed);
-  putimage(left + 1, top + 1, bitmap, pressed == 2 ? NOT_PUT : COPY_PUT);
+  putimage(left + 1, top + 1, bitmap, pressed == LOOK_HIGHLIGHTED ? NOT_PUT : COPY_PUT);
 }
 
 void inverserectangle(int left, int top, int right, int bottom) {

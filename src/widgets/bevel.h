@@ -1,8 +1,11 @@
 #pragma once
 
 // The three-dimensional look of every control: stateless drawing straight to
-// the screen. `pressed` is the visual state: 0 raised, 1 sunken, 2
-// highlighted, 3 title. Callers hide the pointer and set their own colours.
+// the screen. Callers hide the pointer and set their own colours.
+
+// The visual state `pressed` of the primitives below and of a control's
+// display(int): raised, sunken, highlighted, or a title strip.
+enum Look { LOOK_NORMAL, LOOK_PRESSED, LOOK_HIGHLIGHTED, LOOK_TITLE };
 
 // A bevelled panel with a light grey face.
 void drawbutton(int left, int top, int right, int bottom, int pressed);

@@ -10,7 +10,7 @@ ColorBox::ColorBox(int l, int t, int c1, int c2)
 void ColorBox::display() {
   drawcolorbox(left, top);
   setpicturearea(PictureArea::COLOR_CELLS, left + 1, top + 1, left + 40, top + 160);
-  drawbutton(left, bottom - 21, right, bottom, 1);
+  drawbutton(left, bottom - 21, right, bottom, LOOK_PRESSED);
   showcolor();
   setcolor(0);
   outtextxy(left + 1, bottom - 10, "Pixra");

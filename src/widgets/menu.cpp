@@ -32,11 +32,11 @@ void Menu::highlight(int, int yy, int sel) {
 }
 
 void Menu::drawlist(int h) {
-  drawbutton(x, y, x + WIDTH, y + ITEM * num, 1);
+  drawbutton(x, y, x + WIDTH, y + ITEM * num, LOOK_PRESSED);
   for (int i = 0; i < num; ++i) {
     const int top = y + ITEM * i;
     if (i == h) {
-      drawbutton(x + 1, top + 2, x + WIDTH - 1, top + 19, 0);
+      drawbutton(x + 1, top + 2, x + WIDTH - 1, top + 19, LOOK_NORMAL);
       setcolor(8);
       outtextxy(x + 13, top + 9, text[i]);
       setcolor(14);
@@ -68,11 +68,11 @@ void Menu::animate(int t) {
         delay(10);
         break;
       case 1:
-        drawbutton(x, y, x + WIDTH + 1 - WIDTH / i, y + ITEM * i, 1);
+        drawbutton(x, y, x + WIDTH + 1 - WIDTH / i, y + ITEM * i, LOOK_PRESSED);
         delay(20);
         break;
       case 2:
-        drawbutton(x, y, x + WIDTH, y + ITEM * i, 1);
+        drawbutton(x, y, x + WIDTH, y + ITEM * i, LOOK_PRESSED);
         delay(20);
         break;
       case 3:

@@ -4,6 +4,7 @@
 
 #include "device/mouse.h"
 #include "platform/graphics.h"
+#include "widgets/bevel.h"
 #include "widgets/textbutton.h"
 
 namespace {
@@ -106,9 +107,9 @@ void placethumb(const Button& bar, Button& thumb, bool vertical, int p, int size
 void drawscrollbar(const Button& bar, TextButton& back, TextButton& forward, Button* thumb) {
   setfillstyle(1, 8);
   ::bar(bar.left, bar.top, bar.right, bar.bottom);
-  back.display(0);
-  forward.display(0);
-  if (thumb != nullptr) thumb->display(0);
+  back.display(LOOK_NORMAL);
+  forward.display(LOOK_NORMAL);
+  if (thumb != nullptr) thumb->display(LOOK_NORMAL);
 }
 
 void scrollloop(const Button& bar, TextButton& back, TextButton& forward, Button& thumb,

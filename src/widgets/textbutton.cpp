@@ -27,7 +27,7 @@ void TextButton::display(int pressed) {
 }
 
 void TextButton::highlight() {
-  drawtextbutton(text, left, top, right, bottom, 2);
+  drawtextbutton(text, left, top, right, bottom, LOOK_HIGHLIGHTED);
   setcolor(14);
   rectangle(left + 1, top + 1, right - 1, bottom - 1);
 }

@@ -70,19 +70,6 @@ bool inmemorystore(const Buffer* store) {
   return store != nullptr && store->diskbuffer->diskbuf[0] == '\0';
 }
 
-// The memory the machine has available, from /proc/meminfo; 0 when unknown.
-uint64_t memoryavailable() {
-  FILE* in = std::fopen("/proc/meminfo", "re");
-  if (in == nullptr) return 0;
-  char line[128];
-  unsigned long long kib = 0;
-  while (std::fgets(line, sizeof line, in) != nullptr) {
-    if (std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1) break;
-  }
-  std::fclose(in);
-  return static_cast<uint64_t>(kib) * 1024;
-}
-
 // Whether the rectangle of record `r` lies in a store of w x h, counted in
 // 64 bits so that no field of a damaged record can wrap round.
 bool fits(const Record& r, uint32_t w, uint32_t h) {
@@ -94,7 +81,21 @@ LiveFiles historyfiles(historyname);
 
 }  // namespace
 
-History::History() : pending_(new (std::nothrow) uint8_t[PENDING]) {}
+// From /proc/meminfo.
+uint64_t History::memoryavailable() {
+  FILE* in = std::fopen("/proc/meminfo", "re");
+  if (in == nullptr) return 0;
+  char line[128];
+  unsigned long long kib = 0;
+  while (std::fgets(line, sizeof line, in) != nullptr) {
+    if (std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1) break;
+  }
+  std::fclose(in);
+  return static_cast<uint64_t>(kib) * 1024;
+}
+
+History::History(Available available)
+    : available_(available), pending_(new (std::nothrow) uint8_t[PENDING]) {}
 
 // The file is made with the first step kept, so that a run without one
 // leaves the directory as it was throughout.
@@ -136,15 +137,20 @@ const char* History::notice() {
 uint64_t History::footprint() const {
   uint64_t held = storebytes(changedfrom_);
   for (const Step& s : steps_) held += storebytes(s.store[0]) + storebytes(s.store[1]);
+  return held + filebytes();
+}
+
+// The bytes the file takes, the holes of the steps dropped not counted.
+uint64_t History::filebytes() const {
   struct stat st;
-  if (fd_ < 0 || fstat(fd_, &st) != 0) return held;
-  return held + static_cast<uint64_t>(st.st_blocks) * 512;
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
+  return static_cast<uint64_t>(st.st_blocks) * 512;
 }
 
 // The bytes of the history in memory: the file made there, and the stores
 // held that have no swap file.
 uint64_t History::inmemory() const {
-  uint64_t n = fd_ >= 0 && slot_ < 0 ? filesize_ : 0;
+  uint64_t n = slot_ < 0 ? filebytes() : 0;
   if (inmemorystore(changedfrom_)) n += storebytes(changedfrom_);
   for (const Step& s : steps_) {
     for (const Buffer* store : s.store) {
@@ -158,7 +164,7 @@ uint64_t History::inmemory() const {
 // the memory available, its own bytes counted as available.
 bool History::memoryfor(uint64_t n) const {
   const uint64_t used = inmemory();
-  return used + n == 0 || used + n <= (memoryavailable() + used) / MEMORY_SHARE;
+  return used + n == 0 || used + n <= (available_() + used) / MEMORY_SHARE;
 }
 
 // Whether the stores the steps hold leave the pictures their names, the
@@ -224,9 +230,13 @@ bool History::roomfor(uint64_t at, size_t n) const {
 }
 
 // The oldest steps make way for a write that would leave too little room,
-// and for one that fails for want of room, which is tried again after each.
+// and for one that fails for want of room, which is tried again after each;
+// false when no step is left to make way.
 bool History::putroom(uint64_t at, const uint8_t* bytes, size_t n, const Step* busy) {
-  while (!roomfor(at, n) && makeroom(busy)) {
+  // The file is made first, so that the room is measured where it goes.
+  if (!openfile()) return false;
+  while (!roomfor(at, n)) {
+    if (!makeroom(busy)) return false;
   }
   while (!put(at, bytes, n)) {
     if (!makeroom(busy)) return false;

@@ -48,7 +48,10 @@ class History {
     const char* name = nullptr;
   };
 
-  History();
+  // The memory the machine has available, in bytes; 0 when unknown.
+  using Available = uint64_t (*)();
+  static uint64_t memoryavailable();
+  explicit History(Available available = memoryavailable);
   ~History();
   History(const History&) = delete;
   History& operator=(const History&) = delete;
@@ -127,6 +130,7 @@ class History {
   void commitchange();
   void givebackchange(Buffer*& selection);
   static void swapstores(Step& s, Buffer*& picture, Buffer*& selection);
+  uint64_t filebytes() const;
   uint64_t inmemory() const;
   bool memoryfor(uint64_t n) const;
   bool heldroom() const;
@@ -140,6 +144,7 @@ class History {
   void drop(size_t from, size_t to);
   void shrink();
 
+  Available available_;
   int fd_ = -1;
   int slot_ = -1;
   bool triedfile_ = false;

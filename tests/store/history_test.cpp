@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -143,9 +144,9 @@ TEST_F(HistoryTest, ADamagedRecordEndsTheHistoryAndLeavesThePictureAsItWas) {
 // one, which it is while it lives; unmounted at the end whatever happened.
 class SmallDisk {
  public:
-  explicit SmallDisk(const char* size) {
+  explicit SmallDisk(const char* size, unsigned long flags = 0) {
     std::filesystem::create_directory("small");
-    if (mount("tmpfs", "small", "tmpfs", 0, size) != 0) return;
+    if (mount("tmpfs", "small", "tmpfs", flags, size) != 0) return;
     mounted_ = std::filesystem::absolute("small");
     up_ = chdir("small") == 0;
   }
@@ -198,6 +199,63 @@ TEST_F(HistoryTest, TheOldestStepsGiveWayToKeepAnEighthOfTheDiskFree) {
     EXPECT_EQ(picture->get(0), STEPS - 1);
   }
   delete picture;
+}
+
+// In a directory that takes no file the history is kept in memory, which
+// reports no size: there it keeps to a quarter of the memory available (4
+// MiB here), dropping the oldest steps with the notice.
+TEST_F(HistoryTest, AHistoryInMemoryKeepsToItsShareOfTheMemoryAvailable) {
+  const SmallDisk disk("size=64k", MS_RDONLY);
+  if (!disk.up()) GTEST_SKIP() << "no tmpfs here";
+  constexpr uint32_t SIDE = 512;
+  constexpr int STEPS = 12;
+  Buffer* picture = new Buffer(SIDE, SIDE);
+  Buffer* selection = nullptr;
+  {
+    History history([] { return uint64_t{4} << 20; });
+    bool dropped = false;
+    uint64_t most = 0;
+    for (int k = 1; k <= STEPS; k++) {
+      history.begin(picture, selection, "STEP");
+      std::memset(picture->writablerows(0, SIDE), k, SIDE * SIDE);
+      history.end(picture, selection);
+      const char* notice = history.notice();
+      dropped = dropped || (notice != nullptr && std::strstr(notice, "DROPPED") != nullptr);
+      most = std::max(most, history.footprint());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty("."));
+    EXPECT_TRUE(dropped);
+    EXPECT_LE(most, ((uint64_t{4} << 20) + most) / 4);
+    EXPECT_GE(history.undoable(), 2u);
+    ASSERT_TRUE(history.undo(picture, selection).done);
+    EXPECT_EQ(picture->get(0), STEPS - 1);
+  }
+  delete picture;
+}
+
+// Steps whose records wait in memory until the step ends, of several sizes:
+// the room is checked for every write, also one that the file's end, moved
+// on while older steps made way, already covers.
+TEST_F(HistoryTest, EveryWriteOfAStepKeepsTheReserve) {
+  for (const uint32_t side : {300u, 600u, 1000u}) {
+    SCOPED_TRACE(side);
+    const SmallDisk disk("size=2m");
+    if (!disk.up()) GTEST_SKIP() << "no tmpfs here";
+    Buffer* picture = new Buffer(side, side);
+    Buffer* selection = nullptr;
+    {
+      History history;
+      for (int k = 1; k <= 12; k++) {
+        history.begin(picture, selection, "STEP");
+        std::memset(picture->writablerows(0, side), k, size_t{side} * side);
+        history.end(picture, selection);
+        struct statvfs fs;
+        ASSERT_EQ(statvfs(".", &fs), 0);
+        EXPECT_GE(fs.f_bavail, fs.f_blocks / 8) << "after step " << k;
+      }
+    }
+    delete picture;
+  }
 }
 
 }  // namespace

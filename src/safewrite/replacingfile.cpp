@@ -355,25 +355,24 @@ void ReplacingFile::closereplaced() {
 
 // The whole length is reserved in the file first, so that a full disk fails
 // before a byte of the old file changes; then the new bytes are copied over
-// the old ones and the file ends where they end. Once they are on the disk
-// the copy of the old ones goes. A set-ID bit left by a write of the owner or
-// the super-user is cleared as well.
+// the old ones and the file ends where they end. The old bytes are put back
+// on any failure, or on an end by a signal, from before the reservation on,
+// which may lengthen the file already. Once the new bytes are on the disk the
+// copy of the old ones goes. A set-ID bit left by a write of the owner or the
+// super-user is cleared as well.
 bool ReplacingFile::commitinplace() {
-  const int error = written_ > 0 ? posix_fallocate(inplace_, 0, written_) : 0;
-  if (error != 0) {
-    struct stat now;
-    if (fstat(inplace_, &now) == 0 && now.st_size != oldsize_) (void)!ftruncate(inplace_, oldsize_);
-    fail(failurefromerrno(error, WriteFailure::NO_ROOM));
-    abandon();
-    return false;
-  }
   inplacetarget = inplace_;
   inplacecopy = copy_.fd();
   inplacesize = oldsize_;
   inplaceactive = 1;
   addcleanup(restoreonending);
-  if (!copyin()) {
-    failwitherrno(WriteFailure::DISK_ERROR);
+  const int error = written_ > 0 ? posix_fallocate(inplace_, 0, written_) : 0;
+  if (error != 0 || !copyin()) {
+    if (error != 0) {
+      fail(failurefromerrno(error, WriteFailure::NO_ROOM));
+    } else {
+      failwitherrno(WriteFailure::DISK_ERROR);
+    }
     abandon();
     return false;
   }

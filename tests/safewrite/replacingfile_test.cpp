@@ -14,8 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/quietthread.h"
 #include "platform/shutdown.h"
 #include "support/testsupport.h"
 
@@ -107,26 +109,42 @@ TEST_F(ReplacingFileTest, AWriteInPlaceEndsWithTheNewBytesOrPutsTheOldOnesBack) 
 }
 
 // A signal that ends the program in the middle of a write in place leaves
-// the old bytes, as a failed write does.
+// the old bytes, as a failed write does: while the new bytes gather, and
+// while they are copied over the old ones (a thread, started as the
+// program's are, signals once the file has taken the new length).
 TEST_F(ReplacingFileTest, AWriteInPlaceEndedByASignalPutsTheOldBytesBack) {
-  const std::string old = linkedfile("pic.bmp", 300000);
-  const std::string fresh = pattern(600000, 'A');
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    catchendings();
-    ReplacingFile file;
-    if (!file.open("pic.bmp") ||
-        !file.write(reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()))
-      std::_Exit(2);
-    raise(SIGTERM);
-    std::_Exit(3);
+  const std::string fresh = pattern(16 << 20, 'A');
+  for (const bool copying : {false, true}) {
+    SCOPED_TRACE(copying ? "while the new bytes are copied" : "while they gather");
+    const std::string old = linkedfile("pic.bmp", 300000);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      catchendings();
+      ReplacingFile file;
+      if (!file.open("pic.bmp") ||
+          !file.write(reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size()))
+        std::_Exit(2);
+      if (!copying) raise(SIGTERM);
+      std::thread watcher;
+      if (!startquietly(watcher, [&fresh] {
+            while (fs::file_size("pic.bmp") != fresh.size()) {
+            }
+            kill(getpid(), SIGTERM);
+          }))
+        std::_Exit(4);
+      file.commit();
+      watcher.join();
+      std::_Exit(3);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(contents("pic.bmp") == old);
+    EXPECT_TRUE(contents("pic.bmp.twin") == old);
+    fs::remove("pic.bmp");
+    fs::remove("pic.bmp.twin");
   }
-  int status = -1;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-  EXPECT_TRUE(contents("pic.bmp") == old);
-  EXPECT_TRUE(contents("pic.bmp.twin") == old);
 }
 
 // With no room for the new bytes the save fails before the old file

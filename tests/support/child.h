@@ -27,6 +27,13 @@ class ChildGuard {
     if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) pid_ = -1;
     return status;
   }
+  // Whether the child has ended, without waiting; its wait status then in
+  // `status`.
+  bool ended(int& status) {
+    if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    return true;
+  }
 
  private:
   pid_t pid_;

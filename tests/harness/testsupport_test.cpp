@@ -4,11 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/graphics.h"
+#include "support/child.h"
 
 namespace {
 
@@ -89,6 +92,39 @@ TEST(TestSupport, TempDirRemovesDirectoriesLeftWithoutRights) {
   int status = -1;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A child waiting for a word that its test never sends is ended with the
+// guard; a reader whose writer ended without a word sees the end at once.
+TEST(TestSupport, AChildLeftWaitingEndsWithItsGuard) {
+  pid_t waiting = -1;
+  {
+    TestPipe word;
+    ASSERT_TRUE(word.ok());
+    waiting = fork();
+    ASSERT_GE(waiting, 0);
+    if (waiting == 0) {
+      word.reader();
+      std::_Exit(word.receive() ? 0 : 1);
+    }
+    ChildGuard guard(waiting);
+    word.writer();
+  }
+  EXPECT_EQ(kill(waiting, 0), -1);
+  EXPECT_EQ(errno, ESRCH) << "the child still runs";
+
+  TestPipe silent;
+  ASSERT_TRUE(silent.ok());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    silent.writer();
+    std::_Exit(0);
+  }
+  ChildGuard guard(child);
+  silent.reader();
+  EXPECT_FALSE(silent.receive());
+  EXPECT_EQ(guard.wait(), 0);
 }
 
 TEST(TestSupport, SwapFilesAreListedByName) {

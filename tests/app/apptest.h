@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "store/diskbuffer.h"
+#include "support/testfiles.h"
 #include "support/testsupport.h"
 #include "widgets/bevel.h"
 #include "widgets/menu.h"
@@ -175,63 +174,18 @@ class AppTest : public ::testing::Test {
     return n;
   }
 
-  // The bytes of a file, empty when there is none.
-  static std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-
   // The display colour of pixel (x, y) of a saved picture, from the file's
   // bytes.
   static int savedpixel(const std::string& bytes, uint32_t x, uint32_t y) {
-    const auto get32 = [&](size_t at) {
-      uint32_t v = 0;
-      for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes.at(at + i));
-      return v;
-    };
-    const uint32_t width = get32(18);
-    const uint32_t height = get32(22);
-    const size_t row = ((width + 1) / 2 + 3) / 4 * 4;
-    const uint8_t two = static_cast<uint8_t>(bytes.at(118 + (height - 1 - y) * row + x / 2));
-    return Canvas::getcol(x % 2 == 0 ? two >> 4 : two & 15);
+    return Canvas::getcol(fourbitindex(bytes, x, y));
   }
 
   // Writes a 4-bit picture file of w x h pixels whose pixel (x, y) has the
   // display colour color(x, y).
   static void writepicture(const std::string& path, int w, int h,
                            const std::function<int(int, int)>& color) {
-    const int row = ((w + 1) / 2 + 3) / 4 * 4;
-    std::vector<uint8_t> out(118 + static_cast<size_t>(row) * h, 0);
-    const auto put32 = [&](size_t at, uint32_t v) {
-      for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    out[0] = 'B';
-    out[1] = 'M';
-    put32(2, static_cast<uint32_t>(out.size()));
-    put32(10, 118);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(w));
-    put32(22, static_cast<uint32_t>(h));
-    out[26] = 1;
-    out[28] = 4;
-    put32(34, static_cast<uint32_t>(row * h));
-    // Blue, green and red of each file index.
-    static const uint8_t PALETTE[16][3] = {
-        {0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},  {128, 0, 0}, {128, 0, 128},
-        {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255},    {0, 255, 0}, {0, 255, 255},
-        {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255}};
-    for (int i = 0; i < 16; ++i) {
-      for (int c = 0; c < 3; ++c) out[54 + 4 * i + c] = PALETTE[i][c];
-    }
-    for (int y = 0; y < h; ++y) {
-      uint8_t* line = &out[118 + static_cast<size_t>(h - 1 - y) * row];
-      for (int x = 0; x < w; ++x) {
-        const int index = Canvas::getcol(color(x, y));
-        line[x / 2] |= static_cast<uint8_t>(x % 2 == 0 ? index << 4 : index);
-      }
-    }
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    const auto index = [&](int x, int y) { return Canvas::getcol(color(x, y)); };
+    writefile(path, makebmp({.width = w, .height = h, .pixels = fourbitpixels(w, h, index)}));
   }
 
  protected:

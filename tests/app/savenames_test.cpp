@@ -25,7 +25,7 @@ int rowy(int n) {
 // The bytes of an earlier picture the user had.
 std::string earlier(const std::string& path) {
   AppTest::writepicture(path, 5, 3, [](int x, int y) { return (x * y) % 16; });
-  return AppTest::contents(path);
+  return contents(path);
 }
 
 std::vector<std::string> entries(const std::string& dir) {

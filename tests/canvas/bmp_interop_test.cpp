@@ -142,12 +142,12 @@ TEST_F(BmpInterop, PicturesWrittenByImageMagickLoad) {
   for (const auto& kind : kinds) {
     ASSERT_FALSE(
         run(std::string(CONVERT) + " samples.ppm " + kind.options + "made.bmp && echo ok").empty());
-    ASSERT_EQ(bitsof(readfile("made.bmp")), kind.bits) << kind.options;
+    ASSERT_EQ(bitsof(contents("made.bmp")), kind.bits) << kind.options;
     EXPECT_EQ(load("made.bmp"), samplecolors()) << kind.options;
   }
   writefile("bw.pbm", "P1 5 1 1 0 1 1 0");
   ASSERT_FALSE(run(std::string(CONVERT) + " bw.pbm -type bilevel BMP3:bw.bmp && echo ok").empty());
-  ASSERT_EQ(bitsof(readfile("bw.bmp")), 1);
+  ASSERT_EQ(bitsof(contents("bw.bmp")), 1);
   EXPECT_EQ(load("bw.bmp"), (std::vector<uint8_t>{0, 15, 0, 0, 15}));
 }
 
@@ -165,14 +165,14 @@ TEST_F(BmpInterop, PicturesWrittenByPilLoad) {
                                ".save(\"made.bmp\")' " +
                                kind.mode + " && echo ok";
     ASSERT_FALSE(run(script).empty()) << kind.mode;
-    ASSERT_EQ(bitsof(readfile("made.bmp")), kind.bits) << kind.mode;
+    ASSERT_EQ(bitsof(contents("made.bmp")), kind.bits) << kind.mode;
     EXPECT_EQ(load("made.bmp"), samplecolors()) << kind.mode;
   }
   ASSERT_FALSE(run(std::string(PYTHON) +
                    " -c 'from PIL import Image; im = Image.new(\"1\", (5, 1)); "
                    "im.putdata([0, 255, 255, 0, 255]); im.save(\"bw.bmp\")' && echo ok")
                    .empty());
-  ASSERT_EQ(bitsof(readfile("bw.bmp")), 1);
+  ASSERT_EQ(bitsof(contents("bw.bmp")), 1);
   EXPECT_EQ(load("bw.bmp"), (std::vector<uint8_t>{0, 15, 15, 0, 15}));
 }
 

@@ -12,10 +12,6 @@ std::string goodfile() {
   return makebmp({.width = 8, .height = 4, .pixels = std::string(16, '\x12')});
 }
 
-void put32(std::string& file, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; i++) file[at + i] = static_cast<char>(value >> (8 * i));
-}
-
 // Edits the good file at one place.
 std::function<std::string()> with32(size_t at, uint32_t value) {
   return [=] {

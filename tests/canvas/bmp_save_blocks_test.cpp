@@ -20,7 +20,7 @@ TEST_F(BmpTest, ASaveOfSeveralBlocksStoppedHalfwayFails) {
     SCOPED_TRACE(limit);
     writefile("old.bmp", old);
     EXPECT_TRUE(savefailsunderlimit(canvas, "old.bmp", limit));
-    EXPECT_EQ(readfile("old.bmp"), old);
+    EXPECT_EQ(contents("old.bmp"), old);
     size_t names = 0;
     for (const auto& entry : fs::directory_iterator("."))
       names += entry.path().filename() != "Pixra00.swp";

@@ -44,7 +44,7 @@ std::vector<std::string> entries() {
 TEST_F(BmpTest, WhitePictureIsTheHeaderAndBytesOfFF) {
   Canvas canvas(52, 23, 622, 444, 400, 400);
   ASSERT_EQ(canvas.savebitmap("white.bmp"), 1);
-  const std::string file = readfile("white.bmp");
+  const std::string file = contents("white.bmp");
   ASSERT_EQ(file.size(), 80118u);
   const std::string palette(
       "\0\0\0\0"
@@ -93,7 +93,7 @@ TEST_F(BmpTest, OneBluePixelIsA122ByteFile) {
   Canvas canvas(0, 0, 20, 20, 1, 1);
   canvas.buffer->set(0, 1);
   ASSERT_EQ(canvas.savebitmap("blue.bmp"), 1);
-  const std::string file = readfile("blue.bmp");
+  const std::string file = contents("blue.bmp");
   ASSERT_EQ(file.size(), 122u);
   EXPECT_EQ(file.substr(118), std::string("\x40\0\0\0", 4));
   EXPECT_EQ(file[2], 122);
@@ -119,7 +119,7 @@ TEST_F(BmpTest, PixelPairsShareAByteHighNibbleFirst) {
     Canvas canvas(0, 0, 20, 20, static_cast<int>(c.row.size()), 1);
     std::copy(c.row.begin(), c.row.end(), canvas.buffer->data());
     ASSERT_EQ(canvas.savebitmap("pair.bmp"), 1);
-    EXPECT_EQ(readfile("pair.bmp").substr(118), c.bytes);
+    EXPECT_EQ(contents("pair.bmp").substr(118), c.bytes);
   }
 }
 
@@ -127,7 +127,7 @@ TEST_F(BmpTest, RowsAreStoredBottomUp) {
   Canvas canvas(0, 0, 20, 20, 2, 2);
   std::copy_n(std::vector<uint8_t>{1, 1, 4, 4}.begin(), 4, canvas.buffer->data());
   ASSERT_EQ(canvas.savebitmap("rows.bmp"), 1);
-  EXPECT_EQ(readfile("rows.bmp").substr(118), std::string("\x11\0\0\0\x44\0\0\0", 8));
+  EXPECT_EQ(contents("rows.bmp").substr(118), std::string("\x11\0\0\0\x44\0\0\0", 8));
 }
 
 // The largest sizes take the reader several blocks of rows, bottom-up as
@@ -150,7 +150,7 @@ TEST_F(BmpTest, SavedPictureLoadsBackWhole) {
     EXPECT_EQ(picture(loaded), picture(canvas)) << s.w << " x " << s.h;
     EXPECT_TRUE(fullbar());
 
-    const std::string saved = readfile("trip.bmp");
+    const std::string saved = contents("trip.bmp");
     const size_t stride = (saved.size() - 118) / s.h;
     std::string topdown = saved.substr(0, 22);
     putle(topdown, static_cast<uint32_t>(-s.h), 4);
@@ -181,7 +181,7 @@ TEST_F(BmpTest, MissingPixelsOfAShortFileAreWhite) {
   std::fill_n(canvas.buffer->data(), 16, 2);
   ASSERT_EQ(canvas.savebitmap("short.bmp"), 1);
   // Rows 3 and 2 whole, then the first byte of row 1.
-  writefile("short.bmp", readfile("short.bmp").substr(0, 118 + 4 + 4 + 1));
+  writefile("short.bmp", contents("short.bmp").substr(0, 118 + 4 + 4 + 1));
   Canvas loaded(0, 0, 20, 20, 1, 1);
   ASSERT_EQ(loaded.loadbitmap("short.bmp"), LOAD_DONE);
   const std::vector<uint8_t> expected = {15, 15, 15, 15, 2, 2, 15, 15, 2, 2, 2, 2, 2, 2, 2, 2};
@@ -193,7 +193,7 @@ TEST_F(BmpTest, HeaderOnlyFileIsAWhitePicture) {
   Canvas canvas(0, 0, 20, 20, 3, 2);
   std::fill_n(canvas.buffer->data(), 6, 0);
   ASSERT_EQ(canvas.savebitmap("header.bmp"), 1);
-  writefile("header.bmp", readfile("header.bmp").substr(0, 118));
+  writefile("header.bmp", contents("header.bmp").substr(0, 118));
   Canvas loaded(0, 0, 20, 20, 10, 10);
   ASSERT_EQ(loaded.loadbitmap("header.bmp"), LOAD_DONE);
   EXPECT_EQ(loaded.width, 3u);
@@ -209,7 +209,7 @@ TEST_F(BmpTest, EmptyPicturesSaveAndLoad) {
   for (const auto& c : cases) {
     Canvas canvas(0, 0, 20, 20, c.w, c.h);
     ASSERT_EQ(canvas.savebitmap("empty.bmp"), 1);
-    EXPECT_EQ(readfile("empty.bmp").size(), c.filesize);
+    EXPECT_EQ(contents("empty.bmp").size(), c.filesize);
     Canvas loaded(0, 0, 20, 20, 10, 10);
     ASSERT_EQ(loaded.loadbitmap("empty.bmp"), LOAD_DONE);
     EXPECT_EQ(loaded.width, static_cast<uint32_t>(c.w));
@@ -238,7 +238,7 @@ TEST_F(BmpTest, SaveKeepsPermissionsAndWritesThroughLinks) {
   fs::create_symlink("pictures/real.bmp", "link.bmp");
   ASSERT_EQ(canvas.savebitmap("link.bmp"), 1);
   EXPECT_TRUE(fs::is_symlink("link.bmp"));
-  EXPECT_EQ(readfile("pictures/real.bmp"), readfile("kept.bmp"));
+  EXPECT_EQ(contents("pictures/real.bmp"), contents("kept.bmp"));
   EXPECT_EQ(entries(), (std::vector<std::string>{"Pixra00.swp", "kept.bmp", "link.bmp", "new.bmp",
                                                  "pictures"}));
 }
@@ -258,7 +258,7 @@ TEST_F(BmpTest, FailedSaveLeavesTheOldFile) {
 
   // A file size limit stops the write halfway.
   EXPECT_TRUE(savefailsunderlimit(canvas, "old.bmp", 20000));
-  EXPECT_EQ(readfile("old.bmp"), old);
+  EXPECT_EQ(contents("old.bmp"), old);
   EXPECT_EQ(entries(), (std::vector<std::string>{"Pixra00.swp", "folder.bmp", "old.bmp"}));
 }
 
@@ -277,7 +277,7 @@ TEST_F(BmpTest, SaveOfAnUnwritableFileInAnUnwritableDirectoryFails) {
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   chmod(".", 0700);
-  EXPECT_EQ(readfile("old.bmp"), "old");
+  EXPECT_EQ(contents("old.bmp"), "old");
 }
 
 }  // namespace

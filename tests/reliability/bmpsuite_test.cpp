@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "platform/headless.h"
 #include "store/buffer.h"
 #include "store/diskbuffer.h"
+#include "support/testfiles.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -33,13 +32,6 @@ std::vector<fs::path> suitefiles(const char* kind) {
   return files;
 }
 
-uint32_t le32(const std::string& bytes, size_t at) {
-  const auto b = [&](size_t i) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i]));
-  };
-  return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
-}
-
 // A picture as display colours, row 0 first.
 struct Picture {
   uint32_t width = 0;
@@ -50,18 +42,15 @@ struct Picture {
 // Reads an expected picture: the program's own 4-bit form, read here on its
 // own so that the reader is not checked against itself.
 Picture readexpected(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::string bytes = contents(path);
   Picture p;
   if (bytes.size() < 118) return p;
-  p.width = le32(bytes, 18);
-  p.height = le32(bytes, 22);
-  const size_t row = ((p.width + 1) / 2 + 3) / 4 * 4;
-  if (bytes.size() < 118 + row * p.height) return Picture();
+  p.width = getle(bytes, 18, 4);
+  p.height = getle(bytes, 22, 4);
+  if (bytes.size() < 118 + fourbitrow(p.width) * p.height) return Picture();
   for (uint32_t y = 0; y < p.height; y++) {
     for (uint32_t x = 0; x < p.width; x++) {
-      const uint8_t two = static_cast<uint8_t>(bytes[118 + (p.height - 1 - y) * row + x / 2]);
-      p.pixels.push_back(static_cast<uint8_t>(Canvas::getcol(x % 2 == 0 ? two >> 4 : two & 15)));
+      p.pixels.push_back(static_cast<uint8_t>(Canvas::getcol(fourbitindex(bytes, x, y))));
     }
   }
   return p;

@@ -25,7 +25,7 @@ namespace {
 // The bytes of an earlier save: a small picture the program wrote itself.
 std::string earlierfile(const std::string& path) {
   AppTest::writepicture(path, 13, 7, [](int x, int y) { return (x + y) % 16; });
-  return AppTest::contents(path);
+  return contents(path);
 }
 
 std::vector<std::string> entries(const std::string& dir) {

@@ -91,7 +91,7 @@ std::map<std::string, Entry> tree() {
     const std::string path = item.path().lexically_normal();
     lstat(path.c_str(), &e.status);
     if (S_ISLNK(e.status.st_mode)) e.linkto = fs::read_symlink(path);
-    if (S_ISREG(e.status.st_mode)) e.bytes = AppTest::contents(path);
+    if (S_ISREG(e.status.st_mode)) e.bytes = contents(path);
     entries[path] = e;
   }
   return entries;

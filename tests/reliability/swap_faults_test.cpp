@@ -33,7 +33,7 @@ std::map<std::string, std::pair<ino_t, std::string>> swapstate(const std::string
     if (name.rfind("Pixra", 0) != 0 || !name.ends_with(".swp")) continue;
     struct stat st;
     stat(entry.path().c_str(), &st);
-    state[name] = {st.st_ino, AppTest::contents(entry.path())};
+    state[name] = {st.st_ino, contents(entry.path())};
   }
   return state;
 }

@@ -12,23 +12,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/quietthread.h"
 #include "platform/shutdown.h"
+#include "support/testfiles.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string pattern(size_t size, char first) {
   std::string bytes(size, '\0');

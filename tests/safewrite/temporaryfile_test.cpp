@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/shutdown.h"
+#include "support/testfiles.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -27,11 +27,6 @@ std::vector<std::string> entries() {
   for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class TemporaryFileTest : public ::testing::Test {

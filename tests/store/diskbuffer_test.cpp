@@ -10,23 +10,18 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/child.h"
 #include "support/storetest.h"
+#include "support/testfiles.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contents(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void writefile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;

@@ -1,8 +1,6 @@
 #include "store/storefill.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "store/diskbuffer.h"
 #include "support/roomlimit.h"
 #include "support/storetest.h"
+#include "support/testfiles.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -61,9 +60,7 @@ TEST_F(StoreFillTest, RowsAreAskedOnceInOrderAndKeptInTheFileOrInMemory) {
     }
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), store->data()));
     if (!inmemory) {
-      std::ifstream file("Pixra00.swp", std::ios::binary);
-      const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-      EXPECT_TRUE(bytes == expected);
+      EXPECT_TRUE(contents("Pixra00.swp") == std::string(expected.begin(), expected.end()));
     }
   }
 }

@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "device/mouse.h"
 #include "platform/frame.h"
 #include "platform/screen.h"
+#include "testfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -23,20 +22,6 @@ namespace {
 constexpr int BMP_HEADER_BYTES = 14 + 40 + 16 * 4;
 constexpr int BMP_ROW_BYTES = SCREEN_WIDTH / 2;
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(v & 0xFF);
-  out.push_back((v >> 8) & 0xFF);
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
-
-uint32_t get32(const std::vector<uint8_t>& in, size_t at) {
-  return in[at] | in[at + 1] << 8 | in[at + 2] << 16 | static_cast<uint32_t>(in[at + 3]) << 24;
-}
-
 // The directory of the running test program, where differing screens are
 // left for inspection (the current directory is often a TempDir).
 fs::path programdir() {
@@ -46,19 +31,18 @@ fs::path programdir() {
 // Reads a 640 x 480 4-bit BMP into colour indexes by matching its palette
 // with the VGA colours; false with a reason when it is not such a file.
 bool readscreenbmp(const fs::path& path, std::vector<uint8_t>& pixels, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (!fs::exists(path)) {
     why = "cannot open " + path.string();
     return false;
   }
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::string bytes = contents(path);
   if (bytes.size() < BMP_HEADER_BYTES || bytes[0] != 'B' || bytes[1] != 'M' ||
-      get32(bytes, 18) != SCREEN_WIDTH || get32(bytes, 22) != SCREEN_HEIGHT ||
-      (bytes[28] | bytes[29] << 8) != 4) {
+      getle(bytes, 18, 4) != SCREEN_WIDTH || getle(bytes, 22, 4) != SCREEN_HEIGHT ||
+      getle(bytes, 28, 2) != 4) {
     why = path.string() + " is not a 640 x 480 4-bit BMP";
     return false;
   }
-  const uint32_t offset = get32(bytes, 10);
+  const uint32_t offset = getle(bytes, 10, 4);
   if (offset < BMP_HEADER_BYTES ||
       bytes.size() < offset + static_cast<size_t>(BMP_ROW_BYTES) * SCREEN_HEIGHT) {
     why = path.string() + " is truncated";
@@ -66,8 +50,7 @@ bool readscreenbmp(const fs::path& path, std::vector<uint8_t>& pixels, std::stri
   }
   uint8_t map[16];
   for (int i = 0; i < 16; ++i) {
-    const size_t at = 14 + 40 + 4 * i;
-    const uint32_t rgb = bytes[at + 2] << 16 | bytes[at + 1] << 8 | bytes[at];
+    const uint32_t rgb = getle(bytes, 14 + 40 + 4 * i, 3);
     const auto found = std::find(std::begin(VGA_PALETTE), std::end(VGA_PALETTE), rgb);
     map[i] = static_cast<uint8_t>(found - std::begin(VGA_PALETTE)) & 15;
   }
@@ -75,7 +58,7 @@ bool readscreenbmp(const fs::path& path, std::vector<uint8_t>& pixels, std::stri
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     const size_t row = offset + static_cast<size_t>(SCREEN_HEIGHT - 1 - y) * BMP_ROW_BYTES;
     for (int x = 0; x < SCREEN_WIDTH; ++x) {
-      const uint8_t two = bytes[row + x / 2];
+      const auto two = static_cast<uint8_t>(bytes[row + x / 2]);
       pixels[y * SCREEN_WIDTH + x] = map[x % 2 == 0 ? two >> 4 : two & 15];
     }
   }
@@ -124,33 +107,13 @@ TempDir::~TempDir() {
 }
 
 void writescreenbmp(const std::string& path) {
-  std::vector<uint8_t> out;
-  const uint32_t size = BMP_HEADER_BYTES + BMP_ROW_BYTES * SCREEN_HEIGHT;
-  out.push_back('B');
-  out.push_back('M');
-  put32(out, size);
-  put32(out, 0);
-  put32(out, BMP_HEADER_BYTES);
-  put32(out, 40);
-  put32(out, SCREEN_WIDTH);
-  put32(out, SCREEN_HEIGHT);
-  put16(out, 1);
-  put16(out, 4);
-  put32(out, 0);
-  put32(out, BMP_ROW_BYTES * SCREEN_HEIGHT);
-  put32(out, 2835);
-  put32(out, 2835);
-  put32(out, 16);
-  put32(out, 16);
-  for (const uint32_t rgb : VGA_PALETTE) put32(out, rgb);
   const Screen& s = screen();
-  for (int y = SCREEN_HEIGHT - 1; y >= 0; --y) {
-    for (int x = 0; x < SCREEN_WIDTH; x += 2) {
-      out.push_back(static_cast<uint8_t>((s.pixels[y][x] & 15) << 4 | (s.pixels[y][x + 1] & 15)));
-    }
-  }
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  const auto index = [&](int x, int y) { return s.pixels[y][x]; };
+  const std::vector<uint32_t> palette(VGA_PALETTE.begin(), VGA_PALETTE.end());
+  writefile(path, makebmp({.width = SCREEN_WIDTH,
+                           .height = SCREEN_HEIGHT,
+                           .palette = palette,
+                           .pixels = fourbitpixels(SCREEN_WIDTH, SCREEN_HEIGHT, index)}));
 }
 
 ::testing::AssertionResult screenmatches(const std::string& name) {

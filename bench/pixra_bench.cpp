@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/mainscreen_layout.h"
 #include "canvas/canvas.h"
 #include "device/mouse.h"
 #include "platform/graphics.h"
@@ -15,9 +16,6 @@
 #include "store/buffer.h"
 
 namespace {
-
-constexpr int VIEW_LEFT = 52;
-constexpr int VIEW_TOP = 23;
 
 void usage() {
   std::fprintf(stderr,
@@ -87,7 +85,7 @@ int main(int argc, char** argv) {
   initgraph(&driver, &mode, "pxrbmp");
   initmouse();
 
-  Canvas canvas(VIEW_LEFT, VIEW_TOP, 622, 444, 1, 1);
+  Canvas canvas(VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM, 1, 1);
   if (canvas.loadbitmap(argv[2]) != LOAD_DONE) {
     std::fprintf(stderr, "pixra-bench: cannot read %s\n", argv[2]);
     return 2;

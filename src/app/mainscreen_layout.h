@@ -21,6 +21,12 @@
 #include "widgets/toolbar.h"
 #include "widgets/vscrollbar.h"
 
+// The view of the picture: its rectangle, borders included.
+constexpr int VIEW_LEFT = 52;
+constexpr int VIEW_TOP = 23;
+constexpr int VIEW_RIGHT = 622;
+constexpr int VIEW_BOTTOM = 444;
+
 // The file-name box of the top bar, from the top of the screen.
 constexpr int NAMEBOX_LEFT = 242;
 constexpr int NAMEBOX_RIGHT = 488;
@@ -65,7 +71,7 @@ struct MainScreen {
   Menu imenu{121, 22, MENUS[MENU_IMAGE].count, MENUS[MENU_IMAGE].texts, MENUS[MENU_IMAGE].letters};
   Menu hmenu{181, 22, MENUS[MENU_HELP].count, MENUS[MENU_HELP].texts, MENUS[MENU_HELP].letters};
 
-  Canvas canvas{52, 23, 622, 444, 400, 400};
+  Canvas canvas{VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM, 400, 400};
   // The steps of the picture that undo and redo go through.
   History history;
 

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "app/mainscreen_layout.h"
 #include "app/menus.h"
 #include "apptest.h"
 #include "platform/frame.h"
@@ -54,7 +55,7 @@ class TwoPalettes : public AppTest {
 TEST_F(TwoPalettes, ThePictureAndItsColoursShowThePicturePalette) {
   setpicturepalette(picture);
   settle().check([&] {
-    EXPECT_EQ(othercolors(picture, 52, 23, 622, 444), 0) << "the view";
+    EXPECT_EQ(othercolors(picture, VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM), 0) << "the view";
     EXPECT_EQ(othercolors(picture, 5, 31, 44, 190), 0) << "the colour cells";
     EXPECT_EQ(othercolors(picture, 11, 194, 18, 201, 1u << 0), 0) << "digit 1, colour 0";
     EXPECT_EQ(othercolors(picture, 31, 194, 38, 201, 1u << 15), 0) << "digit 2, colour 15";
@@ -72,17 +73,20 @@ TEST_F(TwoPalettes, ThePictureAndItsColoursShowThePicturePalette) {
 // once it has closed.
 TEST_F(TwoPalettes, BoxesOverTheViewKeepTheVgaColours) {
   setpicturepalette(picture);
+  const auto viewinpicture = [&] {
+    EXPECT_EQ(othercolors(picture, VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM), 0);
+  };
   backend.key(FILEKEY);
   settle().check([&] {
     EXPECT_EQ(othercolors(VGA_PALETTE, 1, 22, 101, 22 + 20 * MENUS[MENU_FILE].count), 0);
-    EXPECT_EQ(othercolors(picture, 102, 23, 622, 444), 0);
+    EXPECT_EQ(othercolors(picture, 102, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM), 0);
   });
   backend.key(KEY_ESCAPE);
-  settle().check([&] { EXPECT_EQ(othercolors(picture, 52, 23, 622, 444), 0); });
+  settle().check(viewinpicture);
   command(FILEKEY, 'o');
   settle().check([&] { EXPECT_EQ(othercolors(VGA_PALETTE, 150, 100, 450, 350), 0); });
   backend.key(KEY_ESCAPE);
-  settle().check([&] { EXPECT_EQ(othercolors(picture, 52, 23, 622, 444), 0); });
+  settle().check(viewinpicture);
   open("missing.bmp");
   settle().check([&] {
     const char* const box = "!!FILE NOT FOUND!!";
@@ -90,7 +94,7 @@ TEST_F(TwoPalettes, BoxesOverTheViewKeepTheVgaColours) {
     EXPECT_EQ(othercolors(VGA_PALETTE, 240, 200, 340 + textwidth(box), 260), 0);
   });
   backend.key(KEY_ENTER);
-  settle().check([&] { EXPECT_EQ(othercolors(picture, 52, 23, 622, 444), 0); });
+  settle().check(viewinpicture);
   quit();
   run();
 }

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "app/apptest.h"
+#include "app/mainscreen_layout.h"
 #include "platform/keyboard.h"
 
 // The wheel turned while a menu or the text tool holds the input, which take
@@ -9,8 +10,9 @@
 
 namespace {
 
-constexpr int LEFT = 52;
-constexpr int TOP = 23;
+// The view's corner.
+constexpr int LEFT = VIEW_LEFT;
+constexpr int TOP = VIEW_TOP;
 constexpr int RED = 4;
 
 }  // namespace

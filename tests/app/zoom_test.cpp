@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/apptest.h"
+#include "app/mainscreen_layout.h"
 #include "platform/input.h"
 #include "platform/keyboard.h"
 
@@ -10,8 +11,9 @@
 
 namespace {
 
-constexpr int LEFT = 52;
-constexpr int TOP = 23;
+// The view's corner.
+constexpr int LEFT = VIEW_LEFT;
+constexpr int TOP = VIEW_TOP;
 constexpr int RED = 4;
 constexpr int WHITE = 15;
 

@@ -1,4 +1,5 @@
 #include "app/apptest.h"
+#include "app/mainscreen_layout.h"
 
 // Zoomed in, the scroll bars run over the picture's width and height: a
 // command that changes the picture's size gives them the new one, so the
@@ -7,8 +8,9 @@
 
 namespace {
 
-constexpr int LEFT = 52;
-constexpr int TOP = 23;
+// The view's corner.
+constexpr int LEFT = VIEW_LEFT;
+constexpr int TOP = VIEW_TOP;
 constexpr int RED = 4;
 // Picture pixels that the view shows at 4x: 570 x 421 screen pixels.
 constexpr int SHOWN_X = 142;

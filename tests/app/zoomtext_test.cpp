@@ -1,4 +1,5 @@
 #include "app/apptest.h"
+#include "app/mainscreen_layout.h"
 #include "platform/keyboard.h"
 
 // The text tool zoomed in, where the view has only a few picture rows: a line
@@ -6,8 +7,9 @@
 
 namespace {
 
-constexpr int LEFT = 52;
-constexpr int TOP = 23;
+// The view's corner.
+constexpr int LEFT = VIEW_LEFT;
+constexpr int TOP = VIEW_TOP;
 constexpr int WHITE = 15;
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/apptest.h"
+#include "app/mainscreen_layout.h"
 
 // The view around the zoom: the scroll bars over the picture as the view
 // shows it, the arrows' pace, the bars after a cancelled OPEN, the read-out
@@ -9,8 +10,9 @@
 
 namespace {
 
-constexpr int LEFT = 52;
-constexpr int TOP = 23;
+// The view's corner.
+constexpr int LEFT = VIEW_LEFT;
+constexpr int TOP = VIEW_TOP;
 constexpr int RED = 4;
 constexpr int WHITE = 15;
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "app/mainscreen_layout.h"
 #include "canvas/canvas.h"
 #include "device/mouse.h"
 #include "platform/graphics.h"
@@ -21,10 +22,10 @@
 class CanvasTest : public ::testing::Test {
  protected:
   // The main screen's view.
-  static constexpr int LEFT = 52;
-  static constexpr int TOP = 23;
-  static constexpr int RIGHT = 622;
-  static constexpr int BOTTOM = 444;
+  static constexpr int LEFT = VIEW_LEFT;
+  static constexpr int TOP = VIEW_TOP;
+  static constexpr int RIGHT = VIEW_RIGHT;
+  static constexpr int BOTTOM = VIEW_BOTTOM;
 
   void SetUp() override {
     startplatform(&backend);

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "app/mainscreen_layout.h"
 #include "canvastest.h"
 
 // The grid between the picture pixels' blocks from 8x: each line differs
@@ -9,8 +10,6 @@
 namespace {
 
 constexpr int M = 8;
-constexpr int VIEW_LEFT = 52;
-constexpr int VIEW_TOP = 23;
 
 // Whether every grid pixel of the view's whole blocks differs from the two
 // blocks it lies between: the vertical lines from the blocks left and right

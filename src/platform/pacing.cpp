@@ -24,6 +24,8 @@ struct Pacing {
   int mousey = -1;
   int ticks = 0;
   bool idle = false;
+  // When the program last polled or rested: the drawing since is its answer.
+  uint64_t polledat = 0;
 };
 
 Pacing pacing;
@@ -61,6 +63,7 @@ void pollinput(bool wantkey) {
   const unsigned long long before = inputarrivals();
   backend().pump(wantkey, pacing.idle);
   pacing.idle = inputarrivals() == before;
+  pacing.polledat = backend().nowms();
   refreshdisplay();
 }
 
@@ -80,6 +83,7 @@ int restpasses(int passes, Awaits awaits) {
       (awaits != Awaits::MOUSE && keyqueued()) || (awaits != Awaits::KEYS && mousequeued());
   const int passed = passes > 0 && !waiting ? backend().rest(passes) : 0;
   pacing.idle = false;
+  pacing.polledat = backend().nowms();
   return passed;
 }
 
@@ -89,7 +93,9 @@ void drawtick(int pixels) {
   pacing.ticks = 0;
   if (!hasbackend()) return;
   backend().keepalive();
-  refreshdisplay();
+  // Drawing that ends within a frame's time of the last poll is shown whole
+  // by the poll or rest that follows it, never half drawn.
+  if (backend().nowms() - pacing.polledat >= FRAME_MS) refreshdisplay();
 }
 
 void delay(int ms) {

@@ -12,7 +12,8 @@ void refreshdisplay();
 
 // Called by drawing code for its pixel writes (one call may count many): a
 // cheap counter that every few thousand writes keeps the window alive and
-// presents, so long drawing is seen progressing.
+// presents once the drawing has gone on for a frame's time since the last
+// poll, so long drawing is seen progressing and short drawing only whole.
 void drawtick(int pixels = 1);
 
 // Waits `ms` milliseconds, pumping events and presenting meanwhile.

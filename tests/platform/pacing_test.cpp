@@ -60,6 +60,21 @@ TEST_F(Pacing, LongDrawingPresentsWithoutAdvancingTheScript) {
   EXPECT_EQ(backend.remaining(), steps);
 }
 
+// The answer to an input, drawn at once after the poll that took it, is not
+// shown half drawn: the poll that follows shows it whole.
+TEST_F(Pacing, ShortDrawingIsPresentedWhole) {
+  refreshdisplay();
+  backend.sleepms(20);
+  pollinput(false);
+  const uint64_t presents = backend.presents();
+  setfillstyle(1, 4);
+  bar(0, 0, 279, 19);
+  EXPECT_EQ(backend.presents(), presents) << "the box without its text";
+  outtextxy(2, 2, "TEXT");
+  pollinput(false);
+  EXPECT_EQ(backend.presents(), presents + 1);
+}
+
 TEST_F(Pacing, DelaySleepsInSlicesAndPresents) {
   putpixel(0, 0, 1);
   delay(100);

@@ -1,10 +1,12 @@
 // The undo history: undo and redo of a dot and of whole-picture steps on a
-// 16000 x 16000 picture beside the steps themselves, the cost of recording
-// at 8000 x 8000, and what 1,000 pencil strokes keep on disk and in memory.
+// 16000 x 16000 picture beside the steps themselves, of the steps that
+// replace the picture's store at 16000 and 32000, the cost of recording at
+// 8000 x 8000, and what 1,000 pencil strokes keep on disk and in memory.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -57,17 +59,18 @@ void UndoRedoDot(benchmark::State& state) {
 BENCHMARK(UndoRedoDot)->Name("History/undo+redo dot 16000")->Unit(benchmark::kMicrosecond);
 
 // A whole-picture step at 16000 x 16000, timed as a step with its recording
-// (`undo` 0) or as the undo of it (`undo` 1). The fill paints the whole
-// white or black picture in the other colour.
+// (0), as the undo of it (1) or as its redo after the undo (2). The fill
+// paints the whole white or black picture in the other colour.
 template <int which>
 void Whole(benchmark::State& state) {
   BenchPlatform platform;
   Canvas c(52, 23, 622, 444, LARGE, LARGE);
   History h;
   const bool undo = state.range(0) == 1;
+  const bool redo = state.range(0) == 2;
   int colour = 0;
   for (auto _ : state) {
-    if (undo) state.PauseTiming();
+    if (undo || redo) state.PauseTiming();
     if (which == 2) {
       c.inverthoriz();
       h.exact(1);
@@ -81,20 +84,66 @@ void Whole(benchmark::State& state) {
       }
       h.end(c.buffer, c.selection);
     }
-    if (undo) {
-      state.ResumeTiming();
+    if (undo || redo) {
+      if (undo) state.ResumeTiming();
       const History::Outcome done = h.undo(c.buffer, c.selection);
       if (done.operation != 0) c.inverthoriz();
-      state.PauseTiming();
+      if (undo) state.PauseTiming();
+      if (redo) state.ResumeTiming();
       h.redo(c.buffer, c.selection);
       if (done.operation != 0) c.inverthoriz();
-      state.ResumeTiming();
+      if (undo) state.ResumeTiming();
     }
   }
 }
-BENCHMARK(Whole<0>)->Name("History/fill 16000")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(Whole<1>)->Name("History/clear 16000")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(Whole<2>)->Name("History/fliph 16000")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Whole<0>)->Name("History/fill 16000")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Whole<1>)->Name("History/clear 16000")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Whole<2>)->Name("History/fliph 16000")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A step that replaces the picture's store, recorded untimed: STRETCH of
+// 16000 x 16000 (0), SHRINK of 32000 x 32000 (1), and a resize of 16000 x
+// 16000 by one column (2). Its first undo and redo are timed, each on its own as a
+// counter.
+template <int which>
+void Replaced(benchmark::State& state) {
+  BenchPlatform platform;
+  const int side = which == 1 ? 2 * LARGE : LARGE;
+  Canvas c(52, 23, 622, 444, side, side);
+  double undone = 0;
+  double redone = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    History h;
+    h.begin(c.buffer, c.selection, "STEP");
+    if (which == 0) {
+      c.stretch();
+    } else if (which == 1) {
+      c.shrink();
+    } else {
+      c.reset(static_cast<unsigned long>(side) + 1, static_cast<unsigned long>(side));
+    }
+    h.end(c.buffer, c.selection);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    h.undo(c.buffer, c.selection);
+    const auto middle = std::chrono::steady_clock::now();
+    h.redo(c.buffer, c.selection);
+    const auto end = std::chrono::steady_clock::now();
+    undone += std::chrono::duration<double, std::milli>(middle - start).count();
+    redone += std::chrono::duration<double, std::milli>(end - middle).count();
+    state.PauseTiming();
+    // The picture of the side it had, for the next step.
+    h.undo(c.buffer, c.selection);
+    c.width = c.buffer->width;
+    c.height = c.buffer->height;
+    state.ResumeTiming();
+  }
+  state.counters["undo_ms"] = undone / static_cast<double>(state.iterations());
+  state.counters["redo_ms"] = redone / static_cast<double>(state.iterations());
+}
+BENCHMARK(Replaced<0>)->Name("History/stretch 16000")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Replaced<1>)->Name("History/shrink 32000")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Replaced<2>)->Name("History/resize 16000")->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Steps at 8000 x 8000 without a history (0) and recorded (1): a fill of
 // the whole picture, CLEAR ALL, OVERLAY, a line across the view and SHRINK

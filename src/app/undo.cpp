@@ -10,6 +10,15 @@
 
 namespace {
 
+// Whether an undo or redo showed the progress bar, which the status bar is
+// drawn again over.
+bool progressed = false;
+
+void showundoprogress(double fraction) {
+  progressed = true;
+  drawprogress(fraction);
+}
+
 // The status bar says what happened: `text`, and the history's own notice
 // after it when there is one (steps dropped for lack of room, a damaged
 // file); the notice alone when nothing was done.
@@ -22,6 +31,7 @@ void tell(MainScreen& s, bool done, const std::string& text) {
   } else {
     s.statusbar.settext((text + " " + notice).c_str(), 0);
   }
+  if (progressed) s.statusbar.display(0);
 }
 
 // Undoes or redoes a step and shows the picture as it is then. A picture of
@@ -32,6 +42,8 @@ void travel(MainScreen& s, bool forward) {
   const uint32_t w = c.width;
   const uint32_t h = c.height;
   hidemouse();
+  progressed = false;
+  s.history.showprogress(showundoprogress);
   const History::Outcome done =
       forward ? s.history.redo(c.buffer, c.selection) : s.history.undo(c.buffer, c.selection);
   if (!done.done) {

@@ -13,14 +13,6 @@
 
 namespace {
 
-// The progress bar over the right part of the status bar, blue over the
-// fraction done of its width.
-void drawprogress(double fraction) {
-  setfillstyle(1, 1);
-  bar(PROGRESS_LEFT, PROGRESS_TOP, static_cast<int>(fraction * PROGRESS_WIDTH + PROGRESS_LEFT),
-      PROGRESS_BOTTOM);
-}
-
 void readprogress(uint32_t row, uint32_t rows) {
   drawprogress(static_cast<double>(row) / rows);
 }

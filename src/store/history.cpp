@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -29,6 +30,9 @@ constexpr size_t WINDOW = 8 << 20;
 // A step is compared with the picture, to drop it when its writes came to
 // nothing (a selection frame drawn and taken away), up to this size.
 constexpr uint64_t COMPARED = 4 << 20;
+
+// An undo or redo that has taken this long shows its progress.
+constexpr std::chrono::milliseconds PROGRESS_AFTER{330};
 
 // The share of the file system, and the most, that the history leaves free.
 constexpr uint64_t RESERVE_SHARE = 8;
@@ -620,8 +624,12 @@ void swaprect(const Record& r, uint8_t* bytes, Buffer* picture) {
 // holds a record that no step of this picture would give.
 uint64_t History::swapwindows(uint64_t from, uint64_t to, Buffer* picture) {
   std::unique_ptr<uint8_t[]> window;
+  const auto start = std::chrono::steady_clock::now();
   uint64_t at = from;
   while (at < to) {
+    if (progress_ != nullptr && std::chrono::steady_clock::now() - start > PROGRESS_AFTER) {
+      progress_(static_cast<double>(at - from) / static_cast<double>(to - from));
+    }
     const size_t n = static_cast<size_t>(std::min<uint64_t>(WINDOW, to - at));
     if (window == nullptr) window.reset(new (std::nothrow) uint8_t[WINDOW]);
     if (window == nullptr || picture == nullptr || !get(at, window.get(), n)) return at;

@@ -80,6 +80,11 @@ class History {
   Outcome undo(Buffer*& picture, Buffer*& selection);
   Outcome redo(Buffer*& picture, Buffer*& selection);
 
+  // Undo and redo that take longer than about a third of a second report
+  // the fraction done to `show` from then on.
+  using Progress = void (*)(double fraction);
+  void showprogress(Progress show) { progress_ = show; }
+
   // The message about steps dropped since the last call, or nullptr.
   const char* notice();
   size_t undoable() const { return cursor_; }
@@ -145,6 +150,7 @@ class History {
   void shrink();
 
   Available available_;
+  Progress progress_ = nullptr;
   int fd_ = -1;
   int slot_ = -1;
   bool triedfile_ = false;

@@ -1,7 +1,14 @@
 #include "widgets/statusbar.h"
 
 #include "device/mouse.h"
+#include "platform/graphics.h"
 #include "widgets/bevel.h"
+
+void drawprogress(double fraction) {
+  setfillstyle(1, 1);
+  bar(PROGRESS_LEFT, PROGRESS_TOP, static_cast<int>(fraction * PROGRESS_WIDTH + PROGRESS_LEFT),
+      PROGRESS_BOTTOM);
+}
 
 StatusBar::StatusBar(int l, int t, int r, int b) : Button(l, t, r, b) {}
 

@@ -22,6 +22,10 @@ constexpr int PROGRESS_TOP = STATUSBAR_TOP + 1;
 constexpr int PROGRESS_BOTTOM = STATUSBAR_BOTTOM - 2;
 constexpr int PROGRESS_WIDTH = STATUSBAR_RIGHT - 2 - PROGRESS_LEFT;
 
+// The progress bar over the right part of the status bar, blue over the
+// fraction done of its width.
+void drawprogress(double fraction);
+
 // The status line: a wide first field for messages and a narrow second field
 // for the pointer position. Texts are recorded by settext and drawn by
 // display, which redraws only what changed. A text of any length is kept

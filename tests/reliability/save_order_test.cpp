@@ -60,8 +60,12 @@ int runrecorded(const std::string& picture, const std::string& log) {
       // The sanitizers' runtime would ask to be loaded before the recorder.
       std::string("ASAN_OPTIONS=verify_asan_link_order=0:") +
           (std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "")};
+  // The rest of the test's own environment, less the variables set here.
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) environment.emplace_back(*e);
+    const std::string entry = *e;
+    const bool given = entry.starts_with("LD_PRELOAD=") || entry.starts_with("PIXRA_CALLS_LOG=") ||
+                       entry.starts_with("ASAN_OPTIONS=");
+    if (!given) environment.push_back(entry);
   }
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());

@@ -68,8 +68,7 @@ Snapshot snapshot(const std::string& name, const std::string& reaches) {
   }
   if (S_ISLNK(s.status.st_mode)) s.linkto = fs::read_symlink(name);
   struct stat target;
-  if (stat(reaches.c_str(), &target) == 0 && S_ISREG(target.st_mode))
-    s.bytes = contents(reaches);
+  if (stat(reaches.c_str(), &target) == 0 && S_ISREG(target.st_mode)) s.bytes = contents(reaches);
   const fs::path dir = fs::path(name).parent_path();
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (entry.path() != fs::path(reaches)) s.others.push_back(entry.path().filename());

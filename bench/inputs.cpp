@@ -60,9 +60,9 @@ void spiral(uint8_t* p, unsigned w, unsigned h, unsigned pitch) {
 // A spiral in the left 32nd of the picture and, right of it, one-pixel
 // white corridors down the odd columns between black walls, cut across by a
 // black row every 32 rows from row 16. The spiral's region is filled by the
-// regions' pass, which keeps a number for every part of the picture's white
-// that goes on beyond its band of rows, and the corridors' pieces give it
-// nearly as many such parts as a picture can.
+// connected-component labelling, which keeps a label for every component of
+// the picture's white that goes on beyond its band of rows, and the
+// corridors' pieces give it nearly as many such labels as a picture can.
 void columns(uint8_t* p, unsigned w, unsigned h) {
   const unsigned left = w / 32;
   std::memset(p, BLACK, 1UL * w * h);

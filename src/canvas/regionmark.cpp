@@ -13,18 +13,25 @@
 #include "platform/bytes16.h"
 #include "platform/quietthread.h"
 
+// The connected-component labelling of regionmark.h. Its threads pay for
+// themselves: on one thread the same labelling takes 179 ms instead of 60 for
+// the spiral corridor of 16000 x 16000 and 587 ms instead of 155 for the
+// columns (pixra-micro, FillInput). The member pixels are found 64 at a time
+// as bits, and where 64 pixels repeat those above them their runs are copied
+// from the row above.
+
 namespace {
 
-// The pixels of a band of rows. Taller bands have fewer parts to join along
+// The pixels of a band of rows. Taller bands have fewer labels to join along
 // their edges; each thread holds one band's runs.
 constexpr uint32_t BAND_PIXELS = 1u << 19;
 constexpr uint32_t NONE = UINT32_MAX;
-// The most threads a region is found with. The bands are dealt out in shares
-// of consecutive bands, several per thread, each thread taking the next share
+// The most threads a region is found with. The bands are dealt out in chunks
+// of consecutive bands, several per thread, each thread taking the next chunk
 // left when it is done with one, so that the threads finish together however
 // the region's runs lie and however busy the machine is.
 constexpr uint32_t THREADS = 6;
-constexpr uint32_t SHARES_PER_THREAD = 4;
+constexpr uint32_t CHUNKS_PER_THREAD = 4;
 
 // A run of member pixels of a row (a row has at most 65,535 pixels).
 struct Run {
@@ -46,14 +53,14 @@ uint64_t members8(uint64_t x, uint64_t olds) {
 uint64_t members64(const uint8_t* at, uint8_t old) {
   uint64_t mask = 0;
 #if defined(__SSE2__)
-  for (int part = 0; part < 4; part++) {
+  for (int quarter = 0; quarter < 4; quarter++) {
     Bytes16 v;
-    std::memcpy(&v, at + 16 * part, sizeof v);
+    std::memcpy(&v, at + 16 * quarter, sizeof v);
     const Bytes16 member = (v == old) | (v > 15);
     using Chars16 = char __attribute__((vector_size(16)));
     const auto bits =
         static_cast<uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(member)));
-    mask |= static_cast<uint64_t>(bits) << (16 * part);
+    mask |= static_cast<uint64_t>(bits) << (16 * quarter);
   }
 #else
   const uint64_t olds = 0x0101010101010101ULL * old;
@@ -178,12 +185,12 @@ void joinrows(const Run* upper, size_t uppers, const Run* lower, size_t lowers, 
 }
 
 // Gives the runs from `from` to `end` of a row, numbered from `here`, their
-// parents: itself, or the root of the part above that it touches, joining
-// the parts it touches, and counts in `parts` the parts it begins and those
+// parents: itself, or the root of the label above that it touches, joining
+// the labels it touches, and counts in `labels` the labels it begins and those
 // it joins. Run `i` of the row above, from which the search goes on, is the
 // first that may touch them. A run's parent is never after it.
 void linkrow(const Run* runs, size_t& i, size_t here, size_t from, size_t end, uint32_t* parent,
-             size_t& parts) {
+             size_t& labels) {
   for (size_t j = from; j < end; j++) {
     auto label = static_cast<uint32_t>(j);
     while (i < here && runs[i].last < runs[j].first) i++;
@@ -194,10 +201,10 @@ void linkrow(const Run* runs, size_t& i, size_t here, size_t from, size_t end, u
       } else if (root != label) {
         parent[std::max(root, label)] = std::min(root, label);
         label = std::min(root, label);
-        parts--;
+        labels--;
       }
     }
-    parts += label == j ? 1 : 0;
+    labels += label == j ? 1 : 0;
     parent[j] = label;
   }
 }
@@ -208,8 +215,8 @@ struct Neighbours {
   std::vector<uint64_t> below;
 };
 
-// One band of rows, labelled on its own: its runs, each run's part, and the
-// parts numbered that go on into the rows above or below the band or hold
+// One band of rows, labelled on its own: its runs, each run's label, and the
+// labels numbered that go on into the rows above or below the band or hold
 // the seed. The room for its runs is taken once, for the most a band holds;
 // only the runs of its edge rows, and of all its rows when it is marked, are
 // given their roots, and only the numbers given are cleared for the next
@@ -237,12 +244,12 @@ class Band {
     }
   }
 
-  // Finds the runs of the rows [r0, r1) of the picture and their parts.
+  // Finds the runs of the rows [r0, r1) of the picture and their labels.
   void label(const uint8_t* bytes, uint32_t r0, uint32_t r1, uint8_t old) {
     reserve();
     rowstart_.clear();
     size_t count = 0;
-    parts_ = 0;
+    labels_ = 0;
     for (uint32_t r = r0; r < r1; r++) {
       RowBits& row = rowbits_[(r - r0) % 2];
       rowbits(bytes + static_cast<size_t>(r) * width_, width_, old, row.bits);
@@ -256,7 +263,7 @@ class Band {
     r0_ = r0;
   }
 
-  // Numbers from `next` on, in a fixed order, the parts that go on into the
+  // Numbers from `next` on, in a fixed order, the labels that go on into the
   // rows next to the band, whose members `beside` holds, or hold the seed's
   // column in its row `seedrow` (NONE when the seed lies elsewhere).
   void number(uint32_t& next, const Neighbours& beside, uint32_t seedrow, uint32_t seedcol) {
@@ -292,24 +299,24 @@ class Band {
     numbered_ = next - first;
   }
 
-  // Whether every part of the band has a number.
-  bool allnumbered() const { return numbered_ == parts_; }
+  // Whether every label of the band has a number.
+  bool allnumbered() const { return numbered_ == labels_; }
 
   uint32_t seed() const { return seed_; }
   size_t rows() const { return rowstart_.size() - 1; }
-  // The runs of row `r` of the band whose parts have numbers, and those numbers.
-  void edge(size_t r, std::vector<Run>& runs, std::vector<uint32_t>& parts) const {
+  // The runs of row `r` of the band whose labels have numbers, and those numbers.
+  void edge(size_t r, std::vector<Run>& runs, std::vector<uint32_t>& labels) const {
     runs.clear();
-    parts.clear();
+    labels.clear();
     for (size_t i = rowstart_[r]; i < rowstart_[r + 1]; i++) {
-      const uint32_t part = number_[root_[i]];
-      if (part == NONE) continue;
+      const uint32_t label = number_[root_[i]];
+      if (label == NONE) continue;
       runs.push_back(runs_[i]);
-      parts.push_back(part);
+      labels.push_back(label);
     }
   }
 
-  // Marks the runs of the parts whose numbers `inregion` holds.
+  // Marks the runs of the labels whose numbers `inregion` holds.
   void mark(uint8_t* bytes, const uint8_t* inregion) {
     // Each run's parent comes before it, so one pass in order leaves each
     // run its root.
@@ -371,17 +378,17 @@ class Band {
 
   // Links the runs of a row, numbered from `here` to `end`, with those of the
   // row above, from `above`: a copied run takes the parent of the run it was
-  // copied from, which lies in its part.
+  // copied from, which lies in its label.
   void linkruns(size_t above, size_t here, size_t end) {
     size_t i = above;
     size_t j = here;
     for (const Copied& c : copied_) {
-      linkrow(runs_.get(), i, here, j, c.at, root_.get(), parts_);
+      linkrow(runs_.get(), i, here, j, c.at, root_.get(), labels_);
       std::copy_n(root_.get() + c.from, c.count, root_.get() + c.at);
       j = c.at + c.count;
       i = c.from + c.count;
     }
-    linkrow(runs_.get(), i, here, j, end, root_.get(), parts_);
+    linkrow(runs_.get(), i, here, j, end, root_.get(), labels_);
   }
 
   // Gives the runs of row `r` of the band their roots.
@@ -395,19 +402,19 @@ class Band {
   const uint32_t rows_;  // the most rows of a band
   std::unique_ptr<Run[]> runs_;
   std::unique_ptr<uint32_t[]> root_;  // per run, its parent, or its root once settled
-  std::vector<uint32_t> number_;      // per root, the number of its part, or NONE
+  std::vector<uint32_t> number_;      // per root, the number of its label, or NONE
   std::vector<uint32_t> given_;       // the roots given numbers
   RowBits rowbits_[2];                // of the row being labelled and the row above
   std::vector<Copied> copied_;        // the runs of the row copied from the row above
   std::vector<size_t> rowstart_;      // per row, its first run; one past the last at the end
   uint32_t r0_ = 0;
   uint32_t seed_ = NONE;
-  size_t parts_ = 0;     // the band's parts
+  size_t labels_ = 0;    // the band's labels
   size_t numbered_ = 0;  // how many of them have a number
 };
 
 // Marks every member pixel of the rows [r0, r1), sixteen at a time: for a
-// band whose parts all belong to the region.
+// band whose labels all belong to the region.
 void markmembers(uint8_t* bytes, uint32_t width, uint32_t r0, uint32_t r1, uint8_t old) {
   uint8_t* at = bytes + static_cast<size_t>(r0) * width;
   uint8_t* const end = bytes + static_cast<size_t>(r1) * width;
@@ -439,33 +446,35 @@ struct Worker {
   }
 };
 
-// Per part of a share, once its forest is settled, the node that it belongs
+// Per label of a chunk, once its forest is settled, the node that it belongs
 // to, counted from 1, or 0 for none. Kept from the first pass to the second
-// in two bytes a part where the share has too few nodes to need more, in
-// place of the forest's four: a winding picture has millions of parts.
-class PartNodes {
+// in two bytes a label where the chunk has too few nodes to need more, in
+// place of the forest's four: a winding picture has millions of labels.
+class LabelNodes {
  public:
-  // From the roots of the settled forest `parts` and the sorted roots of the
-  // nodes: a root comes before the parts it holds.
-  void build(Forest& parts, const std::vector<uint32_t>& nodes) {
+  // From the roots of the settled forest `labels` and the sorted roots of the
+  // nodes: a root comes before the labels it holds.
+  void build(Forest& labels, const std::vector<uint32_t>& nodes) {
     if (nodes.size() < UINT16_MAX) {
-      build(parts, nodes, narrow_);
+      build(labels, nodes, narrow_);
     } else {
-      build(parts, nodes, wide_);
+      build(labels, nodes, wide_);
     }
   }
-  uint32_t operator[](uint32_t part) const { return narrow_.empty() ? wide_[part] : narrow_[part]; }
+  uint32_t operator[](uint32_t label) const {
+    return narrow_.empty() ? wide_[label] : narrow_[label];
+  }
   uint32_t size() const {
     return static_cast<uint32_t>(narrow_.empty() ? wide_.size() : narrow_.size());
   }
 
  private:
   template <typename Node>
-  static void build(Forest& parts, const std::vector<uint32_t>& nodes, std::vector<Node>& of) {
-    of.resize(parts.size());
+  static void build(Forest& labels, const std::vector<uint32_t>& nodes, std::vector<Node>& of) {
+    of.resize(labels.size());
     size_t n = 0;
-    for (uint32_t p = 0; p < parts.size(); p++) {
-      const uint32_t root = parts[p];
+    for (uint32_t p = 0; p < labels.size(); p++) {
+      const uint32_t root = labels[p];
       if (root != p) {
         of[p] = of[root];
       } else if (n < nodes.size() && nodes[n] == p) {
@@ -480,80 +489,80 @@ class PartNodes {
   std::vector<uint32_t> wide_;
 };
 
-// What the first pass keeps of a band for the second: the numbers its parts
-// took within its share and whether they are all its parts.
-struct BandParts {
+// What the first pass keeps of a band for the second: the numbers its labels
+// took within its chunk and whether they are all its labels.
+struct BandLabels {
   uint32_t first = 0;
   uint32_t count = 0;
   bool whole = false;
 };
 
-// A share of the bands, worked in order by one thread. The first pass joins
-// the parts of its bands where one band meets the next, and keeps the rows
-// next to the share as it found them, for the second pass, which writes the
-// share's rows while other threads work theirs, and the edges of the share,
-// for the joins between shares. Those joins are between nodes: the share's
-// parts, as one, that reach its edges or hold the seed.
-struct Share {
+// A chunk of the bands, worked in order by one thread. The first pass joins
+// the labels of its bands where one band meets the next, and keeps the rows
+// next to the chunk as it found them, for the second pass, which writes the
+// chunk's rows while other threads work theirs, and the edges of the chunk,
+// for the joins between chunks. Those joins are between nodes: the chunk's
+// labels, as one, that reach its edges or hold the seed.
+struct Chunk {
   uint32_t firstband = 0;
   uint32_t endband = 0;
-  Forest parts;                   // numbered from 0 within the share, in the first pass
-  PartNodes nodeof;               // after it
-  std::vector<uint8_t> inregion;  // per part, for the second pass
+  Forest labels;                  // numbered from 0 within the chunk, in the first pass
+  LabelNodes nodeof;              // after it
+  std::vector<uint8_t> inregion;  // per label, for the second pass
   uint32_t seed = NONE;
   std::vector<Run> top;
-  std::vector<uint32_t> topparts;
+  std::vector<uint32_t> toplabels;
   std::vector<Run> bottom;
-  std::vector<uint32_t> bottomparts;
+  std::vector<uint32_t> bottomlabels;
   Neighbours beside;
-  std::vector<BandParts> bands;  // per band of the share
-  std::vector<uint32_t> nodes;   // the root of each node, in order
-  uint32_t firstnode = 0;        // the number of its first node among all the shares'
+  std::vector<BandLabels> bands;  // per band of the chunk
+  std::vector<uint32_t> nodes;    // the root of each node, in order
+  uint32_t firstnode = 0;         // the number of its first node among all the chunks'
 
-  // Takes in the next band of the share, labelled and numbered up to `next`:
-  // its parts, and the joins of its top row with the bottom row of the band
+  // Takes in the next band of the chunk, labelled and numbered up to `next`:
+  // its labels, and the joins of its top row with the bottom row of the band
   // before.
   void add(const Band& band, uint32_t next) {
-    const uint32_t first = parts.size();
+    const uint32_t first = labels.size();
     bands.push_back({first, next - first, band.allnumbered()});
-    while (parts.size() < next) parts.add();
+    while (labels.size() < next) labels.add();
     if (band.seed() != NONE) seed = band.seed();
     if (bands.size() == 1) {
-      band.edge(0, top, topparts);
+      band.edge(0, top, toplabels);
     } else {
       std::vector<Run> runs;
-      std::vector<uint32_t> runparts;
-      band.edge(0, runs, runparts);
-      joinrows(bottom.data(), bottom.size(), runs.data(), runs.size(), parts,
-               [&](bool up, size_t k) { return up ? bottomparts[k] : runparts[k]; });
+      std::vector<uint32_t> runlabels;
+      band.edge(0, runs, runlabels);
+      joinrows(bottom.data(), bottom.size(), runs.data(), runs.size(), labels,
+               [&](bool up, size_t k) { return up ? bottomlabels[k] : runlabels[k]; });
     }
-    band.edge(band.rows() - 1, bottom, bottomparts);
+    band.edge(band.rows() - 1, bottom, bottomlabels);
   }
 
-  // Gathers the nodes, the edges' parts and the seed's, and keeps each part's
+  // Gathers the nodes, the edges' labels and the seed's, and keeps each label's
   // node in place of the forest.
   void settle() {
-    parts.settle();
+    labels.settle();
     nodes.clear();
-    for (uint32_t& part : topparts) nodes.push_back(part = parts[part]);
-    for (uint32_t& part : bottomparts) nodes.push_back(part = parts[part]);
-    if (seed != NONE) nodes.push_back(seed = parts[seed]);
+    for (uint32_t& label : toplabels) nodes.push_back(label = labels[label]);
+    for (uint32_t& label : bottomlabels) nodes.push_back(label = labels[label]);
+    if (seed != NONE) nodes.push_back(seed = labels[seed]);
     std::sort(nodes.begin(), nodes.end());
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
-    const auto node = [&](uint32_t part) {
-      return static_cast<uint32_t>(std::lower_bound(nodes.begin(), nodes.end(), part) -
+    const auto node = [&](uint32_t label) {
+      return static_cast<uint32_t>(std::lower_bound(nodes.begin(), nodes.end(), label) -
                                    nodes.begin());
     };
-    for (uint32_t& part : topparts) part = node(part);
-    for (uint32_t& part : bottomparts) part = node(part);
+    for (uint32_t& label : toplabels) label = node(label);
+    for (uint32_t& label : bottomlabels) label = node(label);
     if (seed != NONE) seed = node(seed);
-    nodeof.build(parts, nodes);
-    parts = {};
+    nodeof.build(labels, nodes);
+    labels = {};
   }
 
-  // Finds for each part whether it is the region's, from whether its node
-  // is: a part of no node lies within the share and away from the seed.
-  // Forgets the parts' nodes.
+  // Finds for each label whether it is the region's, from whether its node
+  // is: a label of no node lies within the chunk and away from the seed.
+  // Forgets the labels' nodes.
   void findregion(const uint8_t* nodein) {
     inregion.resize(nodeof.size());
     for (uint32_t p = 0; p < nodeof.size(); p++) {
@@ -581,46 +590,46 @@ class Marker {
     workers_.reserve(threads_);
     for (uint32_t t = 0; t < threads_; t++) workers_.emplace_back(width_, bandrows_);
     helpers_.resize(threads_ - 1);
-    shares_.resize(std::min(threads_ * SHARES_PER_THREAD, bands));
-    for (size_t s = 0; s < shares_.size(); s++) {
-      shares_[s].firstband = static_cast<uint32_t>(uint64_t{bands} * s / shares_.size());
-      shares_[s].endband = static_cast<uint32_t>(uint64_t{bands} * (s + 1) / shares_.size());
+    chunks_.resize(std::min(threads_ * CHUNKS_PER_THREAD, bands));
+    for (size_t s = 0; s < chunks_.size(); s++) {
+      chunks_[s].firstband = static_cast<uint32_t>(uint64_t{bands} * s / chunks_.size());
+      chunks_[s].endband = static_cast<uint32_t>(uint64_t{bands} * (s + 1) / chunks_.size());
     }
   }
 
-  // The first pass: each share joins its own bands. False when the memory
+  // The first pass: each chunk joins its own bands. False when the memory
   // for it cannot be had.
   bool joinbands() {
-    return workshares(true, [&](Share& share, Worker& worker) {
+    return workchunks(true, [&](Chunk& chunk, Worker& worker) {
       Band& band = worker.band;
       Neighbours& beside = worker.beside;
       uint32_t next = 0;
-      for (uint32_t b = share.firstband; b < share.endband; b++) {
-        labelband(share, b, band, beside, next);
-        if (b == share.firstband) share.beside.above = beside.above;
-        if (b + 1 == share.endband) share.beside.below = beside.below;
-        share.add(band, next);
+      for (uint32_t b = chunk.firstband; b < chunk.endband; b++) {
+        labelband(chunk, b, band, beside, next);
+        if (b == chunk.firstband) chunk.beside.above = beside.above;
+        if (b + 1 == chunk.endband) chunk.beside.below = beside.below;
+        chunk.add(band, next);
       }
-      share.settle();
+      chunk.settle();
     });
   }
 
-  // The shares' nodes in one forest, joined where one share meets the next;
+  // The chunks' nodes in one forest, joined where one chunk meets the next;
   // false when the seed is no member.
-  bool joinshares() {
+  bool joinchunks() {
     Forest all;
     uint32_t seednode = NONE;
-    for (size_t s = 0; s < shares_.size(); s++) {
-      Share& share = shares_[s];
-      share.firstnode = all.size();
-      for (size_t n = 0; n < share.nodes.size(); n++) all.add();
-      if (share.seed != NONE) seednode = share.firstnode + share.seed;
+    for (size_t s = 0; s < chunks_.size(); s++) {
+      Chunk& chunk = chunks_[s];
+      chunk.firstnode = all.size();
+      for (size_t n = 0; n < chunk.nodes.size(); n++) all.add();
+      if (chunk.seed != NONE) seednode = chunk.firstnode + chunk.seed;
       if (s == 0) continue;
-      const Share& above = shares_[s - 1];
-      joinrows(above.bottom.data(), above.bottom.size(), share.top.data(), share.top.size(), all,
+      const Chunk& above = chunks_[s - 1];
+      joinrows(above.bottom.data(), above.bottom.size(), chunk.top.data(), chunk.top.size(), all,
                [&](bool up, size_t k) {
-                 return up ? above.firstnode + above.bottomparts[k]
-                           : share.firstnode + share.topparts[k];
+                 return up ? above.firstnode + above.bottomlabels[k]
+                           : chunk.firstnode + chunk.toplabels[k];
                });
     }
     if (seednode == NONE) return false;
@@ -631,42 +640,42 @@ class Marker {
     return true;
   }
 
-  // Finds for each part of each share whether it is the region's. False when
+  // Finds for each label of each chunk whether it is the region's. False when
   // the memory for it cannot be had.
   bool findregion() {
-    return workshares(true, [&](Share& share, Worker&) { share.findregion(nodein_.data()); });
+    return workchunks(true, [&](Chunk& chunk, Worker&) { chunk.findregion(nodein_.data()); });
   }
 
   // The second pass marks the region band by band: a band none of whose
-  // parts belongs to it is left, a band all of whose parts do has every
-  // member marked, and any other is labelled again, its parts numbered the
-  // same way, and the runs of the region's parts marked. The rows of a band
+  // labels belongs to it is left, a band all of whose labels do has every
+  // member marked, and any other is labelled again, its labels numbered the
+  // same way, and the runs of the region's labels marked. The rows of a band
   // are told of once it is marked but for its last, which the next band of
-  // the share reads, told of after that band.
+  // the chunk reads, told of after that band.
   void mark(const MarkedRows& marked) {
-    workshares(false, [&](Share& share, Worker& worker) {
-      const std::vector<uint8_t>& inregion = share.inregion;
+    workchunks(false, [&](Chunk& chunk, Worker& worker) {
+      const std::vector<uint8_t>& inregion = chunk.inregion;
       Band& band = worker.band;
       uint32_t held = NONE;  // a row marked and not told of yet
       const auto release = [&] {
         if (held != NONE) marked(held, held + 1, worker.row.data());
         held = NONE;
       };
-      for (uint32_t b = share.firstband; b < share.endband; b++) {
-        const BandParts& parts = share.bands[b - share.firstband];
-        const uint8_t* const first = inregion.data() + parts.first;
-        const auto in = static_cast<size_t>(std::count(first, first + parts.count, 1));
+      for (uint32_t b = chunk.firstband; b < chunk.endband; b++) {
+        const BandLabels& labels = chunk.bands[b - chunk.firstband];
+        const uint8_t* const first = inregion.data() + labels.first;
+        const auto in = static_cast<size_t>(std::count(first, first + labels.count, 1));
         const uint32_t r0 = b * bandrows_;
         const uint32_t r1 = std::min(height_, r0 + bandrows_);
         if (in == 0) {
           release();
           continue;
         }
-        if (parts.whole && in == parts.count) {
+        if (labels.whole && in == labels.count) {
           markmembers(bytes_, width_, r0, r1, old_);
         } else {
-          uint32_t next = parts.first;
-          labelband(share, b, band, worker.beside, next);
+          uint32_t next = labels.first;
+          labelband(chunk, b, band, worker.beside, next);
           band.mark(bytes_, inregion.data());
         }
         release();
@@ -678,24 +687,24 @@ class Marker {
   }
 
  private:
-  // Runs work(share, worker) for every share on the threads, as many as can
-  // be had, each taking the shares one after another as they come free, with
+  // Runs work(chunk, worker) for every chunk on the threads, as many as can
+  // be had, each taking the chunks one after another as they come free, with
   // a worker of its own, which it keeps for the next pass. The helpers start
   // quietly, as every thread of the program does (see startquietly). Where
   // `tight` is set, a thread that cannot have the memory for its work stops
-  // the others taking shares, and false is returned.
+  // the others taking chunks, and false is returned.
   template <typename Work>
-  bool workshares(bool tight, Work work) {
+  bool workchunks(bool tight, Work work) {
     std::atomic<size_t> next{0};
     std::atomic<bool> short_of_memory{false};
     const auto take = [&](Worker& worker) {
-      for (size_t s = next++; s < shares_.size() && !short_of_memory; s = next++) {
+      for (size_t s = next++; s < chunks_.size() && !short_of_memory; s = next++) {
         if (!tight) {
-          work(shares_[s], worker);
+          work(chunks_[s], worker);
           continue;
         }
         try {
-          work(shares_[s], worker);
+          work(chunks_[s], worker);
         } catch (const std::bad_alloc&) {
           short_of_memory = true;
         }
@@ -709,38 +718,38 @@ class Marker {
       }
     } catch (const std::bad_alloc&) {
       // No memory to hand a helper its job: the threads started take the
-      // shares, as where no more threads can be had.
+      // chunks, as where no more threads can be had.
     }
     take(workers_[0]);
     for (size_t h = 0; h < started; h++) helpers_[h].join();
     return !short_of_memory;
   }
 
-  // Labels band `b` of a share and numbers its parts from `next` on, with
+  // Labels band `b` of a chunk and numbers its labels from `next` on, with
   // the members of the rows next to it in `beside`.
-  void labelband(const Share& share, uint32_t b, Band& band, Neighbours& beside,
+  void labelband(const Chunk& chunk, uint32_t b, Band& band, Neighbours& beside,
                  uint32_t& next) const {
     const uint32_t r0 = b * bandrows_;
     const uint32_t r1 = std::min(height_, r0 + bandrows_);
-    neighbours(share, b, beside);
+    neighbours(chunk, b, beside);
     band.label(bytes_, r0, r1, old_);
     band.number(next, beside, seedrow_ >= r0 && seedrow_ < r1 ? seedrow_ : NONE, seedcol_);
   }
 
-  // The members of the rows next to band `b` of a share: those within the
-  // share from the picture, those beyond it as the first pass found them.
-  void neighbours(const Share& share, uint32_t b, Neighbours& beside) const {
+  // The members of the rows next to band `b` of a chunk: those within the
+  // chunk from the picture, those beyond it as the first pass found them.
+  void neighbours(const Chunk& chunk, uint32_t b, Neighbours& beside) const {
     const uint32_t r0 = b * bandrows_;
     const uint32_t r1 = std::min(height_, r0 + bandrows_);
     beside.above.clear();
     beside.below.clear();
-    if (b == share.firstband && !share.beside.above.empty()) {
-      beside.above = share.beside.above;
+    if (b == chunk.firstband && !chunk.beside.above.empty()) {
+      beside.above = chunk.beside.above;
     } else if (r0 > 0) {
       rowbits(bytes_ + static_cast<size_t>(r0 - 1) * width_, width_, old_, beside.above);
     }
-    if (b + 1 == share.endband && !share.beside.below.empty()) {
-      beside.below = share.beside.below;
+    if (b + 1 == chunk.endband && !chunk.beside.below.empty()) {
+      beside.below = chunk.beside.below;
     } else if (r1 < height_) {
       rowbits(bytes_ + static_cast<size_t>(r1) * width_, width_, old_, beside.below);
     }
@@ -756,8 +765,8 @@ class Marker {
   uint32_t threads_ = 1;
   std::vector<Worker> workers_;  // one a thread, the main thread's first
   std::vector<std::thread> helpers_;
-  std::vector<Share> shares_;
-  std::vector<uint8_t> nodein_;  // per node of all the shares, whether it is the region's
+  std::vector<Chunk> chunks_;
+  std::vector<uint8_t> nodein_;  // per node of all the chunks, whether it is the region's
 };
 
 }  // namespace
@@ -770,7 +779,7 @@ bool markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, 
   try {
     marker.emplace(bytes, width, height, seed, old);
     if (!marker->joinbands()) return false;
-    member = marker->joinshares();
+    member = marker->joinchunks();
     if (member && !marker->findregion()) return false;
   } catch (const std::bad_alloc&) {
     return false;

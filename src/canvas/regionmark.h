@@ -15,20 +15,23 @@ using MarkedRows = std::function<void(uint32_t first, uint32_t end, uint8_t* row
 
 // Marks with REGION_MARK the 4-connected region of pixel `seed` among the
 // pixels of colour `old` and those holding a marker (16 or more), which must
-// all belong to it, and tells `marked` of the rows it is done with. The time
-// goes with the picture's pixels whatever the region's shape, for the fills,
-// where a corridor winding round the picture would take a sweep of its rows
+// all belong to it, and tells `marked` of the rows it is done with: a
+// connected-component labelling of the member pixels, whose time goes with
+// the picture's pixels whatever the region's shape, for the fills, where a
+// corridor winding round the picture would take a scanline sweep of its rows
 // for each of its turns.
 //
-// The picture is taken in bands of rows, each labelled on its own, in shares
-// of consecutive bands that a few threads take in turn; the parts of the
-// bands that meet at their edges are joined, within a share as its bands go
-// by, and then from share to share. A second pass labels the bands again and
-// marks the parts of the region. Memory: a band's runs per thread and a
-// number for each part that goes on beyond its band, all taken before the
-// second pass, which writes the picture and takes none but for starting its
-// threads (it goes on with fewer where a thread cannot be had). False, with
-// no pixel changed and nobody told of any row, when that memory cannot be
-// had.
+// The labelling is the two-pass, run-based one with a union-find forest
+// (path halving), done in parallel over bands of rows: each band is labelled
+// on its own, its labels numbered where they reach the band's edges or hold
+// the seed, and the labels of neighbouring bands merged along their borders.
+// The threads take chunks of consecutive bands in turn (dynamic scheduling),
+// merge the bands within a chunk as they go, and the chunks' border labels
+// (their "nodes") are merged in one forest at the end of the first pass. The second pass labels the
+// bands again and marks the runs of the region's labels. Memory: a band's runs per thread and a
+// number for each label that goes on beyond its band, all taken before the second pass, which
+// writes the picture and takes none but for starting its threads (it goes on with fewer where a
+// thread cannot be had). False, with no pixel changed and nobody told of any row, when that memory
+// cannot be had.
 bool markregion(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, uint8_t old,
                 const MarkedRows& marked);

@@ -15,9 +15,10 @@ constexpr int WHITE = 15;
 constexpr int BLACK = 0;
 constexpr int RED = 4;
 // Allocations that fail from this size on leave a fill of a few million
-// pixels without its regions' pass (a band's runs take a megabyte), and
-// from the smaller size also without the list of runs it visits.
-constexpr size_t REGIONS_PASS_REFUSED = 512 * 1024;
+// pixels without its connected-component labelling (a band's runs take a
+// megabyte), and from the smaller size also without the list of runs it
+// visits.
+constexpr size_t LABELLING_REFUSED = 512 * 1024;
 constexpr size_t NOTES_REFUSED = 64 * 1024;
 
 // What `fill` or `patternfill` must leave: the 4-connected region of the
@@ -273,8 +274,8 @@ TEST_F(FillTest, PointBeyondThePictureFillsNothing) {
 
 // Regions of many rows and turns, over pictures large enough that the fills
 // find them in a dozen bands of rows or more, several to a thread, up to a
-// few in each thread's share: each must still be the region a plain fill
-// gives, whichever band or share its parts meet in.
+// few in each thread's chunk: each must still be the region a plain fill
+// gives, whichever band or chunk its labels meet in.
 TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
   using Draw = std::function<void(uint8_t * p, uint32_t w, uint32_t h)>;
   const auto at = [](uint8_t* p, uint32_t w, uint32_t x, uint32_t y) -> uint8_t& {
@@ -313,7 +314,7 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
     comb(true)(p + static_cast<size_t>(upper + 1) * w, w, h - upper - 1);
   };
   // A comb on the left and the spiral on the right, walled off from each
-  // other: every band holds parts of the region and parts that are not.
+  // other: every band holds labels of the region and labels that are not.
   const Draw beside = [&](uint8_t* p, uint32_t w, uint32_t h) {
     const uint32_t left = w / 2;
     const uint32_t right = w - left - 1;
@@ -346,7 +347,7 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
   // Corridors down the even columns, cut across in the middle of every odd
   // band of eight rows (the bands of a picture 65535 wide) and joined by a row
   // across the middle of every even band, which every other corridor stops
-  // short of: an odd band begins and ends in as many parts as its rows hold
+  // short of: an odd band begins and ends in as many labels as its rows hold
   // runs, more than two bytes count, half of them the region's.
   const Draw cutcolumns = [&](uint8_t* p, uint32_t w, uint32_t h) {
     for (uint32_t y = 0; y < h; y++) {
@@ -378,13 +379,13 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
       {"comb beside a spiral, pattern", 4096, 4000, beside, 0, 0, true},
       {"corridors cut in every other band", 65535, 64, cutcolumns, 0, 4, false},
   };
-  // Each also without the memory for large blocks: the regions' pass cannot
+  // Each also without the memory for large blocks: the labelling cannot
   // have its memory, and the sweeps go on.
   for (const auto& c : cases) {
     for (const bool withoutmemory : {false, true}) {
       SCOPED_TRACE(c.name);
       SCOPED_TRACE(withoutmemory ? "without the memory for large blocks" : "with memory");
-      refusedfrom = withoutmemory ? REGIONS_PASS_REFUSED : 0;
+      refusedfrom = withoutmemory ? LABELLING_REFUSED : 0;
       canvas = makecanvas(static_cast<int>(c.w), static_cast<int>(c.h));
       c.draw(canvas->buffer->data(), c.w, c.h);
       // A seed on a wall moves to the next white pixel of its row.
@@ -398,8 +399,8 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
       }
     }
   }
-  // Without the memory to keep the runs it has visited for the regions'
-  // pass, the fill sweeps on.
+  // Without the memory to keep the runs it has visited for the
+  // labelling, the fill sweeps on.
   refusedfrom = NOTES_REFUSED;
   canvas = makecanvas(4000, 1400);
   spiral(canvas->buffer->data(), 4000, 1400);

@@ -9,7 +9,6 @@
 // prints the time of each run and their median, in milliseconds.
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,10 +18,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "xwindow.h"
 
 extern char** environ;
 
@@ -30,58 +30,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The frame of the logo screen: a white rectangle whose left side is screen
-// column 1; row 240 lies on it and on nothing white before the logo.
-constexpr int FRAME_X = 1;
-constexpr int FRAME_Y = 240;
-constexpr unsigned long WHITE = 0xFFFFFF;
-
-// Window reads fail while the window is not yet on the screen.
-int ignoreerror(Display*, XErrorEvent*) {
-  return 0;
-}
-
-bool namedpixra(Display* display, Window window) {
-  char* name = nullptr;
-  if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
-  const bool found = std::strcmp(name, "Pixra") == 0;
-  XFree(name);
-  return found;
-}
-
-Window findwindow(Display* display) {
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-    return 0;
-  }
-  Window found = 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i) {
-    if (namedpixra(display, children[i])) found = children[i];
-  }
-  if (children != nullptr) XFree(children);
-  return found;
-}
-
-// Whether the window shows the logo screen; the window is forgotten when it
-// cannot be read, since a renderer may replace the first window by another.
-bool showslogo(Display* display, Window& window) {
-  XImage* image = XGetImage(display, window, FRAME_X, FRAME_Y, 1, 1, AllPlanes, ZPixmap);
-  if (image == nullptr) {
-    window = 0;
-    return false;
-  }
-  const bool white = (XGetPixel(image, 0, 0) & 0xFFFFFF) == WHITE;
-  XDestroyImage(image);
-  return white;
-}
-
 // One run: milliseconds from the start to the logo, or a negative number.
 double onerun(Display* display, const char* program) {
   // The window of the run before must be gone first.
-  for (int i = 0; i < 10000 && findwindow(display) != 0; ++i) usleep(200);
+  for (int i = 0; i < 10000 && findpixra(display) != 0; ++i) usleep(200);
   char* argv[] = {const_cast<char*>(program), nullptr};
   const Clock::time_point start = Clock::now();
   pid_t pid = -1;
@@ -89,7 +41,7 @@ double onerun(Display* display, const char* program) {
   double elapsed = -1;
   Window window = 0;
   while (elapsed < 0 && std::chrono::duration<double>(Clock::now() - start).count() < 10) {
-    if (window == 0) window = findwindow(display);
+    if (window == 0) window = findpixra(display);
     if (window != 0 && showslogo(display, window)) {
       elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
@@ -114,7 +66,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "logo-time: no X display\n");
     return 1;
   }
-  XSetErrorHandler(ignoreerror);
+  XSetErrorHandler(ignorexerror);
   const std::string program = std::filesystem::absolute(argv[1]).string();
   // The program keeps its swap files in the current directory.
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pixra-logo-time";

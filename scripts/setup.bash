@@ -6,11 +6,12 @@
 # the libraries the program links for the package's dependencies).
 PIXRA_PACKAGES=(g++ cmake ninja-build libsdl2-dev dpkg-dev)
 
-# What scripts/test adds: the test and benchmark libraries, the tools the
-# tests use (ImageMagick and PIL for pictures, Xvfb and xdotool for the real
-# window, the checkers of the desktop files and of the package).
-PIXRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev imagemagick python3 python3-pil
-  appstream desktop-file-utils xvfb xdotool lintian)
+# What scripts/test adds: the test and benchmark libraries (XTEST for the
+# benchmark that types into the window), the tools the tests use (ImageMagick
+# and PIL for pictures, Xvfb and xdotool for the real window, the checkers of
+# the desktop files and of the package).
+PIXRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev imagemagick python3
+  python3-pil appstream desktop-file-utils xvfb xdotool lintian)
 
 pixra_install_missing() {
   local missing=() package

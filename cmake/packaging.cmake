@@ -60,10 +60,14 @@ tools (select and paste, flood and pattern fills, brushes, sprays, pencil,
 rubber, dropper, text, line, rectangle, ellipse and spiral), a colour box
 with one colour for each mouse button and a scrollable view of the picture.
 Pictures are kept in swap files and read from and written to BMP files.")
+# The package's dependencies come from the libraries the program links, as
+# dpkg-shlibdeps (dpkg-dev, which scripts/run installs) reads them; without it
+# the package can only name SDL.
 find_program(PIXRA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(PIXRA_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
+  message(STATUS "dpkg-shlibdeps (dpkg-dev) not found: the package depends on SDL alone")
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.18)")
 endif()
 

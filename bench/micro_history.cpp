@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "micro_support.h"
@@ -58,19 +59,34 @@ void UndoRedoDot(benchmark::State& state) {
 }
 BENCHMARK(UndoRedoDot)->Name("History/undo+redo dot 16000")->Unit(benchmark::kMicrosecond);
 
-// A whole-picture step at 16000 x 16000, timed as a step with its recording
-// (0), as the undo of it (1) or as its redo after the undo (2). The fill
-// paints the whole white or black picture in the other colour.
+// The median of `times`.
+double median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+double since(std::chrono::steady_clock::time_point& from) {
+  const auto now = std::chrono::steady_clock::now();
+  const double ms = std::chrono::duration<double, std::milli>(now - from).count();
+  from = now;
+  return ms;
+}
+
+// A whole-picture step at 16000 x 16000 with its recording, its undo and its
+// redo, one after the other in each of nine runs: the medians of each, and
+// of the undo's and the redo's times over the step's. The fill paints the
+// whole white or black picture in the other colour.
 template <int which>
 void Whole(benchmark::State& state) {
   BenchPlatform platform;
   Canvas c(52, 23, 622, 444, LARGE, LARGE);
   History h;
-  const bool undo = state.range(0) == 1;
-  const bool redo = state.range(0) == 2;
   int colour = 0;
+  std::vector<double> step;
+  std::vector<double> undo;
+  std::vector<double> redo;
   for (auto _ : state) {
-    if (undo || redo) state.PauseTiming();
+    auto at = std::chrono::steady_clock::now();
     if (which == 2) {
       c.inverthoriz();
       h.exact(1);
@@ -84,21 +100,23 @@ void Whole(benchmark::State& state) {
       }
       h.end(c.buffer, c.selection);
     }
-    if (undo || redo) {
-      if (undo) state.ResumeTiming();
-      const History::Outcome done = h.undo(c.buffer, c.selection);
-      if (done.operation != 0) c.inverthoriz();
-      if (undo) state.PauseTiming();
-      if (redo) state.ResumeTiming();
-      h.redo(c.buffer, c.selection);
-      if (done.operation != 0) c.inverthoriz();
-      if (undo) state.ResumeTiming();
-    }
+    step.push_back(since(at));
+    const History::Outcome done = h.undo(c.buffer, c.selection);
+    if (done.operation != 0) c.inverthoriz();
+    undo.push_back(since(at));
+    h.redo(c.buffer, c.selection);
+    if (done.operation != 0) c.inverthoriz();
+    redo.push_back(since(at));
   }
+  state.counters["step_ms"] = median(step);
+  state.counters["undo_ms"] = median(undo);
+  state.counters["redo_ms"] = median(redo);
+  state.counters["undo_x"] = median(undo) / median(step);
+  state.counters["redo_x"] = median(redo) / median(step);
 }
-BENCHMARK(Whole<0>)->Name("History/fill 16000")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(Whole<1>)->Name("History/clear 16000")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(Whole<2>)->Name("History/fliph 16000")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Whole<0>)->Name("History/fill 16000")->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(Whole<1>)->Name("History/clear 16000")->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(Whole<2>)->Name("History/fliph 16000")->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // A step that replaces the picture's store, recorded untimed: STRETCH of
 // 16000 x 16000 (0), SHRINK of 32000 x 32000 (1), and a resize of 16000 x

@@ -172,8 +172,17 @@ bool Canvas::shrink() {
 
 // The flips and the clearing give the same picture whether they fill a new
 // store or rework the old one, so they work in place: a memory pass with no
-// second swap file to create.
+// second swap file to create. While a step is recorded the clearing takes a
+// new white store instead, when it can have one, so that the history keeps
+// the old store as it is rather than a copy of all its bytes.
 void Canvas::clear() {
+  if (buffer->recorder != nullptr) {
+    if (Buffer* white = Buffer::create(buffer->width, buffer->height)) {
+      delete buffer;
+      buffer = white;
+      return;
+    }
+  }
   std::fill_n(buffer->writablerows(0, buffer->height),
               static_cast<size_t>(buffer->width) * buffer->height, WHITE);
 }

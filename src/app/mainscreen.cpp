@@ -56,14 +56,18 @@ std::unique_ptr<VScrollBar> makescrollv(const Canvas& canvas) {
                                canvas.pictureextent(canvas.bottom - canvas.top));
 }
 
-void followsize(MainScreen& s, uint32_t w, uint32_t h) {
-  Canvas& c = s.canvas;
-  if (!c.zoomed || (c.width == w && c.height == h)) return;
+void keepinpicture(Canvas& c) {
   const auto within = [](uint32_t begin, uint32_t size, int shown) {
     return std::min(begin, size > static_cast<uint32_t>(shown) ? size - shown : 0);
   };
   c.xbegin = within(c.xbegin, c.width, c.pictureextent(c.right - c.left));
   c.ybegin = within(c.ybegin, c.height, c.pictureextent(c.bottom - c.top));
+}
+
+void followsize(MainScreen& s, uint32_t w, uint32_t h) {
+  Canvas& c = s.canvas;
+  if (!c.zoomed || (c.width == w && c.height == h)) return;
+  keepinpicture(c);
   s.scrollh = makescrollh(c);
   s.scrollv = makescrollv(c);
   showscrolled(s);

@@ -94,6 +94,8 @@ std::unique_ptr<VScrollBar> makescrollv(const Canvas& canvas);
 // bars are made anew and the view is kept within the picture. Until then
 // the bars stay as they are.
 void followsize(MainScreen& s, uint32_t w, uint32_t h);
+// The view goes no further than to show the picture's end.
+void keepinpicture(Canvas& c);
 // Puts the bars' thumbs at the view's scroll position and shows the bars and
 // the view.
 void showscrolled(MainScreen& s);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -34,9 +35,28 @@ void tell(MainScreen& s, bool done, const std::string& text) {
   if (progressed) s.statusbar.display(0);
 }
 
-// Undoes or redoes a step and shows the picture as it is then. A picture of
-// another size is shown from its top-left corner, with scroll bars made for
-// it.
+// Scrolls the view along each side where it shows none of `area` to show the
+// area's middle there, within the picture; false when it did not move.
+bool bringintoview(Canvas& c, const History::Area& area) {
+  if (area.left > area.right) return false;
+  const auto along = [](uint32_t& begin, uint32_t first, uint32_t last, uint32_t size, int shown) {
+    if (last >= begin && first - begin < static_cast<uint32_t>(shown)) return false;
+    const long long middle = (static_cast<long long>(first) + last) / 2;
+    const long long most = std::max<long long>(static_cast<long long>(size) - shown, 0);
+    begin = static_cast<uint32_t>(std::clamp<long long>(middle - shown / 2, 0, most));
+    return true;
+  };
+  const bool sideways =
+      along(c.xbegin, area.left, area.right, c.width, c.pictureextent(c.right - c.left));
+  const bool down =
+      along(c.ybegin, area.top, area.bottom, c.height, c.pictureextent(c.bottom - c.top));
+  return sideways || down;
+}
+
+// Undoes or redoes a step and shows the picture as it is then, the view
+// scrolled to what the step wrote when it showed none of it. A picture of
+// another size is shown from the same place where it still reaches it, with
+// scroll bars made for it.
 void travel(MainScreen& s, bool forward) {
   Canvas& c = s.canvas;
   const uint32_t w = c.width;
@@ -60,11 +80,13 @@ void travel(MainScreen& s, bool forward) {
   }
   c.width = c.buffer->width;
   c.height = c.buffer->height;
-  if (c.width != w || c.height != h) {
-    c.xbegin = 0;
-    c.ybegin = 0;
+  const bool resized = c.width != w || c.height != h;
+  if (resized) {
+    keepinpicture(c);
     s.scrollh = makescrollh(c);
     s.scrollv = makescrollv(c);
+  }
+  if (bringintoview(c, done.area) || resized) {
     showscrolled(s);
   } else {
     c.display();

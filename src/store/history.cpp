@@ -392,6 +392,9 @@ bool History::flush() {
 // waiting in memory.
 void History::capture(uint32_t col, uint32_t row, uint32_t w, uint32_t h) {
   const Record head{RECT, 0, col, row, w, h};
+  Area& a = current_.area;
+  a = {std::min(a.left, col), std::min(a.top, row), std::max(a.right, col + w - 1),
+       std::max(a.bottom, row + h - 1)};
   const uint8_t* bytes = attached_[0]->data() + static_cast<size_t>(row) * width_ + col;
   const size_t n = static_cast<size_t>(w) * h;
   if (!append(reinterpret_cast<const uint8_t*>(&head), sizeof head)) {
@@ -698,13 +701,13 @@ History::Outcome History::undo(Buffer*& picture, Buffer*& selection) {
   givebackchange(selection);
   for (; cursor_ > real; cursor_--) swapstores(steps_[cursor_ - 1], picture, selection);
   Step& s = steps_[--cursor_];
-  if (s.operation != 0) return {true, s.operation};
+  if (s.operation != 0) return {true, s.operation, nullptr, {}};
   swapstores(s, picture, selection);
   if (!swaprecords(s, picture)) {
     swapstores(s, picture, selection);
     return fail(DAMAGED);
   }
-  return {true, 0, s.name};
+  return {true, 0, s.name, s.area};
 }
 
 History::Outcome History::redo(Buffer*& picture, Buffer*& selection) {
@@ -715,8 +718,8 @@ History::Outcome History::redo(Buffer*& picture, Buffer*& selection) {
   givebackchange(selection);
   for (; cursor_ < real; cursor_++) swapstores(steps_[cursor_], picture, selection);
   Step& s = steps_[cursor_++];
-  if (s.operation != 0) return {true, s.operation};
+  if (s.operation != 0) return {true, s.operation, nullptr, {}};
   if (!swaprecords(s, picture)) return fail(DAMAGED);
   swapstores(s, picture, selection);
-  return {true, 0, s.name};
+  return {true, 0, s.name, s.area};
 }

@@ -42,10 +42,19 @@ class History {
   // What undo and redo did: whether there was a step, the caller's
   // operation to run for a step kept as one (0 for none), else the name the
   // step was begun with.
+  // The columns and rows of the picture a step wrote in place, inclusive;
+  // empty when left > right.
+  struct Area {
+    uint32_t left = UINT32_MAX;
+    uint32_t top = UINT32_MAX;
+    uint32_t right = 0;
+    uint32_t bottom = 0;
+  };
   struct Outcome {
     bool done = false;
     int operation = 0;
     const char* name = nullptr;
+    Area area;
   };
 
   // The memory the machine has available, in bytes; 0 when unknown.
@@ -105,6 +114,7 @@ class History {
     uint64_t end = 0;
     int operation = 0;
     const char* name = nullptr;
+    Area area;
     // A change of the selection alone, undone and redone with the next step
     // that is none.
     bool quiet = false;

@@ -608,4 +608,35 @@ TEST_F(UndoTest, ANoticeAfterACommandChosenWithTheMouseStays) {
   finish();
 }
 
+// An undo of a change the view does not show scrolls the view to it; an
+// undo that changes the picture's size keeps the view's place, where the
+// picture still reaches it.
+TEST_F(UndoTest, UndoShowsWhatItChangedAndKeepsTheViewsPlace) {
+  writepicture("large.bmp", 1200, 1200, [](int, int) { return 15; });
+  item(FILEKEY, 2);
+  choose("large.bmp").idle(10);
+  dot(60, 60);  // column 8, row 37
+  auto at = std::make_shared<uint32_t>(0);
+  backend.move(300, 200).wheel(-30).idle(10).check([at] {
+    *at = runningcanvas()->ybegin;
+    EXPECT_GT(*at, 37u);
+  });
+  backend.key(UNDO).idle(10).check([] {
+    const Canvas& c = *runningcanvas();
+    EXPECT_LE(c.ybegin, 37u);
+    EXPECT_GT(c.ybegin + 421, 37u);
+    EXPECT_TRUE(statusis("UNDO PENCIL"));
+  });
+  backend.key(REDO).idle(10);
+  backend.move(300, 200).wheel(-10).idle(10).check([at] { *at = runningcanvas()->ybegin; });
+  item(EDITKEY, 3);  // STRETCH: 2400 x 2400
+  backend.key(UNDO).idle(10).check([at] {
+    const Canvas& c = *runningcanvas();
+    EXPECT_EQ(c.height, 1200u);
+    EXPECT_GT(*at, 0u);
+    EXPECT_EQ(c.ybegin, *at);
+  });
+  finish();
+}
+
 }  // namespace

@@ -166,6 +166,15 @@ const Case CASES[] = {
        b.move(160, 340).look([] { EXPECT_EQ(AppTest::count(160, 300, 160, 340, 0), 41); });
        b.release();
      }},
+    {"ASelectionDragShowsItsFrame",
+     [](HeadlessBackend& b) {
+       AppTest::choosetool(b, TOOL_SELECT).move(100, 300).press().move(160, 340);
+       b.look([] {
+         EXPECT_LT(AppTest::count(100, 300, 160, 300, 15), 61) << "the top edge";
+         EXPECT_LT(AppTest::count(160, 300, 160, 340, 15), 41) << "the right edge";
+       });
+       b.release();
+     }},
     {"ALineDragShowsItsPreviewAndReadout",
      [](HeadlessBackend& b) {
        AppTest::choosetool(b, TOOL_LINE).move(100, 300).press().move(200, 300);

@@ -379,7 +379,7 @@ void paintmarkedrows(Canvas& canvas, uint32_t first, uint32_t last, PaintRow pai
 // Paints the VISITED pixels of the rows [first, end) that the view does not
 // show, as paintmarkedrows does, laying out each row's paint in `paint`. For
 // the labelling, on its threads: it writes those rows' bytes and nothing
-// else, and the pass has made every row writable.
+// else, and the labelling has made every row writable.
 template <typename PaintRow>
 void paintunshown(uint8_t* bytes, uint32_t width, const ViewWindow& view, uint32_t first,
                   uint32_t end, uint8_t* paint, const PaintRow& paintrow) {

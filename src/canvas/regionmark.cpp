@@ -573,7 +573,7 @@ struct Chunk {
   }
 };
 
-// The picture in bands, and the passes over them.
+// The labelling: the picture in bands, and its two passes over them.
 class Marker {
  public:
   Marker(uint8_t* bytes, uint32_t width, uint32_t height, uint32_t seed, uint8_t old)

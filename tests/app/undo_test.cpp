@@ -46,6 +46,19 @@ class UndoTest : public AppTest {
       umount2(mounted.c_str(), MNT_DETACH);
     }
   }
+  // A small file system of its own, mounted with `flags` and `options`, as
+  // the current directory; false when there can be none here.
+  bool smalldisk(unsigned long flags, const char* options) {
+    fs::create_directory("small");
+    if (mount("tmpfs", "small", "tmpfs", flags, options) != 0) return false;
+    mounted = fs::absolute("small");
+    return chdir("small") == 0;
+  }
+  // Fills the whole picture eight times, in colours 1 ... 8.
+  void fills() {
+    choosetool(TOOL_FILL);
+    for (int c = 1; c <= 8; ++c) swatch(c).click(200, 200).idle(10);
+  }
   // Runs the program and finds no history file left either.
   void finish() {
     quit();
@@ -526,10 +539,7 @@ TEST_F(UndoTest, ARandomSessionMeetsEachStateAgainOnEveryUndoAndRedo) {
 
 // Where the current directory takes no file, the history is kept in memory.
 TEST_F(UndoTest, ADirectoryThatTakesNoFileKeepsTheHistoryInMemory) {
-  fs::create_directory("ro");
-  if (mount("tmpfs", "ro", "tmpfs", MS_RDONLY, "size=64k") != 0) GTEST_SKIP() << "no tmpfs here";
-  mounted = fs::absolute("ro");
-  ASSERT_EQ(chdir("ro"), 0);
+  if (!smalldisk(MS_RDONLY, "size=64k")) GTEST_SKIP() << "no tmpfs here";
   dot(100, 100);
   item(IMAGEKEY, 1);  // CLEAR ALL
   keys(UNDO, 2);
@@ -544,13 +554,9 @@ TEST_F(UndoTest, ADirectoryThatTakesNoFileKeepsTheHistoryInMemory) {
 // the 400 x 400 picture, the eighth the history leaves free, and room for
 // about four steps of the whole picture.
 TEST_F(UndoTest, ADiskThatRunsShortDropsTheOldestStepsAndThenKeepsNoneButTheChange) {
-  fs::create_directory("small");
-  if (mount("tmpfs", "small", "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no tmpfs here";
-  mounted = fs::absolute("small");
-  ASSERT_EQ(chdir("small"), 0);
-  // Each fill of the whole picture keeps all its old bytes: colours 1 ... 8.
-  choosetool(TOOL_FILL);
-  for (int c = 1; c <= 8; ++c) swatch(c).click(200, 200).idle(10);
+  if (!smalldisk(0, "size=1m")) GTEST_SKIP() << "no tmpfs here";
+  // Each fill of the whole picture keeps all its old bytes.
+  fills();
   settle().check([] { EXPECT_TRUE(statusis("!!NO ROOM - OLDEST UNDO STEPS DROPPED!!")); });
   auto last = std::make_shared<int>(8);
   for (int k = 1; k <= 8; ++k) {
@@ -592,12 +598,8 @@ TEST_F(UndoTest, ADiskThatRunsShortDropsTheOldestStepsAndThenKeepsNoneButTheChan
 // A notice of steps dropped after a command chosen with the mouse stays
 // when the pointer leaves the menu's title.
 TEST_F(UndoTest, ANoticeAfterACommandChosenWithTheMouseStays) {
-  fs::create_directory("small");
-  if (mount("tmpfs", "small", "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "no tmpfs here";
-  mounted = fs::absolute("small");
-  ASSERT_EQ(chdir("small"), 0);
-  choosetool(TOOL_FILL);
-  for (int c = 1; c <= 8; ++c) swatch(c).click(200, 200).idle(10);
+  if (!smalldisk(0, "size=1m")) GTEST_SKIP() << "no tmpfs here";
+  fills();
   // CLEAR ALL from the IMAGE menu, by its title and its first item.
   backend.move(150, 10).idle(10).click(150, 10).idle(10).click(150, 32).idle(10);
   backend.move(300, 300).idle(20);

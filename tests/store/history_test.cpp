@@ -164,6 +164,17 @@ class SmallDisk {
   bool up_ = false;
 };
 
+// One step that writes the whole side x side picture with `k`: whether the
+// history said it dropped older steps for it.
+bool wholestep(History& history, Buffer* picture, uint32_t side, int k) {
+  Buffer* selection = nullptr;
+  history.begin(picture, selection, "STEP");
+  std::memset(picture->writablerows(0, side), k, size_t{side} * side);
+  history.end(picture, selection);
+  const char* notice = history.notice();
+  return notice != nullptr && std::strstr(notice, "DROPPED") != nullptr;
+}
+
 // The history leaves an eighth of its file system free: when its steps would
 // take more, the oldest are dropped, with the notice, and the newest kept.
 TEST_F(HistoryTest, TheOldestStepsGiveWayToKeepAnEighthOfTheDiskFree) {
@@ -179,11 +190,7 @@ TEST_F(HistoryTest, TheOldestStepsGiveWayToKeepAnEighthOfTheDiskFree) {
     uint64_t leastfree = UINT64_MAX;
     uint64_t total = 0;
     for (int k = 1; k <= STEPS; k++) {
-      history.begin(picture, selection, "STEP");
-      std::memset(picture->writablerows(0, SIDE), k, SIDE * SIDE);
-      history.end(picture, selection);
-      const char* notice = history.notice();
-      dropped = dropped || (notice != nullptr && std::strstr(notice, "DROPPED") != nullptr);
+      dropped = wholestep(history, picture, SIDE, k) || dropped;
       struct statvfs fs;
       ASSERT_EQ(statvfs(".", &fs), 0);
       total = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
@@ -216,11 +223,7 @@ TEST_F(HistoryTest, AHistoryInMemoryKeepsToItsShareOfTheMemoryAvailable) {
     bool dropped = false;
     uint64_t most = 0;
     for (int k = 1; k <= STEPS; k++) {
-      history.begin(picture, selection, "STEP");
-      std::memset(picture->writablerows(0, SIDE), k, SIDE * SIDE);
-      history.end(picture, selection);
-      const char* notice = history.notice();
-      dropped = dropped || (notice != nullptr && std::strstr(notice, "DROPPED") != nullptr);
+      dropped = wholestep(history, picture, SIDE, k) || dropped;
       most = std::max(most, history.footprint());
     }
     EXPECT_TRUE(std::filesystem::is_empty("."));
@@ -242,13 +245,10 @@ TEST_F(HistoryTest, EveryWriteOfAStepKeepsTheReserve) {
     const SmallDisk disk("size=2m");
     if (!disk.up()) GTEST_SKIP() << "no tmpfs here";
     Buffer* picture = new Buffer(side, side);
-    Buffer* selection = nullptr;
     {
       History history;
       for (int k = 1; k <= 12; k++) {
-        history.begin(picture, selection, "STEP");
-        std::memset(picture->writablerows(0, side), k, size_t{side} * side);
-        history.end(picture, selection);
+        wholestep(history, picture, side, k);
         struct statvfs fs;
         ASSERT_EQ(statvfs(".", &fs), 0);
         EXPECT_GE(fs.f_bavail, fs.f_blocks / 8) << "after step " << k;

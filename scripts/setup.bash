@@ -3,15 +3,17 @@
 # already root.
 
 # Building and running the program, and making its package (dpkg-dev reads
-# the libraries the program links for the package's dependencies).
-PIXRA_PACKAGES=(g++ cmake ninja-build libsdl2-dev dpkg-dev)
+# the libraries the program links for the package's dependencies; GLib writes
+# the desktop's list of recent files).
+PIXRA_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libglib2.0-dev dpkg-dev)
 
 # What scripts/test adds: the test and benchmark libraries (XTEST for the
 # benchmark that types into the window), the tools the tests use (ImageMagick
-# and PIL for pictures, Xvfb and xdotool for the real window, the checkers of
+# and PIL for pictures, Xvfb and xdotool for the real window, xclip as the
+# other program of the clipboard, the checkers of
 # the desktop files and of the package).
 PIXRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev imagemagick python3
-  python3-pil appstream desktop-file-utils xvfb xdotool lintian)
+  python3-pil appstream desktop-file-utils xvfb xdotool xclip lintian)
 
 pixra_install_missing() {
   local missing=() package

@@ -8,6 +8,7 @@
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
 #include "app/menus.h"
+#include "app/recentfiles.h"
 #include "app/reports.h"
 #include "app/texts.h"
 #include "device/mouse.h"
@@ -25,7 +26,10 @@ constexpr int CHOOSER_TOP = 100;
 // (the standard error has it), the user is shown the one failed-save message.
 bool savepicture(MainScreen& s, const std::string& name) {
   WriteFailure failure = WriteFailure::NONE;
-  if (s.canvas.savebitmap(name.c_str(), failure)) return true;
+  if (s.canvas.savebitmap(name.c_str(), failure)) {
+    addrecentfile(name);
+    return true;
+  }
   hidemouse();
   report(s, "!!ERROR - FILE NOT SAVED!!", "!!FILE NOT SAVED!!");
   return false;
@@ -119,6 +123,7 @@ void loadpicture(MainScreen& s, const std::string& name) {
       reportnoroom(s, "PICTURE");
     } else {
       s.history.clear();
+      addrecentfile(s.filename);
       showmouse();
     }
   }

@@ -104,7 +104,7 @@ void openmenu(MainScreen& s, LoopState& st) {
   title.press(200);
   title.display(LOOK_PRESSED);
   showmouse();
-  st.ch = m->base + (s.*(m->menu)).domodal(2, -1, -1);
+  st.ch = m->base + (s.*(m->menu)).domodal(OPENING_DROPPING, -1, -1);
   hidemouse();
   title.display(LOOK_NORMAL);
   showmouse();

@@ -64,7 +64,7 @@ void pressoutside(MainScreen& s, LoopState& st) {
     scrollpicture(s, false);
   } else if (st.mb == 2) {
     // The FILE menu pops up at the pointer; its codes are those of its title.
-    const int n = s.fmenu.domodal(1, x, y);
+    const int n = s.fmenu.domodal(OPENING_GROWING, x, y);
     st.ch = n != 0 ? MENUS[MENU_FILE].base + n : 0;
   }
 }

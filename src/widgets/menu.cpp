@@ -59,7 +59,7 @@ void Menu::animate(int t) {
   const int height = ITEM * num;
   for (int i = 1; i <= num; ++i) {
     switch (t) {
-      case 0:
+      case OPENING_DOTS:
         for (int n = 0; n < 1000; ++n) {
           const int dy = random(height);
           const int dx = random(WIDTH);
@@ -67,15 +67,15 @@ void Menu::animate(int t) {
         }
         delay(10);
         break;
-      case 1:
+      case OPENING_GROWING:
         drawbutton(x, y, x + WIDTH + 1 - WIDTH / i, y + ITEM * i, LOOK_PRESSED);
         delay(20);
         break;
-      case 2:
+      case OPENING_DROPPING:
         drawbutton(x, y, x + WIDTH, y + ITEM * i, LOOK_PRESSED);
         delay(20);
         break;
-      case 3:
+      case OPENING_RECTANGLES:
         setcolor(7);
         for (int n = 0; n < 1000; ++n) {
           const int b = random(height);

@@ -5,6 +5,11 @@
 constexpr int MENU_ASKS_LEFT = -1;
 constexpr int MENU_ASKS_RIGHT = -2;
 
+// The opening animations of a menu, one step per item: grey dots strewn over
+// it, the box growing from its top-left corner, the box dropping down, and
+// grey rectangles strewn over it; any other style only waits.
+enum MenuOpening { OPENING_DOTS, OPENING_GROWING, OPENING_DROPPING, OPENING_RECTANGLES };
+
 // A drop-down list of text items in a sunken box 100 pixels wide, 20 pixels
 // per item. It opens over the screen, runs its own modal loop and puts back
 // what it covered. It does not own its item texts; they must outlive it.
@@ -28,9 +33,9 @@ class Menu {
   void highlight(int xx, int yy, int sel);
   // The 1-based item under the point, 0 outside the box.
   int iswithin(int xx, int yy);
-  // The opening animation of style `t`, one step per item.
+  // The opening animation of style `t` (a MenuOpening), one step per item.
   void animate(int t);
-  // Opens the menu with animation `opt`, at (dx, dy) when both are 0 or
+  // Opens the menu with animation `opt` (a MenuOpening), at (dx, dy) when both are 0 or
   // more, and runs it. Returns the item chosen (1..num), 0 when cancelled,
   // MENU_ASKS_LEFT or MENU_ASKS_RIGHT when an arrow key asks for the
   // neighbouring menu.

@@ -110,8 +110,8 @@ void loadpicture(MainScreen& s, const std::string& name) {
     s.filename = temporary;
   } else {
     hidemouse();
-    s.statusbar.settext("PAUSED. LOADING BITMAP FROM FILE.", 0);
-    s.statusbar.display(0);
+    s.statusbar.settext("PAUSED. LOADING BITMAP FROM FILE.", FIRST_FIELD);
+    s.statusbar.display(WHOLE_BAR);
     const LoadResult outcome = s.canvas.loadbitmap(s.filename.c_str());
     loaded = outcome == LOAD_DONE;
     if (!loaded) s.filename = temporary;
@@ -141,12 +141,12 @@ void loadpicture(MainScreen& s, const std::string& name) {
   s.scrollv->display();
   s.canvas.display();
   showmouse();
-  s.statusbar.settext("READY", 0);
+  s.statusbar.settext("READY", FIRST_FIELD);
 }
 
 void emptyposition(MainScreen& s) {
-  s.statusbar.settext("", 1);
-  s.statusbar.display(2);
+  s.statusbar.settext("", SECOND_FIELD);
+  s.statusbar.display(SECOND_CHANGED);
 }
 
 }  // namespace

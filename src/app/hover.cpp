@@ -9,7 +9,7 @@ namespace {
 // A highlight with its status text; `draw` puts on the hover look.
 template <typename Draw>
 void puton(MainScreen& s, LoopState& st, int id, const char* status, Draw draw) {
-  s.statusbar.settext(status, 0);
+  s.statusbar.settext(status, FIRST_FIELD);
   st.hoverstatus = status;
   hidemouse();
   draw();
@@ -23,7 +23,7 @@ void puton(MainScreen& s, LoopState& st, int id, const char* status, Draw draw) 
 template <typename Draw>
 void takeoff(MainScreen& s, LoopState& st, Draw draw) {
   if (st.hoverstatus != nullptr && s.statusbar.message1 == st.hoverstatus) {
-    s.statusbar.settext(LEFT_STATUS, 0);
+    s.statusbar.settext(LEFT_STATUS, FIRST_FIELD);
   }
   hidemouse();
   draw();

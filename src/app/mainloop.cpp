@@ -166,8 +166,8 @@ void pass(MainScreen& s, LoopState& st) {
   zoomkeys(s, st);
   wheelnotches(s, st, notches);
   showposition(s, st);
-  s.statusbar.display(1);
-  s.statusbar.display(2);
+  s.statusbar.display(FIRST_CHANGED);
+  s.statusbar.display(SECOND_CHANGED);
   st.ch = nextcode(st.ch);
   checkhandle(s, st);
   takewheel();

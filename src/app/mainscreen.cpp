@@ -111,8 +111,8 @@ void drawmainscreen(MainScreen& s) {
   for (TextButton* button : {&s.File, &s.Edit, &s.Image, &s.Help, &s.X})
     button->display(LOOK_NORMAL);
   s.toolbar.display();
-  s.statusbar.settext("POWER ON - POWERED BY BRIGHTLOOM", 0);
-  s.statusbar.display(0);
+  s.statusbar.settext("POWER ON - POWERED BY BRIGHTLOOM", FIRST_FIELD);
+  s.statusbar.display(WHOLE_BAR);
   s.canvas.display();
   setpicturearea(PictureArea::VIEW, s.canvas.left, s.canvas.top, s.canvas.right, s.canvas.bottom);
   s.scrollh = makescrollh(s.canvas);
@@ -122,7 +122,7 @@ void drawmainscreen(MainScreen& s) {
   s.canvas.scrolled = [&s] { showbars(s); };
   showmouse();
   s.filename = "noname.bmp";
-  s.statusbar.settext("READY", 0);
+  s.statusbar.settext("READY", FIRST_FIELD);
   drawnamebox(s);
 }
 

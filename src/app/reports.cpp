@@ -14,8 +14,8 @@ constexpr int FAILURE_TOP = 200;
 }  // namespace
 
 void report(MainScreen& s, const char* status, const char* box) {
-  s.statusbar.settext(status, 0);
-  s.statusbar.display(0);
+  s.statusbar.settext(status, FIRST_FIELD);
+  s.statusbar.display(WHOLE_BAR);
   showmouse();
   showmessage(FAILURE_LEFT, FAILURE_TOP, box);
 }

@@ -40,11 +40,11 @@ void choosetool(LoopState& st, int tool) {
 // the others are kept by their rows of the tool table.
 void pressinside(MainScreen& s, LoopState& st) {
   const int col = st.mb == 1 ? s.colorbox.getcolor1() : s.colorbox.getcolor2();
-  s.statusbar.settext("PAUSED", 0);
-  s.statusbar.display(0);
+  s.statusbar.settext("PAUSED", FIRST_FIELD);
+  s.statusbar.display(WHOLE_BAR);
   const int tool = s.toolbar.getset();
   if (tool >= 0 && tool < TOOL_COUNT) toolinfo(tool).press(s, st.mx, st.my, st.mb, col);
-  s.statusbar.settext("READY", 0);
+  s.statusbar.settext("READY", FIRST_FIELD);
   tellnotice(s);
 }
 
@@ -84,7 +84,7 @@ void showposition(MainScreen& s, const LoopState& st) {
   } else {
     std::snprintf(str, sizeof str, "%03d,%03d", p.x, p.y);
   }
-  s.statusbar.settext(str, 2);
+  s.statusbar.settext(str, SECOND_FIELD);
 }
 
 // Resting on the resize handle frames the picture; a press there drags it.

@@ -26,13 +26,13 @@ void showundoprogress(double fraction) {
 void tell(MainScreen& s, bool done, const std::string& text) {
   const char* notice = s.history.notice();
   if (notice == nullptr) {
-    s.statusbar.settext(text.c_str(), 0);
+    s.statusbar.settext(text.c_str(), FIRST_FIELD);
   } else if (!done) {
-    s.statusbar.settext(notice, 0);
+    s.statusbar.settext(notice, FIRST_FIELD);
   } else {
-    s.statusbar.settext((text + " " + notice).c_str(), 0);
+    s.statusbar.settext((text + " " + notice).c_str(), FIRST_FIELD);
   }
-  if (progressed) s.statusbar.display(0);
+  if (progressed) s.statusbar.display(WHOLE_BAR);
 }
 
 // Scrolls the view along each side where it shows none of `area` to show the
@@ -118,7 +118,7 @@ void closestep(MainScreen& s) {
 }
 
 void tellnotice(MainScreen& s) {
-  if (const char* notice = s.history.notice()) s.statusbar.settext(notice, 0);
+  if (const char* notice = s.history.notice()) s.statusbar.settext(notice, FIRST_FIELD);
 }
 
 void keepstep(MainScreen& s, const std::function<void()>& use) {

@@ -94,8 +94,8 @@ void setlevel(MainScreen& s, int level, int x, int y) {
   } else {
     std::snprintf(text, sizeof text, "ZOOM %dX", c.zoom());
   }
-  s.statusbar.settext(text, 0);
-  s.statusbar.display(1);
+  s.statusbar.settext(text, FIRST_FIELD);
+  s.statusbar.display(FIRST_CHANGED);
   showscrolled(s);
 }
 

@@ -14,7 +14,7 @@ StatusBar::StatusBar(int l, int t, int r, int b) : Button(l, t, r, b) {}
 
 void StatusBar::settext(const char* msg, int index) {
   if (message1 == msg) return;
-  if (index == 0) {
+  if (index == FIRST_FIELD) {
     message1 = msg;
     change |= 1;
   } else if (message2 != msg) {
@@ -25,15 +25,15 @@ void StatusBar::settext(const char* msg, int index) {
 
 void StatusBar::display(int opt) {
   switch (opt) {
-    case 0:
+    case WHOLE_BAR:
       hidemouse();
-      drawbutton(left, top, right, bottom, 0);
+      drawbutton(left, top, right, bottom, LOOK_NORMAL);
       drawfirst();
       drawsecond();
       change = 0;
       showmouse();
       break;
-    case 1:
+    case FIRST_CHANGED:
       if (change & 1) {
         hidemouse();
         drawfirst();
@@ -41,7 +41,7 @@ void StatusBar::display(int opt) {
         showmouse();
       }
       break;
-    case 2:
+    case SECOND_CHANGED:
       if (change & 2) {
         drawsecond();
         change = 0;

@@ -26,6 +26,11 @@ constexpr int PROGRESS_WIDTH = STATUSBAR_RIGHT - 2 - PROGRESS_LEFT;
 // fraction done of its width.
 void drawprogress(double fraction);
 
+// The fields of the status bar that settext records a text for.
+enum StatusField { FIRST_FIELD, SECOND_FIELD };
+// What StatusBar::display draws.
+enum StatusRedraw { WHOLE_BAR, FIRST_CHANGED, SECOND_CHANGED };
+
 // The status line: a wide first field for messages and a narrow second field
 // for the pointer position. Texts are recorded by settext and drawn by
 // display, which redraws only what changed. A text of any length is kept
@@ -39,10 +44,11 @@ class StatusBar : public Button {
 
   StatusBar(int l, int t, int r, int b);
 
-  // Records `msg` for field `index` (0 the first, any other the second).
+  // Records `msg` for field `index` (a StatusField: FIRST_FIELD, any other
+  // the second).
   void settext(const char* msg, int index);
-  // 0 draws the whole bar; 1 the first field and 2 the second field when they
-  // changed. Either of these clears every pending change.
+  // Draws the part `opt` (a StatusRedraw): WHOLE_BAR, or the first or the
+  // second field when it changed. Either of these clears every pending change.
   void display(int opt) override;
 
  private:

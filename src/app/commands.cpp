@@ -14,6 +14,7 @@
 #include "device/mouse.h"
 #include "dialogs/filechooser.h"
 #include "dialogs/messagebox.h"
+#include "platform/backend.h"
 
 namespace {
 
@@ -160,6 +161,11 @@ void openpicturefile(MainScreen& s, const std::string& path) {
   CURDIR = path.substr(0, path.rfind('/'));
   emptyposition(s);
   loadpicture(s, path);
+}
+
+void opendropped(MainScreen& s) {
+  std::string path;
+  if (backend().takedrop(path)) openpicturefile(s, path);
 }
 
 void savetofile(MainScreen& s, LoopState&) {

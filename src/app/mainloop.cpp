@@ -162,6 +162,7 @@ void pass(MainScreen& s, LoopState& st) {
   }
   openmenu(s, st);
   runcommand(s, st);
+  opendropped(s);
   undokeys(s, st);
   zoomkeys(s, st);
   wheelnotches(s, st, notches);

@@ -89,6 +89,9 @@ void wheelnotches(MainScreen& s, const LoopState& st, const WheelNotches& n);
 // The menu command of code `st.ch`, if it is one, kept by the undo history
 // as its item says (commands.cpp).
 void runcommand(MainScreen& s, LoopState& st);
+// A file dropped on the window since the last pass, opened as OPEN opens a
+// chosen one, with its messages (commands.cpp).
+void opendropped(MainScreen& s);
 
 // A step of the undo history around a tool's use or a resize; undo and redo
 // by their keys typed in this pass, which show the picture as it is then

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // What a window system (or the test script runner) provides to the platform
 // layer. The program never sees it: it polls the mouse and keyboard through
@@ -41,6 +42,14 @@ class Backend {
 
   // Shows one composited frame: 640 x 480 pixels, 0xRRGGBB each.
   virtual void present(const uint32_t* rgb) = 0;
+
+  // Takes the file dropped on the window since the last call (the first of
+  // several dropped at once, the latest drop when more came meanwhile);
+  // false when none was. The main loop alone takes it.
+  virtual bool takedrop(std::string& path) {
+    static_cast<void>(path);
+    return false;
+  }
 
   // Whether present looks at the frame's pixels; a backend that only counts
   // its frames is spared composing them.

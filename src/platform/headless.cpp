@@ -15,17 +15,17 @@
 HeadlessBackend::HeadlessBackend(bool mouse) : mouse_(mouse) {}
 
 HeadlessBackend& HeadlessBackend::move(int x, int y) {
-  steps_.push_back({Step::Move, x, y, 0, {}});
+  steps_.push_back({Step::Move, x, y, 0, {}, {}});
   return *this;
 }
 
 HeadlessBackend& HeadlessBackend::press(int buttons) {
-  steps_.push_back({Step::Buttons, buttons, 0, 0, {}});
+  steps_.push_back({Step::Buttons, buttons, 0, 0, {}, {}});
   return *this;
 }
 
 HeadlessBackend& HeadlessBackend::release() {
-  steps_.push_back({Step::Buttons, 0, 0, 0, {}});
+  steps_.push_back({Step::Buttons, 0, 0, 0, {}, {}});
   return *this;
 }
 
@@ -34,12 +34,12 @@ HeadlessBackend& HeadlessBackend::click(int x, int y, int buttons) {
 }
 
 HeadlessBackend& HeadlessBackend::tap(int x, int y, int buttons) {
-  steps_.push_back({Step::Tap, x, y, buttons, {}});
+  steps_.push_back({Step::Tap, x, y, buttons, {}, {}});
   return *this;
 }
 
 HeadlessBackend& HeadlessBackend::key(int code) {
-  steps_.push_back({Step::Key, code, 0, 0, {}});
+  steps_.push_back({Step::Key, code, 0, 0, {}, {}});
   return *this;
 }
 
@@ -53,29 +53,34 @@ HeadlessBackend& HeadlessBackend::type(const char* text) {
 }
 
 HeadlessBackend& HeadlessBackend::idle(int polls) {
-  steps_.push_back({Step::Idle, polls, 0, 0, {}});
+  steps_.push_back({Step::Idle, polls, 0, 0, {}, {}});
   return *this;
 }
 
 HeadlessBackend& HeadlessBackend::check(std::function<void()> fn) {
-  steps_.push_back({Step::Check, 0, 0, 0, std::move(fn)});
+  steps_.push_back({Step::Check, 0, 0, 0, std::move(fn), {}});
   return *this;
 }
 
 HeadlessBackend& HeadlessBackend::look(std::function<void()> fn) {
-  steps_.push_back({Step::Look, 0, 0, 0, std::move(fn)});
+  steps_.push_back({Step::Look, 0, 0, 0, std::move(fn), {}});
   if (!shown_) shown_ = std::make_unique<Screen>();
   ++looks_;
   return *this;
 }
 
 HeadlessBackend& HeadlessBackend::closewindow() {
-  steps_.push_back({Step::Close, 0, 0, 0, {}});
+  steps_.push_back({Step::Close, 0, 0, 0, {}, {}});
   return *this;
 }
 
 HeadlessBackend& HeadlessBackend::wheel(int vertical, int horizontal, int modifier) {
-  steps_.push_back({Step::Wheel, vertical, horizontal, modifier, {}});
+  steps_.push_back({Step::Wheel, vertical, horizontal, modifier, {}, {}});
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::drop(const std::string& path) {
+  steps_.push_back({Step::Drop, 0, 0, 0, {}, path});
   return *this;
 }
 
@@ -164,6 +169,12 @@ bool HeadlessBackend::advance(bool wantkey) {
         queuewheel(step.a, step.b, static_cast<WheelModifier>(step.c));
         queuemouse(x_, y_, buttons_);
         return true;
+      // So does a mouse event with a drop, as a window's drop brings one.
+      case Step::Drop:
+        dropped_ = std::move(step.path);
+        hasdrop_ = true;
+        queuemouse(x_, y_, buttons_);
+        return true;
     }
   }
 }
@@ -217,6 +228,13 @@ void HeadlessBackend::lookatshown(const Step& step) {
   const auto frame = std::make_unique<Screen>(*shown_);
   const DrawingTarget target(*frame);
   step.fn();
+}
+
+bool HeadlessBackend::takedrop(std::string& path) {
+  if (!hasdrop_) return false;
+  hasdrop_ = false;
+  path = std::move(dropped_);
+  return true;
 }
 
 void HeadlessBackend::sleepms(int ms) {

@@ -50,6 +50,8 @@ class HeadlessBackend : public Backend {
   // Wheel notches (vertical positive away from the user, horizontal to the
   // right) with the modifier key `modifier` (a WheelModifier) held.
   HeadlessBackend& wheel(int vertical, int horizontal = 0, int modifier = 0);
+  // A file dropped on the window.
+  HeadlessBackend& drop(const std::string& path);
 
   // Whether every step has been used.
   bool finished() const;
@@ -72,16 +74,18 @@ class HeadlessBackend : public Backend {
   // and the mouse poll of a pass of the main loop), as far as they go, and
   // before a look the time until it.
   int rest(int passes) override;
+  bool takedrop(std::string& path) override;
   void present(const uint32_t* rgb) override;
   bool showsframes() const override { return false; }
 
  private:
   struct Step {
-    enum Kind { Move, Buttons, Tap, Key, Idle, Check, Close, Wheel, Look } kind;
+    enum Kind { Move, Buttons, Tap, Key, Idle, Check, Close, Wheel, Look, Drop } kind;
     int a = 0;
     int b = 0;
     int c = 0;
     std::function<void()> fn;
+    std::string path;
   };
   // Takes steps up to one that gives input; false when a look waits for
   // its moment.
@@ -110,6 +114,8 @@ class HeadlessBackend : public Backend {
   // presented (a blank window before the first).
   int looks_ = 0;
   std::unique_ptr<Screen> shown_;
+  std::string dropped_;
+  bool hasdrop_ = false;
 };
 
 // Puts every run-wide state of the platform and device layers back to its

@@ -271,6 +271,12 @@ void SdlBackend::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       handlewindow(event.window);
       break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+      handledrop(event.drop);
+      break;
     default:
       break;
   }
@@ -327,6 +333,26 @@ void SdlBackend::spinwheel(const SDL_MouseWheelEvent& event) {
                                  : (mods & KMOD_SHIFT) != 0 ? WHEEL_SHIFT
                                                             : WHEEL_PLAIN;
   queuewheel(event.y * sense, event.x * sense, modifier);
+}
+
+// Of the files dropped at once the first is kept; a mouse event with it ends
+// a rest of the program, which takes it in its next pass.
+void SdlBackend::handledrop(const SDL_DropEvent& event) {
+  if (event.type == SDL_DROPBEGIN || event.type == SDL_DROPCOMPLETE) firstofdrop_ = true;
+  if (event.type == SDL_DROPFILE && firstofdrop_ && event.file != nullptr) {
+    firstofdrop_ = false;
+    dropped_ = event.file;
+    hasdrop_ = true;
+    queuemouse(mousex_, mousey_, buttons_);
+  }
+  SDL_free(event.file);
+}
+
+bool SdlBackend::takedrop(std::string& path) {
+  if (!hasdrop_) return false;
+  hasdrop_ = false;
+  path = std::move(dropped_);
+  return true;
 }
 
 void SdlBackend::togglefullscreen() {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/backend.h"
 #include "sdl/keymap.h"
@@ -31,6 +32,7 @@ class SdlBackend : public Backend {
   void sleepms(int ms) override;
   void waitevents(int ms) override;
   void present(const uint32_t* rgb) override;
+  bool takedrop(std::string& path) override;
 
  private:
   static bool haswindowsystem();
@@ -41,6 +43,7 @@ class SdlBackend : public Backend {
   void handle(const SDL_Event& event);
   void handlekeydown(const SDL_KeyboardEvent& event);
   void spinwheel(const SDL_MouseWheelEvent& event);
+  void handledrop(const SDL_DropEvent& event);
   void handlewindow(const SDL_WindowEvent& event);
   void setbutton(Uint8 button, bool down, int x, int y);
   void movemouse(int x, int y);
@@ -59,4 +62,9 @@ class SdlBackend : public Backend {
   int mousex_;
   int mousey_;
   int buttons_ = 0;
+  // The first file of the drop under way, and the one the program has yet
+  // to take.
+  bool firstofdrop_ = true;
+  bool hasdrop_ = false;
+  std::string dropped_;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/headless.h"
@@ -49,6 +50,15 @@ class SdlBackendTest : public ::testing::Test {
     event.type = SDL_TEXTINPUT;
     event.text.windowID = SDL_GetWindowID(backend->window());
     std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
+    SDL_PushEvent(&event);
+  }
+
+  // A drop event; SDL frees the file name its handler is given.
+  void pushdrop(Uint32 type, const char* file = nullptr) {
+    SDL_Event event{};
+    event.type = type;
+    event.drop.file = file != nullptr ? SDL_strdup(file) : nullptr;
+    event.drop.windowID = SDL_GetWindowID(backend->window());
     SDL_PushEvent(&event);
   }
 
@@ -319,6 +329,33 @@ TEST_F(SdlBackendTest, WheelEventsAreCountedByDirectionAndModifier) {
 
 void announcecleanup() {
   std::fprintf(stderr, "cleanup ran\n");
+}
+
+// Of several files dropped at once the first is the program's; a drop the
+// program has not taken yet gives way to a newer one; text dropped is none.
+TEST_F(SdlBackendTest, TheFirstFileOfADropIsHandedToTheProgram) {
+  std::string path;
+  EXPECT_FALSE(backend->takedrop(path));
+  const unsigned long long before = inputarrivals();
+  pushdrop(SDL_DROPBEGIN);
+  pushdrop(SDL_DROPFILE, "/pictures/one.bmp");
+  pushdrop(SDL_DROPFILE, "/pictures/two.bmp");
+  pushdrop(SDL_DROPCOMPLETE);
+  backend->pump(false, false);
+  EXPECT_NE(inputarrivals(), before) << "a rest ends at a drop";
+  ASSERT_TRUE(backend->takedrop(path));
+  EXPECT_EQ(path, "/pictures/one.bmp");
+  EXPECT_FALSE(backend->takedrop(path));
+  for (const char* file : {"/a.bmp", "/b.bmp"}) {
+    pushdrop(SDL_DROPBEGIN);
+    pushdrop(SDL_DROPFILE, file);
+    pushdrop(SDL_DROPCOMPLETE);
+  }
+  pushdrop(SDL_DROPTEXT, "some text");
+  backend->pump(false, false);
+  ASSERT_TRUE(backend->takedrop(path));
+  EXPECT_EQ(path, "/b.bmp");
+  EXPECT_FALSE(backend->takedrop(path));
 }
 
 TEST_F(SdlBackendTest, ClosingTheWindowRunsTheCleanupsAndEndsWithStatusZero) {

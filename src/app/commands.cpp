@@ -1,7 +1,5 @@
 #include "app/commands.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +12,7 @@
 #include "device/mouse.h"
 #include "dialogs/filechooser.h"
 #include "dialogs/messagebox.h"
+#include "files/picturefiles.h"
 #include "platform/backend.h"
 
 namespace {
@@ -34,15 +33,6 @@ bool savepicture(MainScreen& s, const std::string& name) {
   hidemouse();
   report(s, "!!ERROR - FILE NOT SAVED!!", "!!FILE NOT SAVED!!");
   return false;
-}
-
-// Whether `name` ends in ".bmp", in any case.
-bool isbmpname(const std::string& name) {
-  const std::string extension = ".bmp";
-  if (name.size() < extension.size()) return false;
-  return std::equal(
-      extension.begin(), extension.end(), name.end() - extension.size(),
-      [](char e, char c) { return e == std::tolower(static_cast<unsigned char>(c)); });
 }
 
 // Draws the view again, over the file dialog or after a change of the picture.
@@ -95,7 +85,7 @@ void newpicture(MainScreen& s, LoopState&) {
 namespace {
 
 // Loads the picture `name`, or keeps the one there is when `name` is empty
-// (a cancelled choice). A name that is not a BMP file's, a file that cannot
+// (a cancelled choice). A name without a picture format's extension, a file that cannot
 // be opened, a file that is no picture the reader takes and a picture without
 // room for its store are each reported, and keep the picture and the name.
 // In every case the name box, the scroll bars and the view are drawn anew.
@@ -105,7 +95,7 @@ void loadpicture(MainScreen& s, const std::string& name) {
   bool loaded = false;
   if (s.filename.empty()) {
     s.filename = temporary;
-  } else if (!isbmpname(s.filename)) {
+  } else if (!haspictureextension(s.filename)) {
     hidemouse();
     report(s, "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!");
     s.filename = temporary;

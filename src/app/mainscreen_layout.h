@@ -71,7 +71,7 @@ struct MainScreen {
   Menu imenu{121, 22, MENUS[MENU_IMAGE].count, MENUS[MENU_IMAGE].texts, MENUS[MENU_IMAGE].letters};
   Menu hmenu{181, 22, MENUS[MENU_HELP].count, MENUS[MENU_HELP].texts, MENUS[MENU_HELP].letters};
 
-  Canvas canvas{VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM, 400, 400};
+  Canvas canvas{VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM, 400, 400, drawprogress};
   // The steps of the picture that undo and redo go through.
   History history;
 

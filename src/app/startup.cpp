@@ -13,7 +13,7 @@
 void* ToolPictures[TOOL_COUNT] = {};
 
 void initialise() {
-  Canvas pic(0, 0, 20, 20, 100, 100);
+  Canvas pic(0, 0, 20, 20, 100, 100, drawprogress);
   CURDIR = currentdir();
   settextstyle(0, 0, 1);
   outtextxy(25, 1, "Loading... ");
@@ -28,7 +28,7 @@ void initialise() {
     getimage(0, 0, 19, 19, handle);
   }
   cleardevice();
-  Canvas flash(209, 185, 431, 295, 100, 100);
+  Canvas flash(209, 185, 431, 295, 100, 100, drawprogress);
   flash.loadbitmap(resourcepath("logo.bmp").c_str());
   setfillstyle(1, 0);
   bar(PROGRESS_LEFT, PROGRESS_TOP, STATUSBAR_RIGHT, STATUSBAR_BOTTOM);

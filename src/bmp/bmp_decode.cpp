@@ -87,7 +87,7 @@ class RowDecoder {
 // blocks of whole rows. Pixels the file does not hold are white.
 class PlainRows {
  public:
-  PlainRows(const BmpFile& file, const BmpInfo& info, BmpProgress progress)
+  PlainRows(const ByteSource& file, const BmpInfo& info, const BmpProgress& progress)
       : file_(file),
         info_(info),
         progress_(progress),
@@ -131,7 +131,7 @@ class PlainRows {
     }
   }
 
-  const BmpFile& file_;
+  const ByteSource& file_;
   const BmpInfo& info_;
   BmpProgress progress_;
   const uint64_t stride_;
@@ -144,7 +144,7 @@ class PlainRows {
 // block buffer; -1 at the end.
 class ByteStream {
  public:
-  ByteStream(const BmpFile& file, uint64_t at)
+  ByteStream(const ByteSource& file, uint64_t at)
       : file_(file), at_(at), block_(new (std::nothrow) uint8_t[BLOCK]) {}
 
   // Whether the block buffer could be had.
@@ -161,7 +161,7 @@ class ByteStream {
   }
 
  private:
-  const BmpFile& file_;
+  const ByteSource& file_;
   uint64_t at_;
   std::unique_ptr<uint8_t[]> block_;
   size_t filled_ = 0;
@@ -173,7 +173,7 @@ class ByteStream {
 // picture is dropped and the decoding ends at the last row.
 class RleDecoder {
  public:
-  RleDecoder(const BmpFile& file, const BmpInfo& info, BmpProgress progress)
+  RleDecoder(const ByteSource& file, const BmpInfo& info, const BmpProgress& progress)
       : in_(file, info.pixels),
         info_(info),
         progress_(progress),
@@ -265,7 +265,7 @@ class RleDecoder {
 
 }  // namespace
 
-Buffer* decodebmp(const BmpFile& file, const BmpInfo& info, BmpProgress progress) {
+Buffer* decodebmp(const ByteSource& file, const BmpInfo& info, const BmpProgress& progress) {
   if (info.coding == BmpInfo::Rle8 || info.coding == BmpInfo::Rle4) {
     Buffer* store = Buffer::create(info.width, info.height);
     if (store == nullptr || info.height == 0) return store;

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "bmp/bmp_reader.h"
 
 // Told of each file row whose number is a multiple of 10 as it is reached.
-using BmpProgress = void (*)(uint32_t row, uint32_t rows);
+using BmpProgress = std::function<void(uint32_t row, uint32_t rows)>;
 
 class Buffer;
 
@@ -15,4 +16,4 @@ class Buffer;
 // laid over a white store. Pixels that the file does not hold (a short file,
 // rows an RLE code skips) are white. Null when the store or the blocks the
 // file is read through cannot be had.
-Buffer* decodebmp(const BmpFile& file, const BmpInfo& info, BmpProgress progress);
+Buffer* decodebmp(const ByteSource& file, const BmpInfo& info, const BmpProgress& progress);

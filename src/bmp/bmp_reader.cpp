@@ -84,7 +84,7 @@ void defaultmasks(BmpInfo& info) {
 // The masks of 16- and 32-bit pixels: those of the file for bit fields, else
 // the default ones. A 40-byte header is followed by them, which moves the
 // palette's offset `paletteat` on; larger headers hold them.
-bool readmasks(const BmpFile& file, const uint8_t* ih, uint32_t headersize, uint32_t compression,
+bool readmasks(const ByteSource& file, const uint8_t* ih, uint32_t headersize, uint32_t compression,
                uint64_t& paletteat, BmpInfo& info) {
   if (info.coding == BmpInfo::Fields) {
     if (headersize == 40) {
@@ -100,7 +100,7 @@ bool readmasks(const BmpFile& file, const uint8_t* ih, uint32_t headersize, uint
 
 // Maps the file's palette to display colours; indexes without an entry are
 // black.
-bool readpalette(const BmpFile& file, uint64_t at, uint32_t declared, int entry, BmpInfo& info) {
+bool readpalette(const ByteSource& file, uint64_t at, uint32_t declared, int entry, BmpInfo& info) {
   const uint32_t usable = 1u << info.bits;
   const uint64_t count = declared != 0 ? declared : usable;
   if (at + count * entry > file.size()) return false;
@@ -111,6 +111,7 @@ bool readpalette(const BmpFile& file, uint64_t at, uint32_t declared, int entry,
   for (uint32_t i = 0; i < read; i++) {
     const uint8_t* bgr = bytes + i * entry;
     info.palette[i] = static_cast<uint8_t>(matcher.nearest(bgr[2], bgr[1], bgr[0]));
+    info.colors[i] = static_cast<uint32_t>(bgr[2] << 16 | bgr[1] << 8 | bgr[0]);
   }
   return true;
 }
@@ -148,7 +149,7 @@ size_t BmpFile::readat(uint64_t offset, uint8_t* to, size_t length) const {
   return done;
 }
 
-bool readbmpinfo(const BmpFile& file, BmpInfo& info) {
+bool readbmpinfo(const ByteSource& file, BmpInfo& info) {
   uint8_t h[HEADERS] = {};
   const size_t got = file.readat(0, h, sizeof h);
   if (got < FILE_HEADER + 4 || h[0] != 'B' || h[1] != 'M') return false;

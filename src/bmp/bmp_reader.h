@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "format/bytes.h"
+
 // A picture file opened for reading in blocks.
-class BmpFile {
+class BmpFile : public ByteSource {
  public:
   BmpFile() = default;
-  ~BmpFile();
+  ~BmpFile() override;
   BmpFile(const BmpFile&) = delete;
   BmpFile& operator=(const BmpFile&) = delete;
 
@@ -17,9 +19,9 @@ class BmpFile {
   // has no effect of its own (a tape rewound, a pipe's writer woken).
   bool open(const char* filename);
   bool notregular() const { return notregular_; }
-  uint64_t size() const { return size_; }
+  uint64_t size() const override { return size_; }
   // Reads up to `length` bytes at `offset`; returns how many were there.
-  size_t readat(uint64_t offset, uint8_t* to, size_t length) const;
+  size_t readat(uint64_t offset, uint8_t* to, size_t length) const override;
 
  private:
   int fd_ = -1;
@@ -37,6 +39,7 @@ struct BmpInfo {
   Coding coding = Plain;
   uint32_t masks[3] = {};     // red, green, blue of 16- and 32-bit pixels
   uint8_t palette[256] = {};  // display colour of each palette index
+  uint32_t colors[256] = {};  // the file's colour of each, as 0xRRGGBB
   uint64_t pixels = 0;        // file offset of the pixel data
 };
 
@@ -44,4 +47,4 @@ struct BmpInfo {
 // "BM", too short for its headers, a side above BUFFER_MAX_SIDE (every size a
 // store takes is read), an unknown depth or compression, a palette or pixel
 // offset outside the file.
-bool readbmpinfo(const BmpFile& file, BmpInfo& info);
+bool readbmpinfo(const ByteSource& file, BmpInfo& info);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "format/format.h"
 #include "platform/graphics.h"
 #include "safewrite/writefailure.h"
 #include "widgets/button.h"
@@ -56,7 +57,11 @@ class Canvas : public Button {
   std::function<void()> stepbegins;
   std::function<void()> stepends;
 
-  Canvas(int l, int t, int r, int b, int w, int h);
+  // Told how far a load or a save has come (the application draws the
+  // progress bar); may be empty.
+  Progress progress;
+
+  Canvas(int l, int t, int r, int b, int w, int h, Progress progress = {});
   ~Canvas() override;
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -145,8 +150,8 @@ class Canvas : public Button {
     return {left + static_cast<int>(col - xbegin), top + static_cast<int>(r - ybegin)};
   }
 
-  // BMP files (canvas_bmp.cpp). A save gives 1 when the file was written,
-  // else 0 with the reason in `failure`.
+  // Picture files of any format (canvas_file.cpp). A save gives 1 when the
+  // file was written, else 0 with the reason in `failure`.
   int savebitmap(const char* filename);
   int savebitmap(const char* filename, WriteFailure& failure);
   LoadResult loadbitmap(const char* filename);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "bmp/bmp_format.h"
 #include "canvas/canvas.h"
@@ -38,11 +39,12 @@ uint8_t gridcolor(int pixel, int neighbour) {
 
 }  // namespace
 
-Canvas::Canvas(int l, int t, int r, int b, int w, int h)
+Canvas::Canvas(int l, int t, int r, int b, int w, int h, Progress progress)
     : Button(l, t, r, b),
       buffer(new Buffer(static_cast<uint32_t>(w), static_cast<uint32_t>(h))),
       width(static_cast<uint32_t>(w)),
-      height(static_cast<uint32_t>(h)) {}
+      height(static_cast<uint32_t>(h)),
+      progress(std::move(progress)) {}
 
 Canvas::~Canvas() {
   delete buffer;

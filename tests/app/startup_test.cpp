@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "store/diskbuffer.h"
 #include "support/testsupport.h"
+#include "widgets/statusbar.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,7 @@ Area toolpicture(const void* handle) {
 
 // A picture file's top-left pixels as the corner view shows them.
 Area filepicture(const std::string& path, int width, int height) {
-  Canvas canvas(0, 0, width, height, 1, 1);
+  Canvas canvas(0, 0, width, height, 1, 1, drawprogress);
   EXPECT_EQ(canvas.loadbitmap(path.c_str()), LOAD_DONE) << path;
   cleardevice();
   canvas.display();

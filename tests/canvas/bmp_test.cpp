@@ -10,6 +10,7 @@
 
 #include "canvas/bmptest.h"
 #include "platform/graphics.h"
+#include "widgets/statusbar.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +43,7 @@ std::vector<std::string> entries() {
 }
 
 TEST_F(BmpTest, WhitePictureIsTheHeaderAndBytesOfFF) {
-  Canvas canvas(52, 23, 622, 444, 400, 400);
+  Canvas canvas(52, 23, 622, 444, 400, 400, drawprogress);
   ASSERT_EQ(canvas.savebitmap("white.bmp"), 1);
   const std::string file = contents("white.bmp");
   ASSERT_EQ(file.size(), 80118u);
@@ -138,7 +139,7 @@ TEST_F(BmpTest, SavedPictureLoadsBackWhole) {
     Canvas canvas(52, 23, 622, 444, s.w, s.h);
     randompicture(canvas, static_cast<unsigned>(s.w));
     ASSERT_EQ(canvas.savebitmap("trip.bmp"), 1);
-    Canvas loaded(52, 23, 622, 444, 400, 400);
+    Canvas loaded(52, 23, 622, 444, 400, 400, drawprogress);
     loaded.xbegin = 5;
     loaded.ybegin = 7;
     ASSERT_EQ(loaded.loadbitmap("trip.bmp"), LOAD_DONE);
@@ -182,7 +183,7 @@ TEST_F(BmpTest, MissingPixelsOfAShortFileAreWhite) {
   ASSERT_EQ(canvas.savebitmap("short.bmp"), 1);
   // Rows 3 and 2 whole, then the first byte of row 1.
   writefile("short.bmp", contents("short.bmp").substr(0, 118 + 4 + 4 + 1));
-  Canvas loaded(0, 0, 20, 20, 1, 1);
+  Canvas loaded(0, 0, 20, 20, 1, 1, drawprogress);
   ASSERT_EQ(loaded.loadbitmap("short.bmp"), LOAD_DONE);
   const std::vector<uint8_t> expected = {15, 15, 15, 15, 2, 2, 15, 15, 2, 2, 2, 2, 2, 2, 2, 2};
   EXPECT_EQ(picture(loaded), expected);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/apptest.h"
+#include "widgets/statusbar.h"
 
 namespace fs = std::filesystem;
 
@@ -159,7 +160,7 @@ TEST_F(SaveFaults, KilledHalfway) {
     // window alive about 107 times: the kill comes near the middle.
     KillingBackend killer(50);
     startplatform(&killer);
-    Canvas canvas(0, 0, 20, 20, 4000, 4000);
+    Canvas canvas(0, 0, 20, 20, 4000, 4000, drawprogress);
     canvas.savebitmap("old.bmp");
     std::_Exit(3);
   }

@@ -40,10 +40,12 @@ void setpointer(LoopState& st, const uint16_t* shape, int x, int y) {
 }
 
 // A waiting key is read instead of polling the mouse, so the pass works on
-// the last pass's pointer state.
+// the last pass's pointer position, and on its buttons unless they were
+// handed on already.
 void readinput(LoopState& st) {
   st.typed = 0;
   if (kbhit()) {
+    if (st.handed) st.mb = 0;
     st.ch = getch();
     st.typed = st.ch;
     if (st.ch == KEY_EXTENDED) st.ch = getch();
@@ -52,6 +54,7 @@ void readinput(LoopState& st) {
     }
   } else {
     mouse_status(&st.mx, &st.my, &st.mb);
+    st.handed = false;
   }
 }
 
@@ -159,6 +162,7 @@ void pass(MainScreen& s, LoopState& st) {
     } else {
       pressoutside(s, st);
     }
+    st.handed = true;
   }
   openmenu(s, st);
   runcommand(s, st);

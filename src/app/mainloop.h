@@ -31,6 +31,11 @@ struct LoopState {
   int mb = 0;
   int prevmx = 0;
   int prevmy = 0;
+  // Whether the buttons of the last poll have been handed on (to a tool, to
+  // what a press outside the picture does, to the resize handle): a pass that
+  // reads a key before the next poll sees them up, so a press is acted on
+  // once however many keys are typed meanwhile.
+  bool handed = false;
   // Passes in a row without movement, for the tool tips.
   int hlptimer = 0;
   // Passes since the resting pointer last changed frame.

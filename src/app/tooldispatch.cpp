@@ -94,6 +94,7 @@ void checkhandle(MainScreen& s, LoopState& st) {
     mouse_status(&st.mx, &st.my, &st.mb);
   }
   if (st.mb != 0 && s.canvas.isactivepoint(st.mx, st.my)) {
+    st.handed = true;
     const uint32_t w = s.canvas.width;
     const uint32_t h = s.canvas.height;
     beginstep(s, "RESIZE");

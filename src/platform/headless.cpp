@@ -52,6 +52,13 @@ HeadlessBackend& HeadlessBackend::type(const char* text) {
   return *this;
 }
 
+HeadlessBackend& HeadlessBackend::withkeys(const char* text) {
+  for (const char* c = text; *c != '\0'; ++c) {
+    steps_.push_back({Step::With, static_cast<unsigned char>(*c), 0, 0, {}});
+  }
+  return *this;
+}
+
 HeadlessBackend& HeadlessBackend::idle(int polls) {
   steps_.push_back({Step::Idle, polls, 0, 0, {}, {}});
   return *this;
@@ -105,7 +112,11 @@ void HeadlessBackend::pump(bool wantkey, bool idle) {
     sinceadvance_ = 0;
     return;
   }
-  if (!(wantkey ? keyqueued() : mousequeued()) && advance(wantkey)) {
+  if (!(wantkey ? keywaiting() : mousequeued()) && advance(wantkey)) {
+    while (!steps_.empty() && steps_.front().kind == Step::With) {
+      queuekey(steps_.front().a);
+      steps_.pop_front();
+    }
     sinceadvance_ = 0;
     return;
   }
@@ -144,6 +155,7 @@ bool HeadlessBackend::advance(bool wantkey) {
         queuemouse(x_, y_, buttons_);
         return true;
       case Step::Key:
+      case Step::With:
         queuekey(step.a);
         return true;
       case Step::Idle:

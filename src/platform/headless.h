@@ -35,9 +35,13 @@ class HeadlessBackend : public Backend {
   // Moves, sets the buttons and lets go of all of them, all in one poll: a
   // touchpad tap, or a quick move and release of a held button.
   HeadlessBackend& tap(int x, int y, int buttons = 1);
-  HeadlessBackend& key(int code);                    // one key code
-  HeadlessBackend& extkey(int scan);                 // 0 then the scan code
-  HeadlessBackend& type(const char* text);           // one key per character
+  HeadlessBackend& key(int code);           // one key code
+  HeadlessBackend& extkey(int scan);        // 0 then the scan code
+  HeadlessBackend& type(const char* text);  // one key per character
+  // Keys typed in the same instant as the step before them, queued with it
+  // before the program polls again, as a window hands over a press and the
+  // keys that came right after it.
+  HeadlessBackend& withkeys(const char* text);
   HeadlessBackend& idle(int polls);                  // lets polls pass with no input
   HeadlessBackend& check(std::function<void()> fn);  // runs when the program gets here
   // The user gives no input until the answer to the input so far is seen,
@@ -80,7 +84,7 @@ class HeadlessBackend : public Backend {
 
  private:
   struct Step {
-    enum Kind { Move, Buttons, Tap, Key, Idle, Check, Close, Wheel, Look, Drop } kind;
+    enum Kind { Move, Buttons, Tap, Key, With, Idle, Check, Close, Wheel, Look, Drop } kind;
     int a = 0;
     int b = 0;
     int c = 0;

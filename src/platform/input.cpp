@@ -7,7 +7,10 @@
 
 // Both queues are fixed rings. A move queued right after another move only
 // updates its position, so a mouse that moves while the program waits for a
-// key cannot fill the queue; button changes are always kept in order.
+// key cannot fill the queue; button changes are always kept in order. Each
+// key remembers how many button changes came before it, so that it waits
+// until they are taken: a key typed after a press is read once the press has
+// been acted on.
 
 namespace {
 
@@ -18,6 +21,12 @@ struct MouseEvent {
   bool change;  // the buttons differ from the event before
 };
 
+struct KeyEvent {
+  int code;
+  // The button changes queued before it.
+  unsigned long long after;
+};
+
 constexpr int MOUSE_CAPACITY = 256;
 constexpr int KEY_CAPACITY = 256;
 
@@ -25,13 +34,16 @@ struct Input {
   MouseEvent mouse[MOUSE_CAPACITY];
   int mousefirst = 0;
   int mousecount = 0;
-  int keys[KEY_CAPACITY];
+  KeyEvent keys[KEY_CAPACITY];
   int keyfirst = 0;
   int keycount = 0;
   int x = SCREEN_WIDTH / 2;
   int y = SCREEN_HEIGHT / 2;
   int buttons = 0;
   unsigned long long arrivals = 0;
+  // Button changes queued so far, and those taken (or dropped) of them.
+  unsigned long long changesqueued = 0;
+  unsigned long long changestaken = 0;
   WheelNotches wheel;
 };
 
@@ -39,6 +51,17 @@ Input input;
 
 MouseEvent& mouseat(int index) {
   return input.mouse[(input.mousefirst + index) % MOUSE_CAPACITY];
+}
+
+// Takes the oldest mouse event into the current state.
+void takeoldest() {
+  const MouseEvent& event = mouseat(0);
+  input.x = event.x;
+  input.y = event.y;
+  input.buttons = event.buttons;
+  if (event.change) ++input.changestaken;
+  input.mousefirst = (input.mousefirst + 1) % MOUSE_CAPACITY;
+  --input.mousecount;
 }
 
 }  // namespace
@@ -55,10 +78,8 @@ void queuemouse(int x, int y, int buttons) {
     last.y = y;
     return;
   }
-  if (input.mousecount == MOUSE_CAPACITY) {
-    input.mousefirst = (input.mousefirst + 1) % MOUSE_CAPACITY;
-    --input.mousecount;
-  }
+  if (input.mousecount == MOUSE_CAPACITY) takeoldest();
+  if (change) ++input.changesqueued;
   mouseat(input.mousecount++) = {x, y, buttons, change};
 }
 
@@ -68,7 +89,7 @@ void queuekey(int code) {
     input.keyfirst = (input.keyfirst + 1) % KEY_CAPACITY;
     --input.keycount;
   }
-  input.keys[(input.keyfirst + input.keycount++) % KEY_CAPACITY] = code;
+  input.keys[(input.keyfirst + input.keycount++) % KEY_CAPACITY] = {code, input.changesqueued};
 }
 
 bool mousequeued() {
@@ -76,6 +97,10 @@ bool mousequeued() {
 }
 
 bool keyqueued() {
+  return input.keycount > 0 && input.keys[input.keyfirst].after <= input.changestaken;
+}
+
+bool keywaiting() {
   return input.keycount > 0;
 }
 
@@ -83,13 +108,8 @@ bool takemouse(int& x, int& y, int& buttons) {
   if (input.mousecount == 0) return false;
   bool change = false;
   while (input.mousecount > 0 && !change) {
-    const MouseEvent& event = mouseat(0);
-    input.x = event.x;
-    input.y = event.y;
-    input.buttons = event.buttons;
-    change = event.change;
-    input.mousefirst = (input.mousefirst + 1) % MOUSE_CAPACITY;
-    --input.mousecount;
+    change = mouseat(0).change;
+    takeoldest();
   }
   currentmouse(x, y, buttons);
   return true;
@@ -113,6 +133,7 @@ void dropmouse() {
   input.y = last.y;
   input.buttons = last.buttons;
   input.mousecount = 0;
+  input.changestaken = input.changesqueued;
 }
 
 void currentmouse(int& x, int& y, int& buttons) {
@@ -139,7 +160,10 @@ void setmouse(int x, int y) {
 
 bool takekey(int& code) {
   if (input.keycount == 0) return false;
-  code = input.keys[input.keyfirst];
+  const KeyEvent& key = input.keys[input.keyfirst];
+  while (input.changestaken < key.after && input.mousecount > 0) takeoldest();
+  input.changestaken = std::max(input.changestaken, key.after);
+  code = key.code;
   input.keyfirst = (input.keyfirst + 1) % KEY_CAPACITY;
   --input.keycount;
   return true;

@@ -12,9 +12,12 @@ void queuemouse(int x, int y, int buttons);
 // A full queue drops its oldest code.
 void queuekey(int code);
 
-// Whether events are waiting in each queue.
+// Whether events are waiting in each queue. A key waits behind the button
+// changes queued before it: keyqueued tells only of a key whose changes have
+// all been taken, keywaiting of any.
 bool mousequeued();
 bool keyqueued();
+bool keywaiting();
 
 // Takes the mouse events up to and including the next button change and
 // returns the resulting state. Returns false when nothing was queued.
@@ -38,7 +41,9 @@ void latestmouse(int& x, int& y);
 // Moves the current mouse position (clamped), keeping the buttons.
 void setmouse(int x, int y);
 
-// Takes the oldest key code; false when none is waiting.
+// Takes the oldest key code; false when none is waiting. A key still behind
+// button changes takes them with it, dropped: only a loop that reads keys
+// alone takes a key before keyqueued tells of it.
 bool takekey(int& code);
 
 // How many events have been queued so far, so a poll can tell whether it

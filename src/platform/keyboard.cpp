@@ -13,7 +13,7 @@ int getch() {
   int code = 0;
   while (!takekey(code)) {
     pollinput(true);
-    if (!keyqueued()) restpasses(REST_UNTIL_INPUT, Awaits::KEYS);
+    if (!keywaiting()) restpasses(REST_UNTIL_INPUT, Awaits::KEYS);
   }
   return code;
 }

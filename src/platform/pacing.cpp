@@ -80,7 +80,7 @@ int restpasses(int passes, Awaits awaits) {
   if (due > 0) passes = std::min(passes, static_cast<int>((due + PASS_MS - 1) / PASS_MS));
   // Input already queued that the loop reads ends the rest at once.
   const bool waiting =
-      (awaits != Awaits::MOUSE && keyqueued()) || (awaits != Awaits::KEYS && mousequeued());
+      (awaits != Awaits::MOUSE && keywaiting()) || (awaits != Awaits::KEYS && mousequeued());
   const int passed = passes > 0 && !waiting ? backend().rest(passes) : 0;
   pacing.idle = false;
   pacing.polledat = backend().nowms();

@@ -162,14 +162,15 @@ TEST_F(ToolDispatchTest, AWidePictureScrollsBeyondColumn32767) {
   run();
 }
 
-TEST_F(ToolDispatchTest, AKeyReadBeforeTheMouseIsPolledAgainHandsThePressToTheToolOnceMore) {
-  // A pencil stroke right, then down. With a mouse poll before the next key
-  // nothing more is drawn; without one the key's pass gives the old press to
-  // the pencil again, which joins the press point to where the pointer is.
+TEST_F(ToolDispatchTest, AKeyReadBeforeTheMouseIsPolledAgainDoesNotHandThePressToTheToolOnceMore) {
+  // A pencil stroke right, then down. Whether or not the mouse is polled
+  // before the next key, the stroke was the press's one use: the key's pass
+  // does not give it to the pencil again, which would join the press point
+  // to where the pointer is.
   const struct {
     bool poll;
-    int x, color;
-  } cases[] = {{true, 100, 15}, {false, 250, 0}};
+    int x;
+  } cases[] = {{true, 100}, {false, 250}};
   choosetool(TOOL_PENCIL);
   for (const auto& c : cases) {
     backend.move(c.x, 100).press();
@@ -179,7 +180,7 @@ TEST_F(ToolDispatchTest, AKeyReadBeforeTheMouseIsPolledAgainHandsThePressToTheTo
     if (c.poll) settle();
     backend.key('a');
     settle().check([&c] {
-      EXPECT_EQ(getpixel(c.x + 25, 125), c.color) << c.poll;
+      EXPECT_EQ(getpixel(c.x + 25, 125), 15) << c.poll;
       EXPECT_EQ(getpixel(c.x + 50, 125), 0) << c.poll;
     });
   }

@@ -33,6 +33,33 @@ TEST_F(Input, KeyQueueIsFirstInFirstOut) {
   EXPECT_FALSE(keyqueued());
 }
 
+// A key typed after a press waits until the press is taken, so it acts after
+// the press's use; a key read alone takes the changes before it with it.
+TEST_F(Input, AKeyWaitsForTheButtonChangesQueuedBeforeIt) {
+  queuekey('a');
+  queuemouse(20, 20, 1);
+  queuekey('b');
+  queuemouse(20, 20, 0);
+  queuekey('c');
+  int code = -1;
+  ASSERT_TRUE(keyqueued());
+  ASSERT_TRUE(takekey(code));
+  EXPECT_EQ(code, 'a');
+  EXPECT_FALSE(keyqueued());
+  EXPECT_TRUE(keywaiting());
+  EXPECT_EQ(take(), (Taken{20, 20, 1}));
+  ASSERT_TRUE(keyqueued());
+  ASSERT_TRUE(takekey(code));
+  EXPECT_EQ(code, 'b');
+  EXPECT_FALSE(keyqueued());
+  ASSERT_TRUE(takekey(code));
+  EXPECT_EQ(code, 'c');
+  int x = 0, y = 0, b = 0;
+  EXPECT_FALSE(takemouse(x, y, b));
+  currentmouse(x, y, b);
+  EXPECT_EQ((Taken{x, y, b}), (Taken{20, 20, 0}));
+}
+
 TEST_F(Input, FullKeyQueueDropsItsOldestCodes) {
   for (int code = 0; code < 300; ++code) queuekey(code);
   int taken = -1, count = 0, first = -1, last = -1;

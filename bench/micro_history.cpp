@@ -4,6 +4,8 @@
 // 8000 x 8000, and what 1,000 pencil strokes keep on disk and in memory.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,7 +78,9 @@ double since(std::chrono::steady_clock::time_point& from) {
 // redo, one after the other in each of nine runs: the medians of each, and
 // of the undo's and the redo's times over the step's. The fill paints the
 // whole white or black picture in the other colour.
-template <int which>
+// With `writtenback` the files are written to the disk between the step and
+// its undo, as the system does by itself about half a minute after a change.
+template <int which, bool writtenback = false>
 void Whole(benchmark::State& state) {
   BenchPlatform platform;
   Canvas c(52, 23, 622, 444, LARGE, LARGE);
@@ -101,6 +105,12 @@ void Whole(benchmark::State& state) {
       h.end(c.buffer, c.selection);
     }
     step.push_back(since(at));
+    if (writtenback) {
+      const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      syncfs(dir);
+      close(dir);
+      at = std::chrono::steady_clock::now();
+    }
     const History::Outcome done = h.undo(c.buffer, c.selection);
     if (done.operation != 0) c.inverthoriz();
     undo.push_back(since(at));
@@ -115,6 +125,10 @@ void Whole(benchmark::State& state) {
   state.counters["redo_x"] = median(redo) / median(step);
 }
 BENCHMARK(Whole<0>)->Name("History/fill 16000")->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(Whole<0, true>)
+    ->Name("History/fill 16000 written back")
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Whole<1>)->Name("History/clear 16000")->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(Whole<2>)->Name("History/fliph 16000")->Iterations(9)->Unit(benchmark::kMillisecond);
 

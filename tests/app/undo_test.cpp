@@ -617,19 +617,30 @@ TEST_F(UndoTest, UndoShowsWhatItChangedAndKeepsTheViewsPlace) {
   writepicture("large.bmp", 1200, 1200, [](int, int) { return 15; });
   item(FILEKEY, 2);
   choose("large.bmp").idle(10);
-  dot(60, 60);  // column 8, row 37
   auto at = std::make_shared<uint32_t>(0);
-  backend.move(300, 200).wheel(-30).idle(10).check([at] {
-    *at = runningcanvas()->ybegin;
-    EXPECT_GT(*at, 37u);
-  });
-  backend.key(UNDO).idle(10).check([] {
-    const Canvas& c = *runningcanvas();
-    EXPECT_LE(c.ybegin, 37u);
-    EXPECT_GT(c.ybegin + 421, 37u);
-    EXPECT_TRUE(statusis("UNDO PENCIL"));
-  });
-  backend.key(REDO).idle(10);
+  auto row = std::make_shared<uint32_t>(0);
+  // At 1x, 4x and 1/2x: a dot, the view scrolled away from it, the undo.
+  for (const char* zoom : {"", "++", "-"}) {
+    backend.move(300, 200).idle(5).type(zoom).idle(10);
+    dot(60, 60);
+    backend.check([row] {
+      const Canvas& c = *runningcanvas();
+      *row = c.row(c.topicture(60, 60).y);
+    });
+    backend.move(300, 200).wheel(-30).idle(10).check([at, row, zoom] {
+      *at = runningcanvas()->ybegin;
+      EXPECT_GT(*at, *row) << zoom;
+    });
+    backend.key(UNDO).idle(10).check([row, zoom] {
+      const Canvas& c = *runningcanvas();
+      EXPECT_LE(c.ybegin, *row) << zoom;
+      EXPECT_GT(c.ybegin + c.pictureextent(c.bottom - c.top), *row) << zoom;
+      EXPECT_TRUE(statusis("UNDO PENCIL"));
+    });
+    backend.key(REDO).idle(10);
+    backend.move(300, 200).idle(5).type(zoom[0] == '+' ? "--" : zoom[0] == '-' ? "+" : "").idle(10);
+  }
+  // A STRETCH undone keeps the view's place.
   backend.move(300, 200).wheel(-10).idle(10).check([at] { *at = runningcanvas()->ybegin; });
   item(EDITKEY, 3);  // STRETCH: 2400 x 2400
   backend.key(UNDO).idle(10).check([at] {

@@ -28,6 +28,7 @@ bool savepicture(MainScreen& s, const std::string& name) {
   WriteFailure failure = WriteFailure::NONE;
   if (s.canvas.savebitmap(name.c_str(), failure)) {
     addrecentfile(name);
+    setunsaved(s, false);
     return true;
   }
   hidemouse();
@@ -67,8 +68,11 @@ void resized(MainScreen& s, bool (Canvas::*operation)()) {
 // Offers to save the picture, then clears it. The name becomes the one saved
 // under, or "noname.bmp" when the user declines, and the name box shows it at
 // once. A failed save keeps the picture and the name, so that nothing is lost.
+// The clearing is a step that hands the old store to the history with the
+// old name and view, for undo to give back.
 void newpicture(MainScreen& s, LoopState&) {
   const std::string temporary = getfilename(CHOOSER_LEFT, CHOOSER_TOP, "SAVE BITMAP ?");
+  const History::Place before{s.filename, s.canvas.xbegin, s.canvas.ybegin};
   if (temporary.empty()) {
     s.filename = "noname.bmp";
   } else if (savepicture(s, temporary)) {
@@ -77,9 +81,12 @@ void newpicture(MainScreen& s, LoopState&) {
     redrawview(s);
     return;
   }
+  beginstep(s, "NEW");
   redrawn(s, &Canvas::clear);
+  s.history.end(s.canvas.buffer, s.canvas.selection, &before);
+  tellnotice(s);
+  setunsaved(s, false);
   drawnamebox(s);
-  s.history.clear();
 }
 
 namespace {
@@ -89,7 +96,10 @@ namespace {
 // be opened, a file that is no picture the reader takes and a picture without
 // room for its store are each reported, and keep the picture and the name.
 // In every case the name box, the scroll bars and the view are drawn anew.
+// A picture loaded is a step that hands the old store to the history with the
+// old name and view.
 void loadpicture(MainScreen& s, const std::string& name) {
+  const History::Place before{s.filename, s.canvas.xbegin, s.canvas.ybegin};
   const std::string temporary = s.filename;
   s.filename = name;
   bool loaded = false;
@@ -103,9 +113,13 @@ void loadpicture(MainScreen& s, const std::string& name) {
     hidemouse();
     s.statusbar.settext("PAUSED. LOADING BITMAP FROM FILE.", FIRST_FIELD);
     s.statusbar.display(WHOLE_BAR);
+    beginstep(s, "OPEN");
     const LoadResult outcome = s.canvas.loadbitmap(s.filename.c_str());
     loaded = outcome == LOAD_DONE;
-    if (!loaded) s.filename = temporary;
+    if (!loaded) {
+      s.history.discard();
+      s.filename = temporary;
+    }
     if (outcome == LOAD_NOTFOUND) {
       report(s, "!!ERROR - FILE NOT FOUND!!", "!!FILE NOT FOUND!!");
     } else if (outcome == LOAD_REFUSED) {
@@ -113,7 +127,8 @@ void loadpicture(MainScreen& s, const std::string& name) {
     } else if (outcome == LOAD_NOROOM) {
       reportnoroom(s, "PICTURE");
     } else {
-      s.history.clear();
+      s.history.end(s.canvas.buffer, s.canvas.selection, &before);
+      setunsaved(s, false);
       addrecentfile(s.filename);
       showmouse();
     }
@@ -123,11 +138,7 @@ void loadpicture(MainScreen& s, const std::string& name) {
   // Once the zoom has been changed the bars start again only with a new
   // picture, shown from its corner; else they stay with the view, which
   // stays where it was. Until then the horizontal one starts again anyway.
-  if (loaded || !s.canvas.zoomed) {
-    s.scrollh.reset();
-    s.scrollh = makescrollh(s.canvas);
-    if (s.canvas.zoomed) s.scrollv = makescrollv(s.canvas);
-  }
+  if (loaded || !s.canvas.zoomed) barsfornewpicture(s);
   s.scrollh->display();
   s.scrollv->display();
   s.canvas.display();
@@ -233,5 +244,6 @@ void runcommand(MainScreen& s, LoopState& st) {
   if ((item.kept == Kept::FLIP && s.canvas.width > 0 && s.canvas.height > 0) ||
       (item.kept == Kept::EXCHANGE && s.canvas.buffer != before)) {
     s.history.exact(st.ch);
+    setunsaved(s, true);
   }
 }

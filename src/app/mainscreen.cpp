@@ -86,6 +86,12 @@ void showbars(MainScreen& s) {
 
 }  // namespace
 
+void barsfornewpicture(MainScreen& s) {
+  s.scrollh.reset();
+  s.scrollh = makescrollh(s.canvas);
+  if (s.canvas.zoomed) s.scrollv = makescrollv(s.canvas);
+}
+
 void showscrolled(MainScreen& s) {
   showbars(s);
   hidemouse();
@@ -99,6 +105,7 @@ void drawnamebox(const MainScreen& s) {
   setcolor(0);
   outtextxy(NAME_X, NAME_Y, visibletail(s.filename, NAMEBOX_RIGHT - NAME_X).c_str());
   showmouse();
+  showtitle(s);
 }
 
 void drawmainscreen(MainScreen& s) {
@@ -142,7 +149,11 @@ void runmainscreen(const std::string& picture) {
   s.canvas.stepends = [&s] { closestep(s); };
   running = &s.canvas;
   drawmainscreen(s);
-  if (!picture.empty()) openpicturefile(s, picture);
+  // The picture named at the start has none before it to go back to.
+  if (!picture.empty()) {
+    openpicturefile(s, picture);
+    s.history.clear();
+  }
   runmainloop(s);
   running = nullptr;
 }

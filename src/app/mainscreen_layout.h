@@ -84,6 +84,9 @@ struct MainScreen {
 
   // The current file name, shown in the file-name box.
   std::string filename;
+  // Whether the picture changed since it was last saved or opened: a step
+  // done, undone or redone sets it, SAVE, SAVE AS, OPEN and NEW clear it.
+  bool unsaved = false;
 };
 
 // The scroll bars for the picture the canvas holds now, at its zoom.
@@ -94,6 +97,10 @@ std::unique_ptr<VScrollBar> makescrollv(const Canvas& canvas);
 // bars are made anew and the view is kept within the picture. Until then
 // the bars stay as they are.
 void followsize(MainScreen& s, uint32_t w, uint32_t h);
+// The scroll bars of a picture put in place by OPEN, or by an undo or redo
+// of NEW or OPEN: the horizontal one made for its width, the vertical one
+// too once the zoom has been changed.
+void barsfornewpicture(MainScreen& s);
 // The view goes no further than to show the picture's end.
 void keepinpicture(Canvas& c);
 // Puts the bars' thumbs at the view's scroll position and shows the bars and
@@ -105,5 +112,10 @@ void showscrolled(MainScreen& s);
 void drawmainscreen(MainScreen& s);
 
 // The file-name box with the current name; a name too long for the box shows
-// its end, where the file's own name is.
+// its end, where the file's own name is. The window's name follows it.
 void drawnamebox(const MainScreen& s);
+
+// Names the window after the picture (windowtitle.cpp), and marks or unmarks
+// the picture's changes not saved.
+void showtitle(const MainScreen& s);
+void setunsaved(MainScreen& s, bool unsaved);

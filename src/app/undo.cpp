@@ -64,13 +64,15 @@ void travel(MainScreen& s, bool forward) {
   hidemouse();
   progressed = false;
   s.history.showprogress(showundoprogress);
-  const History::Outcome done =
-      forward ? s.history.redo(c.buffer, c.selection) : s.history.undo(c.buffer, c.selection);
+  History::Place place{s.filename, c.xbegin, c.ybegin};
+  const History::Outcome done = forward ? s.history.redo(c.buffer, c.selection, &place)
+                                        : s.history.undo(c.buffer, c.selection, &place);
   if (!done.done) {
     showmouse();
     tell(s, false, forward ? "NOTHING TO REDO" : "NOTHING TO UNDO");
     return;
   }
+  setunsaved(s, true);
   // A step kept as its operation is undone and redone by running it again.
   const char* name = done.name;
   if (const MenuItem* item = menuitem(done.operation);
@@ -81,15 +83,30 @@ void travel(MainScreen& s, bool forward) {
   c.width = c.buffer->width;
   c.height = c.buffer->height;
   const bool resized = c.width != w || c.height != h;
-  if (resized) {
-    keepinpicture(c);
-    s.scrollh = makescrollh(c);
-    s.scrollv = makescrollv(c);
-  }
-  if (bringintoview(c, done.area) || resized) {
-    showscrolled(s);
-  } else {
+  if (done.placed) {
+    // NEW or OPEN: the other picture comes back with its name and its view.
+    s.filename = place.filename;
+    c.xbegin = place.x;
+    c.ybegin = place.y;
+    drawnamebox(s);
+    barsfornewpicture(s);
+    // A thumb is put again only where it is not already at the view's place.
+    if (s.scrollh->current != static_cast<int>(c.xbegin)) s.scrollh->setcurrent(c.xbegin);
+    if (s.scrollv->current != static_cast<int>(c.ybegin)) s.scrollv->setcurrent(c.ybegin);
+    s.scrollh->display();
+    s.scrollv->display();
     c.display();
+  } else {
+    if (resized) {
+      keepinpicture(c);
+      s.scrollh = makescrollh(c);
+      s.scrollv = makescrollv(c);
+    }
+    if (bringintoview(c, done.area) || resized) {
+      showscrolled(s);
+    } else {
+      c.display();
+    }
   }
   showmouse();
   std::string text = forward ? "REDO" : "UNDO";
@@ -114,7 +131,7 @@ void endstep(MainScreen& s) {
 }
 
 void closestep(MainScreen& s) {
-  s.history.end(s.canvas.buffer, s.canvas.selection);
+  if (s.history.end(s.canvas.buffer, s.canvas.selection)) setunsaved(s, true);
 }
 
 void tellnotice(MainScreen& s) {

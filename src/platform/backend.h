@@ -54,6 +54,10 @@ class Backend {
   // Whether present looks at the frame's pixels; a backend that only counts
   // its frames is spared composing them.
   virtual bool showsframes() const { return true; }
+
+  // Names the window, outside the screen it shows; by default there is no
+  // window to name.
+  virtual void settitle(const char*) {}
 };
 
 // The backend in use. Set once by the program's entry or by a test.

@@ -66,6 +66,8 @@ class HeadlessBackend : public Backend {
   // The polls the program made itself, without the idle ones its rests took.
   uint64_t ownpolls() const { return ownpolls_; }
   uint64_t presents() const { return presents_; }
+  // The window's name as the program last gave it.
+  const std::string& title() const { return title_; }
   // Polls allowed without the script advancing before a ScriptError.
   void setpolllimit(uint64_t limit) { polllimit_ = limit; }
 
@@ -81,6 +83,7 @@ class HeadlessBackend : public Backend {
   bool takedrop(std::string& path) override;
   void present(const uint32_t* rgb) override;
   bool showsframes() const override { return false; }
+  void settitle(const char* title) override { title_ = title; }
 
  private:
   struct Step {
@@ -110,6 +113,7 @@ class HeadlessBackend : public Backend {
   uint64_t polls_ = 0;
   uint64_t ownpolls_ = 0;
   uint64_t presents_ = 0;
+  std::string title_;
   uint64_t sinceadvance_ = 0;
   uint64_t polllimit_ = 5'000'000;
   bool lookset_ = false;

@@ -237,6 +237,10 @@ void SdlBackend::present(const uint32_t* rgb) {
   render();
 }
 
+void SdlBackend::settitle(const char* title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title);
+}
+
 void SdlBackend::render() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

@@ -33,6 +33,7 @@ class SdlBackend : public Backend {
   void waitevents(int ms) override;
   void present(const uint32_t* rgb) override;
   bool takedrop(std::string& path) override;
+  void settitle(const char* title) override;
 
  private:
   static bool haswindowsystem();

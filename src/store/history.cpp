@@ -537,8 +537,8 @@ void History::givebackchange(Buffer*& selection) {
   changedfrom_ = nullptr;
 }
 
-void History::end(Buffer* picture, Buffer* selection) {
-  if (!recording_) return;
+bool History::end(Buffer* picture, Buffer* selection, const Place* before) {
+  if (!recording_) return false;
   Buffer* now[2] = {picture, selection};
   bool changed[2];
   for (int k = 0; k < 2; k++) {
@@ -552,7 +552,7 @@ void History::end(Buffer* picture, Buffer* selection) {
   if (!lost_ && !changed[0] && (!wrote_ || netnil())) {
     if (changed[1]) keepchange();
     discard();
-    return;
+    return false;
   }
   detach();
   flush();
@@ -569,9 +569,13 @@ void History::end(Buffer* picture, Buffer* selection) {
     finish();
     clear();
     notice_ = lostwhy_;
-    return;
+    return true;
   }
   current_.end = writeat_;
+  if (before != nullptr) {
+    current_.placed = true;
+    current_.place = *before;
+  }
   finish();
   // A new step drops those that could have been redone.
   const size_t redo = steps_.size();
@@ -582,6 +586,7 @@ void History::end(Buffer* picture, Buffer* selection) {
   cursor_ = steps_.size();
   while (!heldroom() && makeroom(&steps_.back())) {
   }
+  return true;
 }
 
 void History::exact(int operation) {
@@ -683,6 +688,13 @@ void History::swapstores(Step& s, Buffer*& picture, Buffer*& selection) {
   if (s.replaced[1]) std::swap(selection, s.store[1]);
 }
 
+// What undo or redo of a step of records did, its place handed over.
+History::Outcome History::outcome(Step& s, Place* place) {
+  const bool placed = s.placed && place != nullptr;
+  if (placed) std::swap(*place, s.place);
+  return {true, 0, s.name, s.area, placed};
+}
+
 // A step that cannot be read back, or whose records do not fit the
 // picture, ends the history: no later undo could give a picture that was.
 History::Outcome History::fail(const char* why) {
@@ -693,7 +705,7 @@ History::Outcome History::fail(const char* why) {
 
 // Undo goes back over the changes of the selection alone before the step,
 // redo over those after it: each meets the state the step left.
-History::Outcome History::undo(Buffer*& picture, Buffer*& selection) {
+History::Outcome History::undo(Buffer*& picture, Buffer*& selection, Place* place) {
   if (recording_) return {};
   size_t real = cursor_;
   while (real > 0 && steps_[real - 1].quiet) real--;
@@ -701,16 +713,16 @@ History::Outcome History::undo(Buffer*& picture, Buffer*& selection) {
   givebackchange(selection);
   for (; cursor_ > real; cursor_--) swapstores(steps_[cursor_ - 1], picture, selection);
   Step& s = steps_[--cursor_];
-  if (s.operation != 0) return {true, s.operation, nullptr, {}};
+  if (s.operation != 0) return {true, s.operation, nullptr, {}, false};
   swapstores(s, picture, selection);
   if (!swaprecords(s, picture)) {
     swapstores(s, picture, selection);
     return fail(DAMAGED);
   }
-  return {true, 0, s.name, s.area};
+  return outcome(s, place);
 }
 
-History::Outcome History::redo(Buffer*& picture, Buffer*& selection) {
+History::Outcome History::redo(Buffer*& picture, Buffer*& selection, Place* place) {
   if (recording_) return {};
   size_t real = cursor_;
   while (real < steps_.size() && steps_[real].quiet) real++;
@@ -718,8 +730,8 @@ History::Outcome History::redo(Buffer*& picture, Buffer*& selection) {
   givebackchange(selection);
   for (; cursor_ < real; cursor_++) swapstores(steps_[cursor_], picture, selection);
   Step& s = steps_[cursor_++];
-  if (s.operation != 0) return {true, s.operation, nullptr, {}};
+  if (s.operation != 0) return {true, s.operation, nullptr, {}, false};
   if (!swaprecords(s, picture)) return fail(DAMAGED);
   swapstores(s, picture, selection);
-  return {true, 0, s.name, s.area};
+  return outcome(s, place);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Buffer;
@@ -50,11 +51,21 @@ class History {
     uint32_t right = 0;
     uint32_t bottom = 0;
   };
+  // What a step that puts another picture in place (NEW, OPEN) hands back
+  // and forth besides the stores: the picture's file name and the view's
+  // scroll position.
+  struct Place {
+    std::string filename;
+    uint32_t x = 0;
+    uint32_t y = 0;
+  };
+  // `placed` when the place given to undo or redo was replaced.
   struct Outcome {
     bool done = false;
     int operation = 0;
     const char* name = nullptr;
     Area area;
+    bool placed = false;
   };
 
   // The memory the machine has available, in bytes; 0 when unknown.
@@ -68,9 +79,11 @@ class History {
   // A step named `name` (a text that lives as long as the program) begins:
   // the stores in place report their writes until the step ends. It is kept
   // when the picture changed, given the stores in place at its end; discard
-  // drops it whatever it did.
+  // drops it whatever it did. end tells whether the picture may have changed
+  // (the step kept, or lost for want of room). A step ended with the
+  // `before` place keeps it, and its undo gives it back.
   void begin(Buffer* picture, Buffer* selection, const char* name);
-  void end(Buffer* picture, Buffer* selection);
+  bool end(Buffer* picture, Buffer* selection, const Place* before = nullptr);
   void discard();
   // A step whose exact inverse is the caller's `operation`, its own inverse.
   void exact(int operation);
@@ -86,8 +99,9 @@ class History {
 
   // Swap the last undoable step, or the first redoable one, with the picture
   // and the selection, which may be replaced by stores of other sizes.
-  Outcome undo(Buffer*& picture, Buffer*& selection);
-  Outcome redo(Buffer*& picture, Buffer*& selection);
+  // A step that keeps a place swaps it with `place` as well.
+  Outcome undo(Buffer*& picture, Buffer*& selection, Place* place = nullptr);
+  Outcome redo(Buffer*& picture, Buffer*& selection, Place* place = nullptr);
 
   // Undo and redo that take longer than about a third of a second report
   // the fraction done to `show` from then on.
@@ -122,6 +136,9 @@ class History {
     // stores they had on the other side of the step.
     bool replaced[2] = {};
     Buffer* store[2] = {};
+    // The place on the other side of the step, for one that keeps it.
+    bool placed = false;
+    Place place;
   };
   // A store destroyed during the step, taken over until the step ends.
   struct Held {
@@ -145,6 +162,7 @@ class History {
   void commitchange();
   void givebackchange(Buffer*& selection);
   static void swapstores(Step& s, Buffer*& picture, Buffer*& selection);
+  static Outcome outcome(Step& s, Place* place);
   uint64_t filebytes() const;
   uint64_t inmemory() const;
   bool memoryfor(uint64_t n) const;

@@ -1,6 +1,6 @@
 // Undo and redo through the whole program: the keys and what the status bar
 // says, a seeded random session undone to its start and redone to its end
-// byte for byte, the steps across changes of size, SAVE and NEW, and a disk
+// byte for byte, the steps across changes of size, SAVE, NEW and OPEN, and a disk
 // that runs short while steps are kept.
 
 #include <sys/mount.h>
@@ -257,8 +257,9 @@ TEST_F(UndoTest, APictureShrunkToNothingComesBack) {
   finish();
 }
 
-// SAVE keeps the history; NEW and OPEN begin a new one once they went through.
-TEST_F(UndoTest, SaveKeepsTheHistoryAndNewAndOpenStartANewOne) {
+// SAVE keeps the history; NEW and OPEN are steps of it once they went
+// through, and a cancelled OPEN is none.
+TEST_F(UndoTest, SaveKeepsTheHistoryAndNewAndOpenAreStepsOfIt) {
   writepicture("red.bmp", 50, 50, [](int, int) { return 4; });
   dot(60, 60);
   item(FILEKEY, 3).idle(10).key(UNDO);
@@ -266,14 +267,17 @@ TEST_F(UndoTest, SaveKeepsTheHistoryAndNewAndOpenStartANewOne) {
   backend.key(REDO).idle(5);
   item(FILEKEY, 1);
   backend.key(27).idle(10).key(UNDO);
-  expect(60, 60, 15, "NOTHING TO UNDO");
+  expect(60, 60, 0, "UNDO NEW");
+  backend.key(REDO).idle(5);
   dot(60, 60);
   item(FILEKEY, 2).key(27).idle(10).key(UNDO);  // a cancelled OPEN
   expect(60, 60, 15, "UNDO PENCIL");
   backend.key(REDO).idle(5);
   item(FILEKEY, 2);
-  choose("red.bmp").idle(10).key(UNDO);
-  expect(60, 60, 4, "NOTHING TO UNDO");
+  choose("red.bmp").idle(10);
+  expect(60, 60, 4, "READY");
+  backend.key(UNDO);
+  expect(60, 60, 0, "UNDO OPEN");
   finish();
 }
 
@@ -336,8 +340,8 @@ struct State {
 
 // How an action is kept: by what it changes (a step when it changed the
 // picture), or as its operation (a step whenever the picture has pixels, or
-// whenever there is a selection to swap).
-enum class Kind { CHANGES, FLIP, SWAP };
+// whenever there is a selection to swap), or as a step whatever it did (NEW).
+enum class Kind { CHANGES, FLIP, SWAP, ALWAYS };
 
 // The states a session went through: before and after each step, in order.
 struct Steps {
@@ -350,7 +354,8 @@ struct Steps {
     const bool step = kind == Kind::CHANGES ? st.width != last.width || st.height != last.height ||
                                                   st.picture != last.picture
                       : kind == Kind::FLIP ? last.width > 0 && last.height > 0
-                                           : last.selected;
+                      : kind == Kind::SWAP ? last.selected
+                                           : true;
     if (step) {
       before.push_back(last);
       after.push_back(st);
@@ -370,14 +375,20 @@ struct Steps {
 // at random, the selection's among them (copies, cuts, pastes, SWAP SEL,
 // OVERLAY, and STRETCH and SHRINK of a picture that was the selection), each
 // followed by a look at the state. The sizes of the picture and the
-// selection are followed so that every press lands on the picture; NEW
-// keeps both.
+// selection are followed so that every press lands on the picture.
 class RandomUser {
  public:
   RandomUser(HeadlessBackend& b, unsigned seed) : b_(b), rng_(seed) {}
 
-  // The states of a new session go to `steps`.
-  void session(std::shared_ptr<Steps> steps) { steps_ = std::move(steps); }
+  // The states of a new session, which starts with the picture and the
+  // selection of a new start, go to `steps`.
+  void session(std::shared_ptr<Steps> steps) {
+    steps_ = std::move(steps);
+    w_ = 400;
+    h_ = 400;
+    sw_ = -1;
+    sh_ = -1;
+  }
 
   void act() {
     Kind kind = Kind::CHANGES;
@@ -503,17 +514,20 @@ class RandomUser {
 // undone, after every redo those after the step redone; undone to the end,
 // the picture is the first, redone to the end the last.
 TEST_F(UndoTest, ARandomSessionMeetsEachStateAgainOnEveryUndoAndRedo) {
-  constexpr int ACTIONS = 60;
+  constexpr size_t ACTIONS = 60;
   RandomUser user(backend, 1);
   for (const unsigned seed : {1u, 2u, 3u, 4u}) {
-    // Each session begins with NEW, with a history of its own.
-    item(FILEKEY, 1);
-    settle().key(27);
+    // Each session is a run of the program with a history of its own, and
+    // begins with NEW, a step whatever it clears.
+    if (seed != 1) backend.key(' ');
     saveas("first.bmp");
     auto steps = std::make_shared<Steps>();
     backend.check([steps] { steps->last = State::now(); });
     user.session(steps);
-    for (int i = 0; i < ACTIONS; ++i) user.act();
+    item(FILEKEY, 1);
+    settle().key(27).idle(10);
+    backend.check([steps] { steps->follow(Kind::ALWAYS); });
+    for (size_t i = 0; i < ACTIONS; ++i) user.act();
     saveas("last.bmp");
     for (size_t k = 1; k <= 2 * ACTIONS + 1; ++k) {
       backend.key(UNDO).idle(5).check([steps, seed, k] {
@@ -533,8 +547,8 @@ TEST_F(UndoTest, ARandomSessionMeetsEachStateAgainOnEveryUndoAndRedo) {
       EXPECT_TRUE(contents("undone.bmp") == contents("first.bmp")) << seed;
       EXPECT_TRUE(contents("redone.bmp") == contents("last.bmp")) << seed;
     });
+    finish();
   }
-  finish();
 }
 
 // Where the current directory takes no file, the history is kept in memory.

@@ -5,7 +5,8 @@
 # Building and running the program, and making its package (dpkg-dev reads
 # the libraries the program links for the package's dependencies; GLib writes
 # the desktop's list of recent files).
-PIXRA_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libglib2.0-dev dpkg-dev)
+PIXRA_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libglib2.0-dev libspng-dev zlib1g-dev
+  dpkg-dev)
 
 # What scripts/test adds: the test and benchmark libraries (XTEST for the
 # benchmark that types into the window), the tools the tests use (ImageMagick

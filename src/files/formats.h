@@ -6,4 +6,4 @@
 
 // The format table: one row per format, BMP first, which writes every name
 // that no other format's extension claims.
-extern const std::array<const Format*, 1> FORMATS;
+extern const std::array<const Format*, 2> FORMATS;

@@ -1,0 +1,224 @@
+#include "png/png_reader.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "bmp/bmp_format.h"
+#include "bmp/bmp_rows.h"
+#include "store/buffer.h"
+#include "store/storefill.h"
+
+namespace {
+
+constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Chunks above this length are refused, and the ancillary chunks kept are
+// bounded, so that a file cannot make the reader hold much memory.
+constexpr size_t CHUNK_LIMIT = 64 * 1024 * 1024;
+constexpr size_t CACHE_LIMIT = 16 * 1024 * 1024;
+
+// The columns of Adam7's passes: the first column and the step.
+constexpr uint32_t PASS_FIRST[7] = {0, 4, 0, 2, 0, 1, 0};
+constexpr uint32_t PASS_STEP[7] = {8, 8, 4, 4, 2, 2, 1};
+
+// A colour composed over white by its alpha.
+uint8_t overwhite(uint8_t value, uint8_t alpha) {
+  return static_cast<uint8_t>((value * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
+struct SpngFree {
+  void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+
+// One pass of libspng over the file, handing out rows of display colours.
+class PngRows {
+ public:
+  PngRows(const ByteSource& file, const Progress& progress) : file_(file), progress_(progress) {}
+
+  // Reads the header and the palette; false refuses the file.
+  bool start() {
+    offset_ = 0;
+    ctx_.reset(spng_ctx_new(0));
+    if (ctx_ == nullptr) return false;
+    spng_set_png_stream(ctx_.get(), readfile, this);
+    spng_set_image_limits(ctx_.get(), BUFFER_MAX_SIDE, BUFFER_MAX_SIDE);
+    spng_set_chunk_limits(ctx_.get(), CHUNK_LIMIT, CACHE_LIMIT);
+    if (spng_get_ihdr(ctx_.get(), &ihdr_) != 0) return false;
+    // Palette indexes are mapped straight from the rows of a plain file;
+    // libspng expands an interlaced one.
+    indexed_ = ihdr_.color_type == SPNG_COLOR_TYPE_INDEXED && ihdr_.interlace_method == 0;
+    const int fmt = indexed_ ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
+    const int flags = SPNG_DECODE_PROGRESSIVE | (indexed_ ? 0 : SPNG_DECODE_TRNS);
+    if (ihdr_.color_type == SPNG_COLOR_TYPE_INDEXED && !readpalette()) return false;
+    size_t size = 0;
+    if (spng_decoded_image_size(ctx_.get(), fmt, &size) != 0) return false;
+    rowbytes_ = size / std::max<uint32_t>(ihdr_.height, 1);
+    row_.reset(new (std::nothrow) uint8_t[rowbytes_]);
+    if (row_ == nullptr) return false;
+    if (spng_decode_image(ctx_.get(), nullptr, 0, fmt, flags) != 0) return false;
+    next_ = 0;
+    return true;
+  }
+
+  uint32_t width() const { return ihdr_.width; }
+  uint32_t height() const { return ihdr_.height; }
+  bool interlaced() const { return ihdr_.interlace_method != 0; }
+  bool failed() const { return failed_; }
+  const std::vector<uint32_t>& palette() const { return palette_; }
+
+  // Store rows first ... first + count - 1 of a plain file, asked for in
+  // order from the top, again from the top should the store move.
+  void fill(uint32_t first, uint32_t count, uint8_t* to) {
+    if (first < next_ && !start()) failed_ = true;
+    for (uint32_t k = 0; k < count; k++) {
+      uint8_t* out = to + static_cast<uint64_t>(k) * ihdr_.width;
+      if (failed_ || !decoded(spng_decode_row(ctx_.get(), row_.get(), rowbytes_), first + k)) {
+        failed_ = true;
+        std::fill_n(out, ihdr_.width, STORE_WHITE);
+        continue;
+      }
+      convert(0, 1, out);
+      tell(first + k);
+      if (first + k + 1 == ihdr_.height) finish();
+    }
+    next_ = first + count;
+  }
+
+  // Every pass of an interlaced file over a white store.
+  void passes(Buffer& store) {
+    for (;;) {
+      spng_row_info info{};
+      const int next = spng_get_row_info(ctx_.get(), &info);
+      if (next == SPNG_EOI) {
+        finish();
+        return;
+      }
+      if (next != 0) break;
+      const int result = spng_decode_row(ctx_.get(), row_.get(), rowbytes_);
+      if (result != 0 && result != SPNG_EOI) {
+        failed_ = true;
+        return;
+      }
+      const uint32_t pass = static_cast<uint32_t>(info.pass);
+      uint8_t* out = store.writable(info.row_num, 0, ihdr_.width - 1);
+      convert(PASS_FIRST[pass], PASS_STEP[pass], out);
+      if (pass == 6) tell(info.row_num);
+      if (result == SPNG_EOI) {
+        finish();
+        return;
+      }
+    }
+    failed_ = true;
+  }
+
+ private:
+  static int readfile(spng_ctx*, void* user, void* to, size_t length) {
+    auto* self = static_cast<PngRows*>(user);
+    const size_t read = self->file_.readat(self->offset_, static_cast<uint8_t*>(to), length);
+    self->offset_ += read;
+    return read == length ? 0 : SPNG_IO_EOF;
+  }
+
+  // The chunks after the image data, up to IEND, whose reading also checks
+  // the last IDAT chunk's CRC.
+  void finish() {
+    if (spng_decode_chunks(ctx_.get()) != 0) failed_ = true;
+  }
+
+  // Whether row `row` was decoded: the last one ends the image, which
+  // libspng tells with SPNG_EOI.
+  bool decoded(int result, uint32_t row) const {
+    return result == 0 || (result == SPNG_EOI && row + 1 == ihdr_.height);
+  }
+
+  // The display colour of each palette index, composed over white by the
+  // file's transparency; indexes without an entry are refused by libspng.
+  bool readpalette() {
+    spng_plte plte{};
+    if (spng_get_plte(ctx_.get(), &plte) != 0) return false;
+    spng_trns trns{};
+    const bool transparent = spng_get_trns(ctx_.get(), &trns) == 0;
+    ColorMatcher matcher;
+    for (uint32_t i = 0; i < plte.n_entries; i++) {
+      const spng_plte_entry& e = plte.entries[i];
+      const uint8_t alpha = transparent && i < trns.n_type3_entries ? trns.type3_alpha[i] : 255;
+      colors_[i] = static_cast<uint8_t>(matcher.nearest(
+          overwhite(e.red, alpha), overwhite(e.green, alpha), overwhite(e.blue, alpha)));
+      palette_.push_back(static_cast<uint32_t>(e.red << 16 | e.green << 8 | e.blue));
+    }
+    if (indexed_ && ihdr_.bit_depth == 4) pairs_ = std::make_unique<BmpPairs>(colors_);
+    return true;
+  }
+
+  // The pixels first, first + step, ... of the decoded row to display colours.
+  void convert(uint32_t first, uint32_t step, uint8_t* out) {
+    const uint8_t* row = row_.get();
+    if (pairs_ != nullptr && step == 1) {
+      pairs_->decode(row, ihdr_.width, out);
+      return;
+    }
+    const int bits = ihdr_.bit_depth;
+    for (uint32_t x = first; x < ihdr_.width; x += step) {
+      if (indexed_) {
+        const uint32_t bit = x * bits;
+        const int index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
+        out[x] = colors_[index];
+      } else {
+        const uint8_t* rgba = row + 4 * static_cast<size_t>(x);
+        out[x] = static_cast<uint8_t>(matcher_.nearest(
+            overwhite(rgba[0], rgba[3]), overwhite(rgba[1], rgba[3]), overwhite(rgba[2], rgba[3])));
+      }
+    }
+  }
+
+  void tell(uint32_t row) const {
+    if (progress_ && row % 10 == 0) progress_(static_cast<double>(row) / ihdr_.height);
+  }
+
+  const ByteSource& file_;
+  const Progress& progress_;
+  std::unique_ptr<spng_ctx, SpngFree> ctx_;
+  uint64_t offset_ = 0;
+  spng_ihdr ihdr_{};
+  bool indexed_ = false;
+  size_t rowbytes_ = 0;
+  std::unique_ptr<uint8_t[]> row_;
+  uint8_t colors_[256] = {};
+  std::vector<uint32_t> palette_;
+  std::unique_ptr<BmpPairs> pairs_;
+  ColorMatcher matcher_;
+  uint32_t next_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+bool claimspng(const uint8_t* first, size_t length) {
+  return length >= sizeof SIGNATURE && std::memcmp(first, SIGNATURE, sizeof SIGNATURE) == 0;
+}
+
+ReadResult readpng(const ByteSource& file, const Progress& progress, Picture& picture) {
+  PngRows rows(file, progress);
+  if (!rows.start()) return ReadResult::REFUSED;
+  std::unique_ptr<Buffer> store;
+  if (rows.interlaced()) {
+    store.reset(Buffer::create(rows.width(), rows.height()));
+    if (store != nullptr) rows.passes(*store);
+  } else {
+    store.reset(Buffer::create(
+        rows.width(), rows.height(),
+        [&rows](uint32_t first, uint32_t count, uint8_t* to) { rows.fill(first, count, to); }));
+  }
+  if (store == nullptr) return ReadResult::NOROOM;
+  if (rows.failed()) return ReadResult::REFUSED;
+  picture.store = std::move(store);
+  picture.width = rows.width();
+  picture.height = rows.height();
+  picture.palette = rows.palette();
+  return ReadResult::DONE;
+}

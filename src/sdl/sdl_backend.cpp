@@ -1,6 +1,7 @@
 #include "sdl/sdl_backend.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -151,11 +152,6 @@ void SdlBackend::open() {
 bool SdlBackend::makerenderer(Uint32 flags) {
   renderer_ = SDL_CreateRenderer(window_, -1, flags);
   if (renderer_ == nullptr) return false;
-  // Whole-number scaling with nearest-pixel sampling keeps every screen pixel
-  // a sharp square; the logical size letterboxes the screen and maps mouse
-  // positions, given in desktop units, back to screen pixels.
-  SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                SCREEN_WIDTH, SCREEN_HEIGHT);
   if (texture_ != nullptr) return true;
@@ -241,9 +237,16 @@ void SdlBackend::settitle(const char* title) {
   if (window_ != nullptr) SDL_SetWindowTitle(window_, title);
 }
 
+// The letterbox is worked out from the drawing area as it is at each frame,
+// in its own pixels, so the screen is shown whole whatever size the window
+// was given; a whole-number scale samples the nearest pixel, so every screen
+// pixel is a sharp square, and a screen scaled down is smoothed.
 void SdlBackend::render() {
+  const Letterbox box = shown();
+  SDL_SetTextureScaleMode(texture_, box.crisp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  const SDL_Rect to = {box.x, box.y, box.w, box.h};
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &to);
   SDL_RenderPresent(renderer_);
   pumpdue_ = true;
 }
@@ -313,12 +316,26 @@ void SdlBackend::handlewindow(const SDL_WindowEvent& event) {
   }
 }
 
-// Event positions are already in screen pixels (the renderer's logical size
-// maps them through the letterbox); points on the bars clamp to the edge.
+// Event positions come in desktop units, which a HiDPI display counts in
+// more than one of its pixels; points on the bars clamp to the screen's edge.
 void SdlBackend::movemouse(int x, int y) {
-  mousex_ = std::clamp(x, 0, SCREEN_WIDTH - 1);
-  mousey_ = std::clamp(y, 0, SCREEN_HEIGHT - 1);
+  int unitsw = 0;
+  int unitsh = 0;
+  int pixelsw = 0;
+  int pixelsh = 0;
+  SDL_GetWindowSize(window_, &unitsw, &unitsh);
+  SDL_GetRendererOutputSize(renderer_, &pixelsw, &pixelsh);
+  const int px = unitsw > 0 ? static_cast<int>(static_cast<long long>(x) * pixelsw / unitsw) : x;
+  const int py = unitsh > 0 ? static_cast<int>(static_cast<long long>(y) * pixelsh / unitsh) : y;
+  toscreenpixel(shown(), px, py, mousex_, mousey_);
   queuemouse(mousex_, mousey_, buttons_);
+}
+
+Letterbox SdlBackend::shown() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return letterbox(w, h);
 }
 
 void SdlBackend::setbutton(Uint8 button, bool down, int x, int y) {
@@ -359,8 +376,48 @@ bool SdlBackend::takedrop(std::string& path) {
   return true;
 }
 
+// Full screen is the window manager's to give. Without one, the window
+// itself is laid over the whole display and put back afterwards: SDL would
+// take the window for the display's size while the X server keeps its old
+// one, and draw a frame the window cannot show.
 void SdlBackend::togglefullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (haswindowmanager()) {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else if (coversdisplay_) {
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    coversdisplay_ = false;
+  } else {
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0)
+      return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    coversdisplay_ = true;
+  }
   pumpdue_ = true;
+}
+
+// A window manager that follows the freedesktop rules names its check window
+// on the root window; elsewhere than on X11 there is always one.
+bool SdlBackend::haswindowmanager() const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const int got = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                     XA_WINDOW, &type, &format, &count, &after, &data);
+  const bool found = got == Success && data != nullptr && count == 1;
+  if (data != nullptr) XFree(data);
+  return found;
 }

@@ -7,9 +7,11 @@
 
 #include "platform/backend.h"
 #include "sdl/keymap.h"
+#include "sdl/letterbox.h"
 
-// The program's window: the 640 x 480 screen shown at an integer scale with
-// crisp pixels, letterboxed in a resizable window, with the system cursor
+// The program's window: the 640 x 480 screen shown whole, at an integer scale
+// with crisp pixels where the window has room, letterboxed in a resizable
+// window, with the system cursor
 // hidden (the program draws its own pointer into the frame). Window events
 // become mouse and key events on the input queues; closing the window ends
 // the program as EXIT does.
@@ -49,6 +51,8 @@ class SdlBackend : public Backend {
   void setbutton(Uint8 button, bool down, int x, int y);
   void movemouse(int x, int y);
   void togglefullscreen();
+  bool haswindowmanager() const;
+  Letterbox shown() const;
   void render();
 
   SDL_Window* window_ = nullptr;
@@ -63,6 +67,10 @@ class SdlBackend : public Backend {
   int mousex_;
   int mousey_;
   int buttons_ = 0;
+  // Whether the window lies over the whole display in place of a full
+  // screen, and where it was before.
+  bool coversdisplay_ = false;
+  SDL_Rect windowed_ = {};
   // The first file of the drop under way, and the one the program has yet
   // to take.
   bool firstofdrop_ = true;

@@ -132,8 +132,8 @@ TEST_F(SdlBackendTest, LetterboxesTheScreenAtAWholeScale) {
   SDL_Renderer* renderer = SDL_GetRenderer(backend->window());
   ASSERT_NE(renderer, nullptr);
   const struct {
-    int w, h, scale, barx, bary;
-  } sizes[] = {{1000, 600, 1, 180, 60}, {1400, 1000, 2, 60, 20}, {1920, 1080, 2, 320, 60}};
+    int w, h, barx, bary;
+  } sizes[] = {{1000, 600, 180, 60}, {1400, 1000, 60, 20}, {1920, 1080, 320, 60}};
   std::vector<uint32_t> frame(640 * 480, 0x55FF55);
   for (const auto& size : sizes) {
     resize(size.w, size.h);
@@ -142,13 +142,7 @@ TEST_F(SdlBackendTest, LetterboxesTheScreenAtAWholeScale) {
     SDL_GetRendererOutputSize(renderer, &w, &h);
     ASSERT_EQ(w, size.w);
     ASSERT_EQ(h, size.h);
-    float scalex = 0, scaley = 0;
-    SDL_RenderGetScale(renderer, &scalex, &scaley);
-    EXPECT_EQ(scalex, size.scale) << size.w << " x " << size.h;
-    EXPECT_EQ(scaley, size.scale) << size.w << " x " << size.h;
-    // Reading pixels goes through the logical size too; the bars lie outside it.
-    SDL_RenderSetLogicalSize(renderer, 0, 0);
-    SDL_RenderSetScale(renderer, 1, 1);
+    // The frame fills the letterbox, and the bars outside it are black.
     const auto pixelat = [&](int x, int y) {
       uint32_t pixel = 0;
       const SDL_Rect at{x, y, 1, 1};
@@ -160,7 +154,6 @@ TEST_F(SdlBackendTest, LetterboxesTheScreenAtAWholeScale) {
     EXPECT_EQ(pixelat(size.w - size.barx - 1, size.h - size.bary - 1), 0x55FF55u);
     EXPECT_EQ(pixelat(size.w - size.barx, size.h / 2), 0u);
     EXPECT_EQ(pixelat(size.w / 2, size.bary - 1), 0u);
-    SDL_RenderSetLogicalSize(renderer, 640, 480);
   }
 }
 

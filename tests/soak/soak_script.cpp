@@ -106,10 +106,8 @@ void SoakScript::progress() {
 }
 
 // Ends whatever is open (a tip by a move, a drag by the release, a menu, a
-// box, the chooser or the text tool by Esc), then chooses EXIT. A pass of
-// the main loop that reads a key keeps the last pass's buttons, so a key
-// read after a drag that ended in another loop starts the tool again, and
-// its tip then waits for a move: every key here follows a move of its own.
+// box, the chooser or the text tool by Esc), then chooses EXIT. A read-out
+// or a tip waits for a move: every key here follows a move of its own.
 void SoakScript::askexit() {
   if (++exitrequests_ > EXIT_REQUESTS) {
     std::fprintf(
@@ -158,16 +156,26 @@ void SoakScript::click() {
   b_->move(x, y).press(buttons()).release();
 }
 
+// The user types now and then while the button is held: in the same instant
+// as the press, between moves, and in the same instant as the release.
 void SoakScript::drag() {
   int x, y;
   position(x, y);
   b_->move(x, y).press(buttons());
+  if (pick(8) == 0) withkey();
   for (int i = pick(12) + 1; i > 0; --i) {
     x = std::clamp(x + pick(121) - 60, 0, 639);
     y = std::clamp(y + pick(121) - 60, 0, 479);
     b_->move(x, y);
+    if (pick(8) == 0) key();
   }
   b_->release();
+  if (pick(8) == 0) withkey();
+}
+
+void SoakScript::withkey() {
+  const char typed[2] = {static_cast<char>(' ' + pick(95)), '\0'};
+  b_->withkeys(typed);
 }
 
 void SoakScript::tool() {

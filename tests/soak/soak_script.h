@@ -46,6 +46,7 @@ class SoakScript {
   void tool();
   void command();
   void key();
+  void withkey();
   void name();
   void rest();
 

@@ -267,4 +267,55 @@ TEST_F(XServerTest, StartsUnderATightAddressSpaceLimitWithoutOpenGl) {
   EXPECT_TRUE(directoryempty());
 }
 
+// The root window's pixel (x, y) as 0xRRGGBB, from a capture of the 800 x
+// 600 display; -1 when there is none.
+long rootpixel(const XServer& x, int px, int py) {
+  const fs::path shot = fs::current_path() / "shot.rgb";
+  if (runcommand({"import", "-window", "root", "-depth", "8", "rgb:" + shot.string()},
+                 {x.display()}) != 0) {
+    return -1;
+  }
+  std::ifstream in(shot, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  fs::remove(shot);
+  const size_t at = (static_cast<size_t>(py) * 800 + static_cast<size_t>(px)) * 3;
+  if (bytes.size() < at + 3) return -1;
+  return static_cast<long>(static_cast<uint8_t>(bytes[at])) << 16 |
+         static_cast<long>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
+         static_cast<uint8_t>(bytes[at + 2]);
+}
+
+// The screen is shown whole without a window manager: in a window made
+// smaller than 640 x 480, scaled down to fit; in full screen, over the whole
+// display. The status bar's grey lies where the screen's bottom is shown, and
+// the bars above and below are black.
+TEST_F(XServerTest, ShowsTheScreenWholeInASmallWindowAndInFullScreenWithoutAWindowManager) {
+  if (!onpath("import")) GTEST_SKIP() << "needs ImageMagick's import";
+  constexpr long GREY = 0xAAAAAA;
+  TempDir dir;
+  XServer x;
+  ASSERT_TRUE(x.up());
+  const pid_t pid = startprogram(x);
+  ASSERT_GT(pid, 0) << "the program did not reach its main screen";
+  // The logo may still be up: a key passes it.
+  runcommand({"xdotool", "key", "space"}, {x.display()});
+  ASSERT_EQ(runcommand({"xdotool", "search", "--name", "^Pixra$", "windowmove", "%@", "0", "0",
+                        "windowsize", "%@", "500", "400"},
+                       {x.display()}),
+            0);
+  // The 500 x 375 letterbox starts 12 rows down; screen row 470 is row 379.
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(rootpixel(x, 250, 379), GREY);
+  EXPECT_EQ(rootpixel(x, 250, 5), 0);
+  // Without a window manager the keys go to the window under the pointer.
+  ASSERT_EQ(runcommand({"xdotool", "mousemove", "250", "200", "key", "F11"}, {x.display()}), 0);
+  // At 1x in the middle of the 800 x 600 display.
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(rootpixel(x, 80 + 320, 60 + 470), GREY);
+  EXPECT_EQ(rootpixel(x, 80 + 320, 30), 0);
+  kill(pid, SIGTERM);
+  EXPECT_NE(waitforend(pid), -1);
+  EXPECT_TRUE(directoryempty());
+}
+
 }  // namespace

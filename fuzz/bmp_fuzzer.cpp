@@ -1,8 +1,9 @@
-// Feeds arbitrary bytes to the picture reader through Canvas::loadbitmap, the
-// way OPEN reads a file, and checks what a load promises: a picture read whole
-// holds only the sixteen colours at its new size, shown from its top-left
-// corner; a file refused leaves the picture, its size and the scroll position
-// as they were.
+// Feeds arbitrary bytes to the picture readers through Canvas::loadbitmap, the
+// way OPEN reads a file (the reader chosen by the first bytes; bmp_fuzzer and
+// png_fuzzer are built from this file and seeded with files of their format), and checks what a
+// load promises: a picture read whole holds only the sixteen colours at its new size, shown from
+// its top-left corner; a file refused leaves the picture, its size and the scroll position as they
+// were.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -37,7 +38,18 @@ void fail(const char* what) {
 // The large sizes are the tests' business.
 constexpr uint64_t FUZZ_MAX_PIXELS = 1ull << 28;
 
-bool toolarge() {
+// The width and height of a PNG's header, big-endian at bytes 16 and 20.
+uint64_t pngpixels(const uint8_t* data, size_t size) {
+  if (size < 24 || data[0] != 0x89 || data[1] != 'P') return 0;
+  const auto be32 = [data](size_t at) {
+    return static_cast<uint64_t>(data[at]) << 24 | data[at + 1] << 16 | data[at + 2] << 8 |
+           data[at + 3];
+  };
+  return be32(16) * be32(20);
+}
+
+bool toolarge(const uint8_t* data, size_t size) {
+  if (pngpixels(data, size) > FUZZ_MAX_PIXELS) return true;
   BmpFile file;
   BmpInfo info;
   return file.open(memorypath.c_str()) && readbmpinfo(file, info) &&
@@ -73,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       pwrite(memoryfile, data, size, 0) != static_cast<ssize_t>(size)) {
     fail("cannot write the input");
   }
-  if (toolarge()) return 0;
+  if (toolarge(data, size)) return 0;
   // A picture larger than its view, scrolled, so that a refusal that moved
   // the scroll position would show.
   Canvas canvas(0, 0, 20, 20, 37, 23);

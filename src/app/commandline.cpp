@@ -10,8 +10,8 @@ constexpr int RUN = -1;
 constexpr int USAGE_ERROR = 2;
 
 constexpr char USAGE[] =
-    "Usage: pixra [--] [PICTURE.bmp]\n"
-    "Paint 16-colour pictures and save them as BMP files. A picture named\n"
+    "Usage: pixra [--] [PICTURE.bmp|PICTURE.png]\n"
+    "Paint 16-colour pictures and save them as BMP or PNG files. A picture named\n"
     "here is opened at start, as FILE, OPEN would open it.\n"
     "\n"
     "  --help     show this help and exit\n"

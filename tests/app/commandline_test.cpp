@@ -24,7 +24,7 @@ std::string written(FILE* stream) {
 }
 
 TEST(CommandLine, AnswersHelpVersionAndWrongUseAndOtherwiseRuns) {
-  const std::string usage = "Usage: pixra [--] [PICTURE.bmp]\n";
+  const std::string usage = "Usage: pixra [--] [PICTURE.bmp|PICTURE.png]\n";
   const struct {
     std::vector<const char*> args;
     int status;

@@ -233,7 +233,7 @@ TEST_F(XServerTest, EveryEndingFromOutsideRemovesTheSwapFiles) {
       kill(pid, e.after);
     }
     if (e.killwindow) {
-      EXPECT_EQ(runcommand({"xdotool", "search", "--name", "^Pixra$", "windowkill"}, {x.display()}),
+      EXPECT_EQ(runcommand({"xdotool", "search", "--name", "Pixra$", "windowkill"}, {x.display()}),
                 0);
     }
     if (e.stopserver) x.stop();
@@ -246,6 +246,36 @@ TEST_F(XServerTest, EveryEndingFromOutsideRemovesTheSwapFiles) {
     }
     EXPECT_TRUE(directoryempty()) << e.name << " left " << swapfiles().size() << " swap files";
   }
+}
+
+// Whether a window named `name` (a regular expression) comes within STUCK;
+// `key`, when given, is typed now and then meanwhile.
+bool windownamed(const XServer& x, const std::string& name, const char* key = nullptr) {
+  int tries = 0;
+  for (const auto end = std::chrono::steady_clock::now() + STUCK;
+       std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(10ms)) {
+    if (runcommand({"xdotool", "search", "--name", name}, {x.display()}) == 0) return true;
+    if (key != nullptr && tries++ % 10 == 0) runcommand({"xdotool", "key", key}, {x.display()});
+  }
+  return false;
+}
+
+// The window's title names the picture, marked once a flip changed it.
+TEST_F(XServerTest, TheTitleNamesThePictureAndMarksItsChanges) {
+  TempDir dir;
+  XServer x;
+  ASSERT_TRUE(x.up());
+  const pid_t pid = startprogram(x);
+  ASSERT_GT(pid, 0) << "the program did not reach its main screen";
+  // The main screen names the window once the logo is passed.
+  EXPECT_TRUE(windownamed(x, "^noname\\.bmp - Pixra$", "space"));
+  runcommand({"xdotool", "key", "alt+i"}, {x.display()});
+  std::this_thread::sleep_for(300ms);
+  runcommand({"xdotool", "key", "Down", "Down", "Return"}, {x.display()});
+  EXPECT_TRUE(windownamed(x, "^\\*noname\\.bmp - Pixra$"));
+  kill(pid, SIGTERM);
+  EXPECT_NE(waitforend(pid), -1);
+  EXPECT_TRUE(directoryempty());
 }
 
 // The window is made without OpenGL, whose driver crashed at start-up under

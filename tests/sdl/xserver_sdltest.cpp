@@ -329,7 +329,7 @@ TEST_F(XServerTest, ShowsTheScreenWholeInASmallWindowAndInFullScreenWithoutAWind
   ASSERT_GT(pid, 0) << "the program did not reach its main screen";
   // The logo may still be up: a key passes it.
   runcommand({"xdotool", "key", "space"}, {x.display()});
-  ASSERT_EQ(runcommand({"xdotool", "search", "--name", "^Pixra$", "windowmove", "%@", "0", "0",
+  ASSERT_EQ(runcommand({"xdotool", "search", "--name", "Pixra$", "windowmove", "%@", "0", "0",
                         "windowsize", "%@", "500", "400"},
                        {x.display()}),
             0);

@@ -14,6 +14,7 @@
 #include "inputs.h"
 #include "micro_support.h"
 #include "store/buffer.h"
+#include "widgets/statusbar.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ BENCHMARK(BmpRowDecode)->Unit(benchmark::kMillisecond);
 
 void BmpSave(benchmark::State& state) {
   BenchPlatform platform;
-  Canvas canvas(52, 23, 622, 444, SIDE, SIDE);
+  Canvas canvas(52, 23, 622, 444, SIDE, SIDE, drawprogress);
   BenchInput input;
   makeinput("noise", canvas.buffer->data(), SIDE, SIDE, input);
   for (auto _ : state) canvas.savebitmap("picture.bmp");
@@ -78,7 +79,7 @@ BENCHMARK(BmpSave)->Unit(benchmark::kMillisecond);
 
 void BmpLoad(benchmark::State& state) {
   BenchPlatform platform;
-  Canvas canvas(52, 23, 622, 444, SIDE, SIDE);
+  Canvas canvas(52, 23, 622, 444, SIDE, SIDE, drawprogress);
   BenchInput input;
   makeinput("noise", canvas.buffer->data(), SIDE, SIDE, input);
   canvas.savebitmap("picture.bmp");
@@ -94,7 +95,7 @@ BENCHMARK(BmpLoad)->Unit(benchmark::kMillisecond);
 void RoundTrip(benchmark::State& state) {
   BenchPlatform platform;
   constexpr unsigned side = 2 * SIDE;
-  Canvas canvas(52, 23, 622, 444, side, side);
+  Canvas canvas(52, 23, 622, 444, side, side, drawprogress);
   BenchInput input;
   makeinput("noise", canvas.buffer->data(), side, side, input);
   canvas.savebitmap("in.bmp");

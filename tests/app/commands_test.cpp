@@ -77,6 +77,38 @@ TEST_F(CommandsTest, OpenLoadsOnlyReadableBmpFilesAndReportsTheRest) {
   run();
 }
 
+// OPEN takes a name ending in ".png" in any case and reads the file by what
+// it holds: a PNG under a ".bmp" name opens too, a file that is no picture
+// under a ".png" name is refused.
+TEST_F(CommandsTest, OpenReadsPngNamesAndFilesByContent) {
+  {
+    Canvas picture(0, 0, 20, 20, 30, 20);
+    for (int i = 0; i < 30 * 20; i++) picture.buffer->data()[i] = i % 30 < 15 ? 4 : 1;
+    ASSERT_EQ(picture.savebitmap("WIDE.PNG"), 1);
+    std::filesystem::copy_file("WIDE.PNG", "png.bmp");
+  }
+  std::ofstream("junk.png") << "no picture here";
+  open("junk.png");
+  settle().check([] {
+    EXPECT_TRUE(statusis("!!ERROR - FILE TYPE NOT SUPPORTED!!"));
+    EXPECT_TRUE(boxshows(240, 200, "!!UNKNOWN FORMAT!!"));
+  });
+  backend.key(13);
+  for (const char* name : {"WIDE.PNG", "png.bmp"}) {
+    open(name);
+    settle().check([name] {
+      EXPECT_TRUE(statusis("READY")) << name;
+      EXPECT_TRUE(nameboxshows(chosen(name))) << name;
+      EXPECT_EQ(getpixel(52, 23), 4) << name;
+      EXPECT_EQ(getpixel(66, 42), 4) << name;
+      EXPECT_EQ(getpixel(67, 42), 1) << name;
+      EXPECT_EQ(getpixel(82, 23), 0) << name;
+    });
+  }
+  quit();
+  run();
+}
+
 TEST_F(CommandsTest, ALongNameShowsItsEndInTheNameBoxAndLeavesTheTitleAlone) {
   const std::string name = "a_picture_with_a_name_longer_than_the_box.bmp";
   writepicture(name, 10, 10, [](int, int) { return 2; });

@@ -19,7 +19,10 @@ constexpr unsigned long WHITE = 0xFFFFFF;
 bool namedpixra(Display* display, Window window) {
   char* name = nullptr;
   if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
-  const bool found = std::strcmp(name, "Pixra") == 0;
+  // "Pixra" until the main screen names the picture and the zoom before it.
+  const size_t length = std::strlen(name);
+  const bool found = std::strcmp(name, "Pixra") == 0 ||
+                     (length > 8 && std::strcmp(name + length - 8, " - Pixra") == 0);
   XFree(name);
   return found;
 }

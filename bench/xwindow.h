@@ -9,7 +9,8 @@
 // it is not yet on the screen, and a renderer may replace it by another.
 int ignorexerror(Display* display, XErrorEvent* error);
 
-// The program's window (a top-level window named "Pixra"), or 0.
+// The program's window (a top-level window named "Pixra", or with a name
+// ending in " - Pixra"), or 0.
 Window findpixra(Display* display);
 
 // Whether the window shows the logo screen; the window is forgotten when it

@@ -43,6 +43,8 @@ constexpr int WIDTH = 640;
 constexpr int HEIGHT = 480;
 // The window is still when no frame has changed for this long.
 constexpr double STILL_MS = 300;
+// The picture is taken as loaded once the window has been still this long.
+constexpr double LOADED_MS = 3000;
 // The view's centre, where the pointer rests.
 constexpr int CENTRE_X = 337;
 constexpr int CENTRE_Y = 233;
@@ -74,10 +76,11 @@ struct Shown {
   double ms;
 };
 
-std::vector<Shown> watch(Display* display, Window window, Clock::time_point start, Frame last) {
+std::vector<Shown> watch(Display* display, Window window, Clock::time_point start, Frame last,
+                         double still = STILL_MS) {
   std::vector<Shown> shown;
   double changed = 0;
-  while (since(start) - changed < STILL_MS) {
+  while (since(start) - changed < still) {
     Frame now = grab(display, window);
     if (now.empty() || now == last) continue;
     changed = since(start);
@@ -87,9 +90,9 @@ std::vector<Shown> watch(Display* display, Window window, Clock::time_point star
   return shown;
 }
 
-// Waits until the window has been still for STILL_MS.
-void settle(Display* display, Window window) {
-  watch(display, window, Clock::now(), grab(display, window));
+// Waits until the window has been still for `still` ms.
+void settle(Display* display, Window window, double still = STILL_MS) {
+  watch(display, window, Clock::now(), grab(display, window), still);
 }
 
 void presskey(Display* display, KeySym sym) {
@@ -158,9 +161,9 @@ Window start(Display* display, pid_t& pid, const char* program, const char* pict
   presskey(display, XK_space);
   XTestFakeMotionEvent(display, -1, CENTRE_X, CENTRE_Y, 0);
   XFlush(display);
-  // The picture is read after the main screen is drawn.
-  usleep(3000 * 1000);
-  settle(display, window);
+  // The picture is read after the main screen is drawn, with pauses in the
+  // progress it shows.
+  settle(display, window, LOADED_MS);
   return window;
 }
 

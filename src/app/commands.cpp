@@ -138,7 +138,7 @@ void loadpicture(MainScreen& s, const std::string& name) {
   // Once the zoom has been changed the bars start again only with a new
   // picture, shown from its corner; else they stay with the view, which
   // stays where it was. Until then the horizontal one starts again anyway.
-  if (loaded || !s.canvas.zoomed) barsfornewpicture(s);
+  if (loaded || !s.canvas.fitbars) barsfornewpicture(s);
   s.scrollh->display();
   s.scrollv->display();
   s.canvas.display();

@@ -158,7 +158,11 @@ void pass(MainScreen& s, LoopState& st) {
   // even when a press outside is released over the picture.
   if (st.mb != 0) {
     if (s.canvas.iswithin(st.mx, st.my)) {
-      pressinside(s, st);
+      if (pans(s, st)) {
+        pan(s, st);
+      } else {
+        pressinside(s, st);
+      }
     } else {
       pressoutside(s, st);
     }

@@ -85,9 +85,15 @@ void scrollpicture(MainScreen& s, bool horizontal);
 void showposition(MainScreen& s, const LoopState& st);
 void checkhandle(MainScreen& s, LoopState& st);
 
-// The zoom keys ("+" or "=" in, "-" out) and the grid key "g" typed in this
-// pass, and the wheel's notches `n` of this pass: scrolling, with Shift
-// sideways, and with Ctrl zooming (viewzoom.cpp).
+// Whether a press pans the picture instead of going to the tool: once the
+// zoom has been changed, the middle button, or the left one with the space
+// bar held; the panning itself, until the buttons are up (pan.cpp).
+bool pans(const MainScreen& s, const LoopState& st);
+void pan(MainScreen& s, LoopState& st);
+
+// The zoom keys ("+" or "=" in, "-" out, "0" the whole picture, "1" 1x) and
+// the grid key "g" typed in this pass, and the wheel's notches `n` of this pass: scrolling, with
+// Shift sideways, and with Ctrl zooming (viewzoom.cpp).
 void zoomkeys(MainScreen& s, const LoopState& st);
 void wheelnotches(MainScreen& s, const LoopState& st, const WheelNotches& n);
 

@@ -43,7 +43,7 @@ std::unique_ptr<Bar> fittedbar(const Canvas& canvas, int l, int t, int r, int b,
 // picture's width and the vertical one's the fixed 450, whatever the
 // picture's height.
 std::unique_ptr<HScrollBar> makescrollh(const Canvas& canvas) {
-  if (!canvas.zoomed) {
+  if (!canvas.fitbars) {
     return std::make_unique<HScrollBar>(52, 445, 622, 460, static_cast<int>(canvas.width), 0);
   }
   return fittedbar<HScrollBar>(canvas, 52, 445, 622, 460, canvas.width,
@@ -51,7 +51,7 @@ std::unique_ptr<HScrollBar> makescrollh(const Canvas& canvas) {
 }
 
 std::unique_ptr<VScrollBar> makescrollv(const Canvas& canvas) {
-  if (!canvas.zoomed) return std::make_unique<VScrollBar>(623, 23, 638, 444, 450, 0);
+  if (!canvas.fitbars) return std::make_unique<VScrollBar>(623, 23, 638, 444, 450, 0);
   return fittedbar<VScrollBar>(canvas, 623, 23, 638, 444, canvas.height,
                                canvas.pictureextent(canvas.bottom - canvas.top));
 }
@@ -66,7 +66,7 @@ void keepinpicture(Canvas& c) {
 
 void followsize(MainScreen& s, uint32_t w, uint32_t h) {
   Canvas& c = s.canvas;
-  if (!c.zoomed || (c.width == w && c.height == h)) return;
+  if (!c.fitbars || (c.width == w && c.height == h)) return;
   keepinpicture(c);
   s.scrollh = makescrollh(c);
   s.scrollv = makescrollv(c);
@@ -89,7 +89,7 @@ void showbars(MainScreen& s) {
 void barsfornewpicture(MainScreen& s) {
   s.scrollh.reset();
   s.scrollh = makescrollh(s.canvas);
-  if (s.canvas.zoomed) s.scrollv = makescrollv(s.canvas);
+  if (s.canvas.fitbars) s.scrollv = makescrollv(s.canvas);
 }
 
 void showscrolled(MainScreen& s) {

@@ -115,7 +115,10 @@ void drawmainscreen(MainScreen& s);
 // its end, where the file's own name is. The window's name follows it.
 void drawnamebox(const MainScreen& s);
 
-// Names the window after the picture (windowtitle.cpp), and marks or unmarks
-// the picture's changes not saved.
+// Names the window after the picture and the zoom (windowtitle.cpp), and
+// marks or unmarks the picture's changes not saved.
 void showtitle(const MainScreen& s);
 void setunsaved(MainScreen& s, bool unsaved);
+
+// The zoom level as the user reads it: "8x", "1x", "1/4x" (viewzoom.cpp).
+std::string levelname(const Canvas& canvas);

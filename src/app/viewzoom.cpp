@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
@@ -24,19 +25,34 @@ constexpr int KEY_ZOOM_IN = '+';
 constexpr int KEY_ZOOM_IN_TOO = '=';
 constexpr int KEY_ZOOM_OUT = '-';
 constexpr int KEY_GRID = 'g';
+// The whole picture at the largest level at which it fits, and 1x.
+constexpr int KEY_FIT = '0';
+constexpr int KEY_ONE = '1';
 
 int levelof(const Canvas& c) {
   return std::ilogb(c.magnify);
 }
 
-// The lowest level: 1x, or the first below it at which the view shows the
-// picture's every column and row.
-int lowestlevel(const Canvas& c) {
-  const auto fits = [&c](long long d) {
-    return c.width <= (c.right - c.left) * d && c.height <= (c.bottom - c.top) * d;
+// Whether the view shows the picture's every column and row at `level`.
+bool fitsat(const Canvas& c, int level) {
+  const auto shown = [level](int pixels) {
+    return level >= 0 ? pixels >> level : static_cast<long long>(pixels) << -level;
   };
+  return c.width <= shown(c.right - c.left) && c.height <= shown(c.bottom - c.top);
+}
+
+// The lowest level: 1x, or the first below it at which the whole picture
+// fits the view.
+int lowestlevel(const Canvas& c) {
   int level = 0;
-  while (!fits(1LL << -level)) --level;
+  while (!fitsat(c, level)) --level;
+  return level;
+}
+
+// The highest level at which the whole picture fits the view.
+int fittinglevel(const Canvas& c) {
+  int level = MAX_LEVEL;
+  while (!fitsat(c, level)) --level;
   return level;
 }
 
@@ -75,7 +91,7 @@ void setlevel(MainScreen& s, int level, int x, int y) {
   const long long column = c.column(p.x);
   const long long row = c.row(p.y);
   c.magnify = std::ldexp(1.0, level);
-  c.zoomed = true;
+  c.fitbars = true;
   s.scrollh = makescrollh(c);
   s.scrollv = makescrollv(c);
   const int hlimit = s.scrollh->range;
@@ -96,6 +112,7 @@ void setlevel(MainScreen& s, int level, int x, int y) {
   }
   s.statusbar.settext(text, FIRST_FIELD);
   s.statusbar.display(FIRST_CHANGED);
+  showtitle(s);
   showscrolled(s);
 }
 
@@ -116,7 +133,25 @@ bool scroll(uint32_t& begin, long long notches, int shown, uint32_t size, int ra
   return to != from;
 }
 
+// Below the zoom of the grid the key says what it changed.
+void togglegrid(MainScreen& s) {
+  Canvas& c = s.canvas;
+  c.grid = !c.grid;
+  if (c.zoom() < GRID_ZOOM) {
+    s.statusbar.settext(c.grid ? "GRID ON - SHOWN FROM 8X" : "GRID OFF", FIRST_FIELD);
+    return;
+  }
+  hidemouse();
+  c.display();
+  showmouse();
+}
+
 }  // namespace
+
+std::string levelname(const Canvas& canvas) {
+  if (canvas.perpixel() > 1) return "1/" + std::to_string(canvas.perpixel()) + "x";
+  return std::to_string(canvas.zoom()) + "x";
+}
 
 void zoomkeys(MainScreen& s, const LoopState& st) {
   Canvas& c = s.canvas;
@@ -124,12 +159,12 @@ void zoomkeys(MainScreen& s, const LoopState& st) {
     setlevel(s, levelof(c) + 1, st.mx, st.my);
   } else if (st.typed == KEY_ZOOM_OUT) {
     setlevel(s, levelof(c) - 1, st.mx, st.my);
+  } else if (st.typed == KEY_FIT) {
+    setlevel(s, fittinglevel(c), st.mx, st.my);
+  } else if (st.typed == KEY_ONE) {
+    setlevel(s, 0, st.mx, st.my);
   } else if (st.typed == KEY_GRID) {
-    c.grid = !c.grid;
-    if (c.zoom() < GRID_ZOOM) return;
-    hidemouse();
-    c.display();
-    showmouse();
+    togglegrid(s);
   }
 }
 

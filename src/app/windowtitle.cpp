@@ -4,14 +4,15 @@
 #include "platform/backend.h"
 
 // The window's name: the picture's file name, without its directory, marked
-// with "*" while it has changes not saved, then the program's name,
-// "*noname.bmp - Pixra". It lies outside the screen, so it changes no pixel
-// of it.
+// with "*" while it has changes not saved, the zoom level, then the
+// program's name, "*noname.bmp - 8x - Pixra". It lies outside the screen, so
+// it changes no pixel of it.
 void showtitle(const MainScreen& s) {
   if (!hasbackend()) return;
   const std::string& path = s.filename;
   const std::string name = path.substr(path.rfind('/') + 1);
-  backend().settitle(((s.unsaved ? "*" : "") + name + " - Pixra").c_str());
+  backend().settitle(
+      ((s.unsaved ? "*" : "") + name + " - " + levelname(s.canvas) + " - Pixra").c_str());
 }
 
 void setunsaved(MainScreen& s, bool unsaved) {

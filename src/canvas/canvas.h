@@ -27,6 +27,8 @@ enum LoadResult { LOAD_NOTFOUND, LOAD_DONE, LOAD_REFUSED, LOAD_NOROOM };
 
 // The zoom from which a grid runs between the picture pixels' blocks.
 constexpr int GRID_ZOOM = 8;
+// The colour of the picture's resize handle.
+constexpr int HANDLE_COLOR = 14;
 
 // The picture document and its view: the main picture and the selection, each
 // a Buffer, shown in the view rectangle from the scroll position.
@@ -45,8 +47,8 @@ class Canvas : public Button {
   // zoom() and perpixel().
   double magnify = 1.0;
   // Set once the zoom has been changed: from then on the scroll bars run
-  // over the picture as the view shows it, at 1x too.
-  bool zoomed = false;
+  // over the picture as the view shows it, at 1x too, and the picture pans.
+  bool fitbars = false;
   // Whether the grid between the blocks is shown at the zooms that have it.
   bool grid = true;
   // Called when a tool has scrolled the view itself (the text tool, zoomed,
@@ -140,8 +142,9 @@ class Canvas : public Button {
     if (atone()) return {x - left, y - top};
     return {static_cast<int>(column(x)), static_cast<int>(row(y))};
   }
-  // The screen point of the resize handle.
+  // The screen point of the resize handle, and the handle drawn there.
   Point handlepoint() const;
+  void showhandle();
   // The picture column and row of a position, counted as the store counts.
   uint32_t column(int x) const { return static_cast<uint32_t>(x - left) + xbegin; }
   uint32_t row(int y) const { return static_cast<uint32_t>(y - top) + ybegin; }

@@ -67,8 +67,13 @@ void Canvas::display() {
     const uint8_t* pixels = bytes + static_cast<size_t>(r) * width;
     drawtick(showrow(y, pixels, gridrow, r + 1 < height ? pixels + width : nullptr));
   }
+  showhandle();
+}
+
+// One yellow pixel, at the top-left corner of the handle's block zoomed in.
+void Canvas::showhandle() {
   const Point handle = handlepoint();
-  if (handle.x <= right + 1 && handle.y <= bottom + 1) putpixel(handle.x, handle.y, 14);
+  if (handle.x <= right + 1 && handle.y <= bottom + 1) putpixel(handle.x, handle.y, HANDLE_COLOR);
 }
 
 // One screen row `y` of the view from the picture row `pixels`, all of it

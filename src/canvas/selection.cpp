@@ -11,11 +11,11 @@
 #include "widgets/bevel.h"
 
 // The select and paste tools, and the picture's resize handle: the yellow
-// pixel just beyond the picture's bottom-right corner.
+// pixel just beyond the picture's bottom-right corner, which zoomed in can be
+// taken anywhere on its block.
 
 namespace {
 
-constexpr int HANDLE_COLOR = 14;
 constexpr int FRAME_OFF_COLOR = 0;
 
 // The select tool's frame: the rectangle with corners P and T, inverted.
@@ -144,9 +144,12 @@ void Canvas::putselection(int x, int y, int inverse) {
   follow(drag, x, y);
 }
 
+// Zoomed in, the handle is taken anywhere on the block of the position
+// beyond the picture's corner.
 int Canvas::isactivepoint(int a, int b) {
   const Point handle = handlepoint();
-  return a == handle.x && b == handle.y ? 1 : 0;
+  const int m = zoom();
+  return a >= handle.x && a - handle.x < m && b >= handle.y && b - handle.y < m ? 1 : 0;
 }
 
 // While the pointer rests on the handle with no button held, a yellow frame
@@ -168,9 +171,7 @@ void Canvas::showactive() {
   setcolor(FRAME_OFF_COLOR);
   hidemouse();
   rectangle(left - 1, top - 1, frameright, framebottom);
-  if (frameright <= right + 1 && framebottom <= bottom + 1) {
-    putpixel(frameright, framebottom, HANDLE_COLOR);
-  }
+  showhandle();
   showmouse();
 }
 

@@ -45,6 +45,7 @@ struct Input {
   unsigned long long changesqueued = 0;
   unsigned long long changestaken = 0;
   WheelNotches wheel;
+  bool spaceheld = false;
 };
 
 Input input;
@@ -192,4 +193,12 @@ unsigned long long inputarrivals() {
 
 void resetinput() {
   input = Input{};
+}
+
+void setspaceheld(bool held) {
+  input.spaceheld = held;
+}
+
+bool spaceheld() {
+  return input.spaceheld;
 }

@@ -62,6 +62,11 @@ void queuewheel(int vertical, int horizontal, WheelModifier modifier);
 // The notches counted since the last call; the counts start again from 0.
 WheelNotches takewheel();
 
+// Whether the space bar is held down, as the backend last saw it: held with
+// the left button it pans the picture. Its character comes as a key as well.
+void setspaceheld(bool held);
+bool spaceheld();
+
 // Empties the queues and the wheel's counts and puts the mouse back at the
-// screen centre, no buttons.
+// screen centre, no buttons, the space bar up.
 void resetinput();

@@ -259,6 +259,7 @@ void SdlBackend::handle(const SDL_Event& event) {
       handlekeydown(event.key);
       break;
     case SDL_KEYUP:
+      if (event.key.keysym.sym == SDLK_SPACE) setspaceheld(false);
       keys_.keyup();
       break;
     case SDL_TEXTINPUT:
@@ -290,6 +291,7 @@ void SdlBackend::handle(const SDL_Event& event) {
 }
 
 void SdlBackend::handlekeydown(const SDL_KeyboardEvent& event) {
+  if (event.keysym.sym == SDLK_SPACE) setspaceheld(true);
   if (event.keysym.sym == SDLK_F11) {
     if (event.repeat == 0) togglefullscreen();
     return;
@@ -304,8 +306,10 @@ void SdlBackend::handlewindow(const SDL_WindowEvent& event) {
       if (presented_) render();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // A button released while another window has the focus is never
-      // reported; let go of all of them rather than leave one held.
+      // A button or the space bar released while another window has the
+      // focus is never reported; let go of all of them rather than leave one
+      // held.
+      setspaceheld(false);
       if (buttons_ != 0) {
         buttons_ = 0;
         queuemouse(mousex_, mousey_, buttons_);

@@ -36,6 +36,15 @@ class ZoomTest : public AppTest {
                  [x, y](int px, int py) { return px == x && py == y ? RED : WHITE; });
     open("pic.bmp");
   }
+
+  // Saves the picture and checks that it is w x h.
+  void savedsizeis(int w, int h) {
+    saveas("sized.bmp").check([w, h] {
+      const std::string bytes = contents("sized.bmp");
+      EXPECT_EQ(static_cast<uint8_t>(bytes.at(18)), w);
+      EXPECT_EQ(static_cast<uint8_t>(bytes.at(22)), h);
+    });
+  }
 };
 
 TEST_F(ZoomTest, KeysStepThroughTheLevelsKeepingThePixelUnderThePointer) {
@@ -284,11 +293,21 @@ TEST_F(ZoomTest, TheResizeHandleIsAtTheScaledCornerAndGivesSizesInPicturePixels)
     EXPECT_EQ(getpixel(LEFT + 240, TOP + 120), 14);
     EXPECT_TRUE(blockis(119, 59, 2, 0, 0, WHITE));
   });
-  saveas("sized.bmp").check([] {
-    const std::string bytes = contents("sized.bmp");
-    EXPECT_EQ(static_cast<uint8_t>(bytes.at(18)), 120);
-    EXPECT_EQ(static_cast<uint8_t>(bytes.at(22)), 60);
-  });
+  savedsizeis(120, 60);
+  quit();
+  run();
+}
+
+TEST_F(ZoomTest, ZoomedTheResizeHandleIsTakenAnywhereOnItsBlock) {
+  writepicture("pic.bmp", 100, 50, [](int, int) { return WHITE; });
+  open("pic.bmp");
+  // At 4x the handle's block is (452, 223)-(455, 226); taken at its far
+  // corner and dropped in the block of position (120, 60).
+  backend.move(LEFT, TOP).key('+').key('+');
+  backend.move(LEFT + 403, TOP + 203).idle(10).press().idle(10);
+  backend.move(LEFT + 481, TOP + 242).release().idle(10);
+  backend.move(300, 470).idle(10);
+  savedsizeis(120, 60);
   quit();
   run();
 }

@@ -129,29 +129,29 @@ TEST_F(DocumentStepsTest, OpenIsUndoneToThePictureBeforeItAndAFailedOpenIsNoStep
 // OPEN and NEW take the mark off; what changes nothing leaves it.
 TEST_F(DocumentStepsTest, TheTitleNamesThePictureAndMarksChangesNotSaved) {
   writepicture("other.bmp", 50, 50, [](int, int) { return 4; });
-  titleis("noname.bmp - Pixra");
+  titleis("noname.bmp - 1x - Pixra");
   dot(100, 100);
-  titleis("*noname.bmp - Pixra");
+  titleis("*noname.bmp - 1x - Pixra");
   saveas("first.bmp");
-  titleis("first.bmp - Pixra");
+  titleis("first.bmp - 1x - Pixra");
   choosetool(TOOL_SELECT).move(60, 60).press().move(80, 80).release();
-  titleis("first.bmp - Pixra");
+  titleis("first.bmp - 1x - Pixra");
   backend.key(UNDO);
-  titleis("*first.bmp - Pixra");
+  titleis("*first.bmp - 1x - Pixra");
   save();
-  titleis("first.bmp - Pixra");
+  titleis("first.bmp - 1x - Pixra");
   backend.key(REDO);
-  titleis("*first.bmp - Pixra");
+  titleis("*first.bmp - 1x - Pixra");
   item(FILEKEY, 1).key(27);
-  titleis("noname.bmp - Pixra");
+  titleis("noname.bmp - 1x - Pixra");
   item(IMAGEKEY, 2);  // a flip
-  titleis("*noname.bmp - Pixra");
+  titleis("*noname.bmp - 1x - Pixra");
   open("other.bmp");
-  titleis("other.bmp - Pixra");
+  titleis("other.bmp - 1x - Pixra");
   open("missing.bmp").key(27);
-  titleis("other.bmp - Pixra");
+  titleis("other.bmp - 1x - Pixra");
   backend.key(UNDO);
-  titleis("*noname.bmp - Pixra");
+  titleis("*noname.bmp - 1x - Pixra");
   quit();
   run();
 }

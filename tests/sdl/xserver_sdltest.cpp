@@ -268,11 +268,11 @@ TEST_F(XServerTest, TheTitleNamesThePictureAndMarksItsChanges) {
   const pid_t pid = startprogram(x);
   ASSERT_GT(pid, 0) << "the program did not reach its main screen";
   // The main screen names the window once the logo is passed.
-  EXPECT_TRUE(windownamed(x, "^noname\\.bmp - Pixra$", "space"));
+  EXPECT_TRUE(windownamed(x, "^noname\\.bmp - 1x - Pixra$", "space"));
   runcommand({"xdotool", "key", "alt+i"}, {x.display()});
   std::this_thread::sleep_for(300ms);
   runcommand({"xdotool", "key", "Down", "Down", "Return"}, {x.display()});
-  EXPECT_TRUE(windownamed(x, "^\\*noname\\.bmp - Pixra$"));
+  EXPECT_TRUE(windownamed(x, "^\\*noname\\.bmp - 1x - Pixra$"));
   kill(pid, SIGTERM);
   EXPECT_NE(waitforend(pid), -1);
   EXPECT_TRUE(directoryempty());

@@ -172,6 +172,7 @@ void pass(MainScreen& s, LoopState& st) {
   runcommand(s, st);
   opendropped(s);
   undokeys(s, st);
+  clipboardkeys(s, st);
   zoomkeys(s, st);
   wheelnotches(s, st, notches);
   showposition(s, st);

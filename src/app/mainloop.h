@@ -119,3 +119,8 @@ void tellnotice(MainScreen& s);
 // Canvas::follow).
 void keepstep(MainScreen& s, const std::function<void()>& use);
 void undokeys(MainScreen& s, const LoopState& st);
+
+// The clipboard keys typed in this pass: Ctrl+C copies the selection to the
+// desktop's clipboard, Ctrl+V takes its picture as the selection
+// (clipboard.cpp).
+void clipboardkeys(MainScreen& s, const LoopState& st);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What a window system (or the test script runner) provides to the platform
 // layer. The program never sees it: it polls the mouse and keyboard through
@@ -48,6 +49,19 @@ class Backend {
   // false when none was. The main loop alone takes it.
   virtual bool takedrop(std::string& path) {
     static_cast<void>(path);
+    return false;
+  }
+
+  // The desktop's clipboard, its pictures as BMP files' bytes. setclipboard
+  // offers `bmp` to other programs, false when there is no clipboard;
+  // getclipboard takes the picture on the clipboard, false when there is
+  // none or its owner does not hand it over in good time.
+  virtual bool setclipboard(std::vector<uint8_t> bmp) {
+    static_cast<void>(bmp);
+    return false;
+  }
+  virtual bool getclipboard(std::vector<uint8_t>& bmp) {
+    static_cast<void>(bmp);
     return false;
   }
 

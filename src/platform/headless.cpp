@@ -249,6 +249,17 @@ bool HeadlessBackend::takedrop(std::string& path) {
   return true;
 }
 
+bool HeadlessBackend::setclipboard(std::vector<uint8_t> bmp) {
+  clipboard = std::move(bmp);
+  return true;
+}
+
+bool HeadlessBackend::getclipboard(std::vector<uint8_t>& bmp) {
+  if (clipboard.empty()) return false;
+  bmp = clipboard;
+  return true;
+}
+
 void HeadlessBackend::sleepms(int ms) {
   if (ms > 0) now_ += static_cast<uint64_t>(ms);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "backend.h"
 #include "screen.h"
@@ -81,6 +82,10 @@ class HeadlessBackend : public Backend {
   // before a look the time until it.
   int rest(int passes) override;
   bool takedrop(std::string& path) override;
+  // A clipboard of the script's own, which a test fills and reads.
+  bool setclipboard(std::vector<uint8_t> bmp) override;
+  bool getclipboard(std::vector<uint8_t>& bmp) override;
+  std::vector<uint8_t> clipboard;
   void present(const uint32_t* rgb) override;
   bool showsframes() const override { return false; }
   void settitle(const char* title) override { title_ = title; }

@@ -8,6 +8,8 @@ constexpr int KEY_EXTENDED = 0;  // an extended key's scan code follows
 constexpr int KEY_BACKSPACE = 8;
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_CTRL_C = 3;   // copy to the clipboard
+constexpr int KEY_CTRL_V = 22;  // take from the clipboard
 constexpr int KEY_CTRL_Y = 25;  // redo
 constexpr int KEY_CTRL_Z = 26;  // undo
 

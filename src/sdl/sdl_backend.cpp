@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/shutdown.h"
+#include "sdl/x11clipboard.h"
 
 namespace {
 
@@ -27,13 +28,13 @@ constexpr uint64_t PUMP_INTERVAL_MS = 16;
 // whichever SDL offers, which may make the window an OpenGL one.
 constexpr Uint32 RENDERERS[] = {SDL_RENDERER_SOFTWARE, 0};
 
-// The file descriptor of the X11 display connection, or -1 under any other
-// window system.
-int displayconnection(SDL_Window* window) {
+// The X11 display connection of the window, or null under any other window
+// system.
+Display* x11display(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-  return ConnectionNumber(info.info.x11.display);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
 }
 
 // The largest whole multiple of the screen that fits the desktop's usable
@@ -117,6 +118,7 @@ bool SdlBackend::haswindowsystem() {
 }
 
 SdlBackend::~SdlBackend() {
+  clipboard_.reset();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -139,7 +141,11 @@ void SdlBackend::open() {
     if (makerenderer(flags)) break;
   }
   if (texture_ == nullptr) return;
-  displayfd_ = displayconnection(window_);
+  if (Display* display = x11display(window_)) {
+    displayfd_ = ConnectionNumber(display);
+    clipboard_ = std::make_unique<X11Clipboard>(display);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -279,6 +285,11 @@ void SdlBackend::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       handlewindow(event.window);
       break;
+    case SDL_SYSWMEVENT:
+      if (clipboard_ != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+        clipboard_->handle(event.syswm.msg->msg.x11.event);
+      }
+      break;
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
     case SDL_DROPTEXT:
@@ -378,6 +389,14 @@ bool SdlBackend::takedrop(std::string& path) {
   hasdrop_ = false;
   path = std::move(dropped_);
   return true;
+}
+
+bool SdlBackend::setclipboard(std::vector<uint8_t> bmp) {
+  return clipboard_ != nullptr && clipboard_->offer(std::move(bmp));
+}
+
+bool SdlBackend::getclipboard(std::vector<uint8_t>& bmp) {
+  return clipboard_ != nullptr && clipboard_->take(bmp);
 }
 
 // Full screen is the window manager's to give. Without one, the window

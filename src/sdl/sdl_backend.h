@@ -3,11 +3,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/backend.h"
 #include "sdl/keymap.h"
 #include "sdl/letterbox.h"
+
+class X11Clipboard;
 
 // The program's window: the 640 x 480 screen shown whole, at an integer scale
 // with crisp pixels where the window has room, letterboxed in a resizable
@@ -36,6 +39,8 @@ class SdlBackend : public Backend {
   void present(const uint32_t* rgb) override;
   bool takedrop(std::string& path) override;
   void settitle(const char* title) override;
+  bool setclipboard(std::vector<uint8_t> bmp) override;
+  bool getclipboard(std::vector<uint8_t>& bmp) override;
 
  private:
   static bool haswindowsystem();
@@ -76,4 +81,6 @@ class SdlBackend : public Backend {
   bool firstofdrop_ = true;
   bool hasdrop_ = false;
   std::string dropped_;
+  // The clipboard, under X11 only.
+  std::unique_ptr<X11Clipboard> clipboard_;
 };

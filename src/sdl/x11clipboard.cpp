@@ -1,0 +1,224 @@
+#include "sdl/x11clipboard.h"
+
+#include <X11/Xatom.h>
+#include <poll.h>
+
+#include <algorithm>
+
+namespace {
+
+// The longest wait for one answer of the other program, and the longest
+// pause of an incremental transfer it started before the transfer is given
+// up.
+constexpr std::chrono::milliseconds ANSWER_TIME(2000);
+// The largest picture taken: any 4-bit picture the store holds, as 24-bit
+// pixels.
+constexpr size_t MAX_TAKEN = size_t{1} << 33;
+// The largest piece of one property change, well inside any server's
+// request size.
+constexpr size_t MAX_CHUNK = 256 * 1024;
+
+int ignoreerror(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// Requests to another program's window fail when that window is gone, and
+// Xlib's own handler would end the program: while it lives they fail
+// silently. The requests are completed before the handler is put back.
+class ErrorTrap {
+ public:
+  explicit ErrorTrap(Display* display) : display_(display) {
+    XSync(display_, False);
+    saved_ = XSetErrorHandler(ignoreerror);
+  }
+  ~ErrorTrap() {
+    XSync(display_, False);
+    XSetErrorHandler(saved_);
+  }
+  ErrorTrap(const ErrorTrap&) = delete;
+  ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+ private:
+  Display* display_;
+  int (*saved_)(Display*, XErrorEvent*) = nullptr;
+};
+
+}  // namespace
+
+X11Clipboard::X11Clipboard(Display* display)
+    : display_(display),
+      window_(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)),
+      clipboard_(XInternAtom(display, "CLIPBOARD", False)),
+      targets_(XInternAtom(display, "TARGETS", False)),
+      bmptype_(XInternAtom(display, "image/bmp", False)),
+      incr_(XInternAtom(display, "INCR", False)),
+      property_(XInternAtom(display, "PIXRA_CLIPBOARD", False)) {
+  XSelectInput(display_, window_, PropertyChangeMask);
+  const long longest = std::max(XExtendedMaxRequestSize(display_), XMaxRequestSize(display_));
+  chunk_ = std::min(MAX_CHUNK, static_cast<size_t>(longest) * 4 / 2);
+}
+
+X11Clipboard::~X11Clipboard() {
+  XDestroyWindow(display_, window_);
+}
+
+bool X11Clipboard::offer(std::vector<uint8_t> bmp) {
+  offered_ = std::move(bmp);
+  transfers_.clear();
+  XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);
+  const bool owned = XGetSelectionOwner(display_, clipboard_) == window_;
+  if (!owned) offered_.clear();
+  return owned;
+}
+
+bool X11Clipboard::take(std::vector<uint8_t>& bmp) {
+  const Window owner = XGetSelectionOwner(display_, clipboard_);
+  if (owner == None) return false;
+  if (owner == window_) {
+    bmp = offered_;
+    return !bmp.empty();
+  }
+  XDeleteProperty(display_, window_, property_);
+  XConvertSelection(display_, clipboard_, bmptype_, property_, window_, CurrentTime);
+  XEvent event;
+  if (!waitfor(SelectionNotify, property_, event) || event.xselection.property == None) {
+    return false;
+  }
+  Atom type = None;
+  bmp.clear();
+  // Reading deletes the property, which starts an incremental transfer:
+  // each new value is a piece, an empty one the end.
+  if (!readproperty(bmp, type, false) || type == None) return false;
+  if (type != incr_) return type == bmptype_ && !bmp.empty();
+  bmp.clear();
+  for (;;) {
+    if (!waitfor(PropertyNotify, property_, event)) return false;
+    const size_t before = bmp.size();
+    if (!readproperty(bmp, type, true)) return false;
+    // The notice of the INCR value itself may come first, when the
+    // property is already gone.
+    if (type != None && bmp.size() == before) return type == bmptype_ && !bmp.empty();
+  }
+}
+
+// Waits for an event of `type` to the hidden window, the other events left
+// queued for SDL.
+bool X11Clipboard::waitfor(int type, Atom property, XEvent& event) {
+  const Clock::time_point end = Clock::now() + ANSWER_TIME;
+  XFlush(display_);
+  for (;;) {
+    // The hidden window's only other property notices are of deletions.
+    while (XCheckTypedWindowEvent(display_, window_, type, &event)) {
+      if (type == SelectionNotify ||
+          (event.xproperty.atom == property && event.xproperty.state == PropertyNewValue)) {
+        return true;
+      }
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd connection = {ConnectionNumber(display_), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(left.count()));
+  }
+}
+
+// Reads and deletes the hidden window's property, all of it: its length is
+// asked first, as a server refuses a read of more than it can answer.
+bool X11Clipboard::readproperty(std::vector<uint8_t>& to, Atom& type, bool append) {
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window_, property_, 0, 0, False, AnyPropertyType, &type, &format,
+                         &items, &after, &data) != Success) {
+    return false;
+  }
+  if (data != nullptr) XFree(data);
+  if (to.size() + after > MAX_TAKEN) return false;
+  data = nullptr;
+  if (XGetWindowProperty(display_, window_, property_, 0, static_cast<long>((after + 3) / 4), True,
+                         AnyPropertyType, &type, &format, &items, &after, &data) != Success) {
+    return false;
+  }
+  const bool whole = after == 0 && format == 8;
+  if (whole && (append || type != incr_)) to.insert(to.end(), data, data + items);
+  if (data != nullptr) XFree(data);
+  return whole || type == incr_ || type == None;
+}
+
+void X11Clipboard::handle(const XEvent& event) {
+  dropstale();
+  if (event.xany.window != window_ && event.type != PropertyNotify) return;
+  if (event.type == SelectionRequest && event.xselectionrequest.owner == window_) {
+    answer(event.xselectionrequest);
+  } else if (event.type == SelectionClear && event.xselectionclear.window == window_) {
+    offered_.clear();
+    transfers_.clear();
+  } else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
+    for (Transfer& t : transfers_) {
+      if (t.requestor == event.xproperty.window && t.property == event.xproperty.atom) {
+        sendchunk(t);
+        break;
+      }
+    }
+    std::erase_if(transfers_, [](const Transfer& t) { return t.requestor == None; });
+  }
+}
+
+void X11Clipboard::answer(const XSelectionRequestEvent& request) {
+  // Clients of the oldest convention name no property: the target is used.
+  const Atom property = request.property != None ? request.property : request.target;
+  const ErrorTrap trap(display_);
+  XEvent reply = {};
+  reply.xselection.type = SelectionNotify;
+  reply.xselection.display = display_;
+  reply.xselection.requestor = request.requestor;
+  reply.xselection.selection = request.selection;
+  reply.xselection.target = request.target;
+  reply.xselection.time = request.time;
+  reply.xselection.property =
+      request.selection == clipboard_ && !offered_.empty() && sendtarget(request, property)
+          ? property
+          : None;
+  XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
+}
+
+bool X11Clipboard::sendtarget(const XSelectionRequestEvent& request, Atom property) {
+  if (request.target == targets_) {
+    const Atom offered[] = {targets_, bmptype_};
+    XChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(offered), 2);
+    return true;
+  }
+  if (request.target != bmptype_) return false;
+  if (offered_.size() <= chunk_) {
+    XChangeProperty(display_, request.requestor, property, bmptype_, 8, PropModeReplace,
+                    offered_.data(), static_cast<int>(offered_.size()));
+    return true;
+  }
+  // The requestor deletes the property for each next piece.
+  XSelectInput(display_, request.requestor, PropertyChangeMask);
+  const long size = static_cast<long>(offered_.size());
+  XChangeProperty(display_, request.requestor, property, incr_, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&size), 1);
+  transfers_.push_back({request.requestor, property, 0, Clock::now()});
+  return true;
+}
+
+// The next piece, an empty one after the last; then the transfer is over.
+void X11Clipboard::sendchunk(Transfer& transfer) {
+  const ErrorTrap trap(display_);
+  const size_t length = std::min(chunk_, offered_.size() - transfer.sent);
+  XChangeProperty(display_, transfer.requestor, transfer.property, bmptype_, 8, PropModeReplace,
+                  offered_.data() + transfer.sent, static_cast<int>(length));
+  transfer.sent += length;
+  transfer.last = Clock::now();
+  if (length == 0) {
+    XSelectInput(display_, transfer.requestor, NoEventMask);
+    transfer.requestor = None;
+  }
+}
+
+void X11Clipboard::dropstale() {
+  const Clock::time_point now = Clock::now();
+  std::erase_if(transfers_, [&](const Transfer& t) { return now - t.last > ANSWER_TIME * 5; });
+}

@@ -54,7 +54,7 @@ HeadlessBackend& HeadlessBackend::type(const char* text) {
 
 HeadlessBackend& HeadlessBackend::withkeys(const char* text) {
   for (const char* c = text; *c != '\0'; ++c) {
-    steps_.push_back({Step::With, static_cast<unsigned char>(*c), 0, 0, {}});
+    steps_.push_back({Step::With, static_cast<unsigned char>(*c), 0, 0, {}, {}});
   }
   return *this;
 }

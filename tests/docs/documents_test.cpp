@@ -192,6 +192,8 @@ const std::map<std::string, int> KEYS = {
     {"F4", KEY_F4},
     {"Ctrl+Z", KEY_CTRL_Z},
     {"Ctrl+Y", KEY_CTRL_Y},
+    {"Ctrl+C", KEY_CTRL_C},
+    {"Ctrl+V", KEY_CTRL_V},
     {"Up", KEY_UP},
     {"Down", KEY_DOWN},
     {"Left", KEY_LEFT},

@@ -150,7 +150,9 @@ void X11Clipboard::handle(const XEvent& event) {
   if (event.xany.window != window_ && event.type != PropertyNotify) return;
   if (event.type == SelectionRequest && event.xselectionrequest.owner == window_) {
     answer(event.xselectionrequest);
-  } else if (event.type == SelectionClear && event.xselectionclear.window == window_) {
+  } else if (event.type == SelectionClear && event.xselectionclear.window == window_ &&
+             // A notice of an older loss may come after a new offer.
+             XGetSelectionOwner(display_, clipboard_) != window_) {
     offered_.clear();
     transfers_.clear();
   } else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {

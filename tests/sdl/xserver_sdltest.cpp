@@ -20,104 +20,12 @@
 #include <vector>
 
 #include "support/testsupport.h"
-
-extern char** environ;
+#include "support/xserver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Starts `argv` with the environment given plus the program's own; returns
-// its process id, or -1.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
-  std::vector<std::string> environment = env;
-  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0) return -1;
-  return pid;
-}
-
-// Runs a command to its end; its exit status, or -1.
-int runcommand(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  const pid_t pid = spawn(argv, env);
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-bool onpath(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::string rest = path != nullptr ? path : "";
-  while (!rest.empty()) {
-    const size_t colon = rest.find(':');
-    const std::string dir = rest.substr(0, colon);
-    if (access((dir + "/" + name).c_str(), X_OK) == 0) return true;
-    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-  }
-  return false;
-}
-
-// A virtual X server of its own, on the first free display.
-class XServer {
- public:
-  // Another server starting at the same moment may take the display number
-  // this one reported, so a server is kept only once a client reaches it.
-  // The server does not reset when its last client leaves, as it would after
-  // that first client: a client that comes during the reset, which takes a
-  // while on a loaded machine, may be refused, and the program would find
-  // no display.
-  XServer() {
-    for (int tries = 0; tries < 5 && display_.empty(); ++tries) {
-      start();
-      if (!display_.empty() && runcommand({"xdotool", "getmouselocation"}, {display_}) != 0) {
-        stop();
-        display_.clear();
-      }
-    }
-  }
-  ~XServer() { stop(); }
-  XServer(const XServer&) = delete;
-  XServer& operator=(const XServer&) = delete;
-
-  bool up() const { return !display_.empty(); }
-  // Looks without reaping, so that stop() still finds the process its own.
-  bool running() const {
-    siginfo_t info = {};
-    return pid_ > 0 && waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-           info.si_pid == 0;
-  }
-  const std::string& display() const { return display_; }
-  void stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  void start() {
-    int pipefd[2];
-    if (pipe(pipefd) != 0) return;
-    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(pipefd[1]), "-screen", "0", "800x600x24",
-                  "-nolisten", "tcp", "-noreset"});
-    close(pipefd[1]);
-    std::string number;
-    char c = 0;
-    while (read(pipefd[0], &c, 1) == 1 && c != '\n') number += c;
-    close(pipefd[0]);
-    if (!number.empty()) display_ = "DISPLAY=:" + number;
-  }
-
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 // How long a step of the program may take before it counts as stuck: far
 // beyond what a start or an ending takes even on a machine loaded with other

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,6 +167,17 @@ char DiskBuffer::getnext() {
   const uint32_t at = pointer;
   pointer = at + 1;
   return at < size_ ? static_cast<char>(bytes_[at]) : static_cast<char>(-1);
+}
+
+void DiskBuffer::write(uint32_t at, const uint8_t* from, size_t count) {
+  size_t done = 0;
+  while (fd_ >= 0 && done < count) {
+    const ssize_t n = pwrite(fd_, from + done, count - done, static_cast<off_t>(at) + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  memcpy(bytes_ + at + done, from + done, count - done);
 }
 
 void DiskBuffer::removeall() {

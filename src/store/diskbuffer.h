@@ -36,6 +36,13 @@ class DiskBuffer {
   // The bytes themselves, for row loops over raw memory; size() of them.
   uint8_t* data() { return bytes_; }
   uint32_t size() const { return size_; }
+  // Whether the bytes live in a swap file rather than in memory.
+  bool infile() const { return fd_ >= 0; }
+  // Writes `count` bytes from `from` at `at`, all inside the store, by the
+  // file's own write: once the system has written a file's pages back,
+  // writing through the mapping faults on each page again. The mapping sees
+  // the bytes at once; should the write fail they are copied through it.
+  void write(uint32_t at, const uint8_t* from, size_t count);
   uint32_t pointer = 0;   // one past the byte last read or written
   char diskbuf[13] = {};  // the swap file's name; empty in the in-memory mode
 

@@ -623,6 +623,58 @@ void swaprect(const Record& r, uint8_t* bytes, Buffer* picture) {
   }
 }
 
+// The bytes of a run of records from `at` that lie side by side on the same
+// rows from the picture's left edge to its right, so that together they
+// cover whole rows; 0 when the records there do not.
+size_t wholerows(const uint8_t* window, size_t at, size_t used, uint32_t width) {
+  Record first;
+  memcpy(&first, window + at, sizeof first);
+  if (first.col != 0) return 0;
+  uint32_t col = 0;
+  for (size_t k = at; k < used;) {
+    Record r;
+    memcpy(&r, window + k, sizeof r);
+    if (r.col != col || r.row != first.row || r.height != first.height) return 0;
+    k += static_cast<size_t>(recordsize(r));
+    col += r.width;
+    if (col == width) return k - at;
+  }
+  return 0;
+}
+
+// The most bytes of whole rows written to the file at once.
+constexpr size_t ROWS_AT_ONCE = 256 << 10;
+
+// Swaps the kept bytes of records that cover whole rows (see wholerows) with
+// the picture's: the old bytes are read through the mapping, the new ones
+// gathered in `rows` (ROWS_AT_ONCE bytes, or one row when wider) and written
+// by the file's own write.
+void swaprows(uint8_t* window, size_t bytes, Buffer* picture, uint8_t* rows) {
+  Record first;
+  memcpy(&first, window, sizeof first);
+  const uint32_t width = picture->width;
+  const uint32_t most = std::max<uint32_t>(1, static_cast<uint32_t>(ROWS_AT_ONCE / width));
+  for (uint32_t y = 0; y < first.height;) {
+    const uint32_t count = std::min(most, first.height - y);
+    const size_t from = (static_cast<size_t>(first.row) + y) * width;
+    const uint8_t* old = picture->writablerows(first.row + y, count);
+    for (size_t k = 0; k < bytes;) {
+      Record r;
+      memcpy(&r, window + k, sizeof r);
+      uint8_t* kept = window + k + sizeof r + static_cast<size_t>(y) * r.width;
+      for (uint32_t j = 0; j < count; j++, kept += r.width) {
+        const size_t at = static_cast<size_t>(j) * width + r.col;
+        memcpy(rows + at, kept, r.width);
+        memcpy(kept, old + at, r.width);
+      }
+      k += static_cast<size_t>(recordsize(r));
+    }
+    picture->diskbuffer->write(static_cast<uint32_t>(from), rows,
+                               static_cast<size_t>(count) * width);
+    y += count;
+  }
+}
+
 }  // namespace
 
 // Swaps the rectangles of the step from `from` to `to` with the picture,
@@ -664,7 +716,19 @@ uint64_t History::swapwindows(uint64_t from, uint64_t to, Buffer* picture) {
 // Swaps the checked records of the first `used` bytes of a window with the
 // picture.
 void History::swapwindow(uint8_t* window, size_t used, Buffer* picture) {
+  // Whole rows of a picture in a swap file are written by the file's write.
+  std::unique_ptr<uint8_t[]> rows;
+  if (picture->diskbuffer->infile()) {
+    rows.reset(new (std::nothrow)
+                   uint8_t[std::max<size_t>(ROWS_AT_ONCE, static_cast<size_t>(picture->width))]);
+  }
   for (size_t k = 0; k < used;) {
+    const size_t whole = rows != nullptr ? wholerows(window, k, used, picture->width) : 0;
+    if (whole > 0) {
+      swaprows(window + k, whole, picture, rows.get());
+      k += whole;
+      continue;
+    }
     Record r;
     memcpy(&r, window + k, sizeof r);
     swaprect(r, window + k + sizeof r, picture);

@@ -4,6 +4,7 @@
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
 #include "app/reports.h"
+#include "app/texts.h"
 #include "bmp/bmp_memory.h"
 #include "platform/backend.h"
 #include "platform/keyboard.h"
@@ -18,7 +19,7 @@ namespace {
 void copyselection(MainScreen& s) {
   const Buffer* selection = s.canvas.selection;
   if (selection == nullptr) {
-    s.statusbar.settext("!!NOTHING SELECTED TO COPY!!", 0);
+    s.statusbar.settext(NOTHING_SELECTED_STATUS, 0);
     return;
   }
   std::vector<uint8_t> bmp = encodebmpbytes(*selection);
@@ -27,7 +28,7 @@ void copyselection(MainScreen& s) {
     return;
   }
   const bool offered = backend().setclipboard(std::move(bmp));
-  s.statusbar.settext(offered ? "SELECTION COPIED TO THE CLIPBOARD" : "!!NO CLIPBOARD!!", 0);
+  s.statusbar.settext(offered ? COPIED_STATUS : NO_CLIPBOARD_STATUS, 0);
 }
 
 // The picture taken is the selection as a copy with the select tool makes
@@ -35,19 +36,19 @@ void copyselection(MainScreen& s) {
 void takeclipboard(MainScreen& s) {
   std::vector<uint8_t> bmp;
   if (!backend().getclipboard(bmp)) {
-    s.statusbar.settext("!!NO PICTURE ON THE CLIPBOARD!!", 0);
+    s.statusbar.settext(NO_CLIPBOARD_PICTURE_STATUS, 0);
     return;
   }
   std::unique_ptr<Buffer> taken(decodebmpbytes(bmp));
   if (taken == nullptr) {
-    s.statusbar.settext("!!NO PICTURE ON THE CLIPBOARD!!", 0);
+    s.statusbar.settext(NO_CLIPBOARD_PICTURE_STATUS, 0);
     return;
   }
   beginstep(s, "PASTE");
   delete s.canvas.selection;
   s.canvas.selection = taken.release();
   closestep(s);
-  s.statusbar.settext("CLIPBOARD TAKEN AS THE SELECTION", 0);
+  s.statusbar.settext(PASTED_STATUS, 0);
 }
 
 }  // namespace

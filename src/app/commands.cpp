@@ -111,7 +111,7 @@ void loadpicture(MainScreen& s, const std::string& name) {
     s.filename = temporary;
   } else {
     hidemouse();
-    s.statusbar.settext("PAUSED. LOADING BITMAP FROM FILE.", FIRST_FIELD);
+    s.statusbar.settext(LOADING_STATUS, FIRST_FIELD);
     s.statusbar.display(WHOLE_BAR);
     beginstep(s, "OPEN");
     const LoadResult outcome = s.canvas.loadbitmap(s.filename.c_str());
@@ -143,7 +143,7 @@ void loadpicture(MainScreen& s, const std::string& name) {
   s.scrollv->display();
   s.canvas.display();
   showmouse();
-  s.statusbar.settext("READY", FIRST_FIELD);
+  s.statusbar.settext(READY_STATUS, FIRST_FIELD);
 }
 
 void emptyposition(MainScreen& s) {

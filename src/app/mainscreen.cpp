@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
+#include "app/texts.h"
 #include "device/mouse.h"
 #include "device/pointers.h"
 #include "dialogs/filepaths.h"
@@ -118,7 +119,7 @@ void drawmainscreen(MainScreen& s) {
   for (TextButton* button : {&s.File, &s.Edit, &s.Image, &s.Help, &s.X})
     button->display(LOOK_NORMAL);
   s.toolbar.display();
-  s.statusbar.settext("POWER ON - POWERED BY BRIGHTLOOM", FIRST_FIELD);
+  s.statusbar.settext(GREETING_STATUS, FIRST_FIELD);
   s.statusbar.display(WHOLE_BAR);
   s.canvas.display();
   setpicturearea(PictureArea::VIEW, s.canvas.left, s.canvas.top, s.canvas.right, s.canvas.bottom);
@@ -129,7 +130,7 @@ void drawmainscreen(MainScreen& s) {
   s.canvas.scrolled = [&s] { showbars(s); };
   showmouse();
   s.filename = "noname.bmp";
-  s.statusbar.settext("READY", FIRST_FIELD);
+  s.statusbar.settext(READY_STATUS, FIRST_FIELD);
   drawnamebox(s);
 }
 

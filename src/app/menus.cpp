@@ -55,7 +55,7 @@ constexpr auto IMAGE_LETTERS = lettersof(IMAGE_ITEMS);
 constexpr auto HELP_LETTERS = lettersof(HELP_ITEMS);
 
 template <size_t count>
-constexpr MenuTitle title(TextButton MainScreen::*button, Menu MainScreen::*menu, int base,
+constexpr MenuTitle title(TextButton MainScreen::*button, Menu MainScreen::*menu, CommandBase base,
                           int checkbutton, const char* status, const MenuItem (&items)[count],
                           const std::array<const char*, count>& texts,
                           const std::array<char, count>& letters) {
@@ -66,15 +66,15 @@ constexpr MenuTitle title(TextButton MainScreen::*button, Menu MainScreen::*menu
 }  // namespace
 
 constexpr MenuTitle MENUS[] = {
-    title(&MainScreen::File, &MainScreen::fmenu, 1000, 1,
+    title(&MainScreen::File, &MainScreen::fmenu, FILE_COMMANDS, 1,
           "File Menu : New, Open, Save, Save As, Exit", FILE_ITEMS, FILE_TEXTS, FILE_LETTERS),
-    title(&MainScreen::Edit, &MainScreen::emenu, 2000, 2,
+    title(&MainScreen::Edit, &MainScreen::emenu, EDIT_COMMANDS, 2,
           "Edit Menu : Get Selection, Overlay Selection", EDIT_ITEMS, EDIT_TEXTS, EDIT_LETTERS),
-    title(&MainScreen::Image, &MainScreen::imenu, 3000, 3,
+    title(&MainScreen::Image, &MainScreen::imenu, IMAGE_COMMANDS, 3,
           "Image Menu : Clear, Flip <, Flip ^, Invert Colors", IMAGE_ITEMS, IMAGE_TEXTS,
           IMAGE_LETTERS),
-    title(&MainScreen::Help, &MainScreen::hmenu, 4000, 4, "Help Menu : About Pixra", HELP_ITEMS,
-          HELP_TEXTS, HELP_LETTERS),
+    title(&MainScreen::Help, &MainScreen::hmenu, HELP_COMMANDS, 4, "Help Menu : About Pixra",
+          HELP_ITEMS, HELP_TEXTS, HELP_LETTERS),
 };
 static_assert(std::size(MENUS) == MENU_COUNT, "one row for every menu");
 static_assert(MENUS[MENU_FILE].menu == &MainScreen::fmenu, "the rows in MenuNumber order");

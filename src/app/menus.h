@@ -26,6 +26,15 @@ struct MenuItem {
   char letter = 0;
 };
 
+// The codes the item numbers of each menu are added to; a code equal to a
+// base itself opens that menu.
+enum CommandBase : int {
+  FILE_COMMANDS = 1000,
+  EDIT_COMMANDS = 2000,
+  IMAGE_COMMANDS = 3000,
+  HELP_COMMANDS = 4000,
+};
+
 // A menu of the top bar: the title button that opens it, the menu itself, the
 // code its item numbers are added to, the hover state of its title, the
 // status text shown while the pointer rests on the title, and its items top
@@ -35,7 +44,7 @@ struct MenuItem {
 struct MenuTitle {
   TextButton MainScreen::*title;
   Menu MainScreen::*menu;
-  int base;
+  CommandBase base;
   int checkbutton;
   const char* status;
   const MenuItem* items;

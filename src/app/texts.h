@@ -1,13 +1,41 @@
 #pragma once
 
 // The fixed texts of the main screen that no table of menus or tools holds:
-// the status texts of the hovered controls, and the credits.
+// the status texts, and the credits.
 
 // Status texts while the pointer rests on a control, and when it leaves one.
+// The text on leaving, "Ready", is not READY_STATUS: the two are different
+// texts shown at different times.
 extern const char* const TOOLBOX_STATUS;
 extern const char* const COLORBOX_STATUS;
 extern const char* const EXIT_STATUS;
 extern const char* const LEFT_STATUS;
+
+// The greeting, shown from start-up until the first pass of the main loop.
+extern const char* const GREETING_STATUS;
+// Waiting for the user, after start-up, a command or a tool's work.
+extern const char* const READY_STATUS;
+// While a tool works on the picture, and while OPEN reads a file.
+extern const char* const PAUSED_STATUS;
+extern const char* const LOADING_STATUS;
+
+// What UNDO and REDO did: the word followed by the step's name, or that
+// there was nothing to take back or do again.
+extern const char* const UNDO_STATUS;
+extern const char* const REDO_STATUS;
+extern const char* const NOTHING_TO_UNDO_STATUS;
+extern const char* const NOTHING_TO_REDO_STATUS;
+
+// The notices of the clipboard commands.
+extern const char* const NOTHING_SELECTED_STATUS;
+extern const char* const COPIED_STATUS;
+extern const char* const NO_CLIPBOARD_STATUS;
+extern const char* const NO_CLIPBOARD_PICTURE_STATUS;
+extern const char* const PASTED_STATUS;
+
+// The notices of the grid's key.
+extern const char* const GRID_ON_STATUS;
+extern const char* const GRID_OFF_STATUS;
 
 // The maker's name, shown over the top edge of the file-name box while the
 // pointer rests there.

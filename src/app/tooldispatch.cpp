@@ -3,6 +3,7 @@
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
 #include "app/reports.h"
+#include "app/texts.h"
 #include "device/mouse.h"
 #include "platform/graphics.h"
 
@@ -40,11 +41,11 @@ void choosetool(LoopState& st, int tool) {
 // the others are kept by their rows of the tool table.
 void pressinside(MainScreen& s, LoopState& st) {
   const int col = st.mb == 1 ? s.colorbox.getcolor1() : s.colorbox.getcolor2();
-  s.statusbar.settext("PAUSED", FIRST_FIELD);
+  s.statusbar.settext(PAUSED_STATUS, FIRST_FIELD);
   s.statusbar.display(WHOLE_BAR);
   const int tool = s.toolbar.getset();
   if (tool >= 0 && tool < TOOL_COUNT) toolinfo(tool).press(s, st.mx, st.my, st.mb, col);
-  s.statusbar.settext("READY", FIRST_FIELD);
+  s.statusbar.settext(READY_STATUS, FIRST_FIELD);
   tellnotice(s);
 }
 

@@ -5,6 +5,7 @@
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
 #include "app/menus.h"
+#include "app/texts.h"
 #include "device/mouse.h"
 #include "platform/keyboard.h"
 #include "store/buffer.h"
@@ -69,7 +70,7 @@ void travel(MainScreen& s, bool forward) {
                                         : s.history.undo(c.buffer, c.selection, &place);
   if (!done.done) {
     showmouse();
-    tell(s, false, forward ? "NOTHING TO REDO" : "NOTHING TO UNDO");
+    tell(s, false, forward ? NOTHING_TO_REDO_STATUS : NOTHING_TO_UNDO_STATUS);
     return;
   }
   setunsaved(s, true);
@@ -109,7 +110,7 @@ void travel(MainScreen& s, bool forward) {
     }
   }
   showmouse();
-  std::string text = forward ? "REDO" : "UNDO";
+  std::string text = forward ? REDO_STATUS : UNDO_STATUS;
   if (name != nullptr) text = text + " " + name;
   tell(s, true, text);
 }

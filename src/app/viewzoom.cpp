@@ -6,6 +6,7 @@
 
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
+#include "app/texts.h"
 #include "device/mouse.h"
 #include "platform/input.h"
 
@@ -138,7 +139,7 @@ void togglegrid(MainScreen& s) {
   Canvas& c = s.canvas;
   c.grid = !c.grid;
   if (c.zoom() < GRID_ZOOM) {
-    s.statusbar.settext(c.grid ? "GRID ON - SHOWN FROM 8X" : "GRID OFF", FIRST_FIELD);
+    s.statusbar.settext(c.grid ? GRID_ON_STATUS : GRID_OFF_STATUS, FIRST_FIELD);
     return;
   }
   hidemouse();

@@ -1,13 +1,15 @@
-#include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
 #include "app/reports.h"
 #include "app/texts.h"
-#include "bmp/bmp_memory.h"
+#include "bmp/bmp_codec.h"
+#include "files/picturefiles.h"
 #include "platform/backend.h"
 #include "platform/keyboard.h"
+#include "png/png_codec.h"
 #include "store/buffer.h"
 
 // The desktop's clipboard: Ctrl+C offers the selection to other programs,
@@ -22,31 +24,33 @@ void copyselection(MainScreen& s) {
     s.statusbar.settext(NOTHING_SELECTED_STATUS, 0);
     return;
   }
-  std::vector<uint8_t> bmp = encodebmpbytes(*selection);
-  if (bmp.empty()) {
-    reportnoroom(s, "CLIPBOARD");
-    return;
+  ClipboardPicture picture;
+  const std::pair<const Format*, std::vector<uint8_t>*> files[] = {{&PNG_FORMAT, &picture.png},
+                                                                   {&BMP_FORMAT, &picture.bmp}};
+  for (const auto& [format, file] : files) {
+    *file = encodepicture(*format, selection->data(), selection->width, selection->height);
+    if (file->empty()) {
+      reportnoroom(s, "CLIPBOARD");
+      return;
+    }
   }
-  const bool offered = backend().setclipboard(std::move(bmp));
+  const bool offered = backend().setclipboard(std::move(picture));
   s.statusbar.settext(offered ? COPIED_STATUS : NO_CLIPBOARD_STATUS, 0);
 }
 
 // The picture taken is the selection as a copy with the select tool makes
 // one: a change the undo history keeps, no step of its own.
 void takeclipboard(MainScreen& s) {
-  std::vector<uint8_t> bmp;
-  if (!backend().getclipboard(bmp)) {
-    s.statusbar.settext(NO_CLIPBOARD_PICTURE_STATUS, 0);
-    return;
-  }
-  std::unique_ptr<Buffer> taken(decodebmpbytes(bmp));
-  if (taken == nullptr) {
+  std::vector<uint8_t> file;
+  Picture taken;
+  if (!backend().getclipboard(file) ||
+      decodepicture(file.data(), file.size(), taken) != ReadResult::DONE) {
     s.statusbar.settext(NO_CLIPBOARD_PICTURE_STATUS, 0);
     return;
   }
   beginstep(s, "PASTE");
   delete s.canvas.selection;
-  s.canvas.selection = taken.release();
+  s.canvas.selection = taken.store.release();
   closestep(s);
   s.statusbar.settext(PASTED_STATUS, 0);
 }

@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+// A picture offered on the clipboard, as the files other programs ask for.
+struct ClipboardPicture {
+  std::vector<uint8_t> png;
+  std::vector<uint8_t> bmp;
+};
+
 // What a window system (or the test script runner) provides to the platform
 // layer. The program never sees it: it polls the mouse and keyboard through
 // the DOS-style services, which pump the backend.
@@ -52,16 +58,17 @@ class Backend {
     return false;
   }
 
-  // The desktop's clipboard, its pictures as BMP files' bytes. setclipboard
-  // offers `bmp` to other programs, false when there is no clipboard;
-  // getclipboard takes the picture on the clipboard, false when there is
+  // The desktop's clipboard, its pictures as files' bytes. setclipboard
+  // offers the picture to other programs as PNG and BMP, false when there
+  // is no clipboard; getclipboard takes the file of the picture on the
+  // clipboard, PNG where its owner offers it, else BMP; false when there is
   // none or its owner does not hand it over in good time.
-  virtual bool setclipboard(std::vector<uint8_t> bmp) {
-    static_cast<void>(bmp);
+  virtual bool setclipboard(ClipboardPicture picture) {
+    static_cast<void>(picture);
     return false;
   }
-  virtual bool getclipboard(std::vector<uint8_t>& bmp) {
-    static_cast<void>(bmp);
+  virtual bool getclipboard(std::vector<uint8_t>& file) {
+    static_cast<void>(file);
     return false;
   }
 

@@ -249,15 +249,14 @@ bool HeadlessBackend::takedrop(std::string& path) {
   return true;
 }
 
-bool HeadlessBackend::setclipboard(std::vector<uint8_t> bmp) {
-  clipboard = std::move(bmp);
+bool HeadlessBackend::setclipboard(ClipboardPicture picture) {
+  clipboard = std::move(picture);
   return true;
 }
 
-bool HeadlessBackend::getclipboard(std::vector<uint8_t>& bmp) {
-  if (clipboard.empty()) return false;
-  bmp = clipboard;
-  return true;
+bool HeadlessBackend::getclipboard(std::vector<uint8_t>& file) {
+  file = clipboard.png.empty() ? clipboard.bmp : clipboard.png;
+  return !file.empty();
 }
 
 void HeadlessBackend::sleepms(int ms) {

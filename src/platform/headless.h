@@ -82,10 +82,11 @@ class HeadlessBackend : public Backend {
   // before a look the time until it.
   int rest(int passes) override;
   bool takedrop(std::string& path) override;
-  // A clipboard of the script's own, which a test fills and reads.
-  bool setclipboard(std::vector<uint8_t> bmp) override;
-  bool getclipboard(std::vector<uint8_t>& bmp) override;
-  std::vector<uint8_t> clipboard;
+  // A clipboard of the script's own, which a test fills and reads; it
+  // hands out its PNG file where it holds one.
+  bool setclipboard(ClipboardPicture picture) override;
+  bool getclipboard(std::vector<uint8_t>& file) override;
+  ClipboardPicture clipboard;
   void present(const uint32_t* rgb) override;
   bool showsframes() const override { return false; }
   void settitle(const char* title) override { title_ = title; }

@@ -391,12 +391,12 @@ bool SdlBackend::takedrop(std::string& path) {
   return true;
 }
 
-bool SdlBackend::setclipboard(std::vector<uint8_t> bmp) {
-  return clipboard_ != nullptr && clipboard_->offer(std::move(bmp));
+bool SdlBackend::setclipboard(ClipboardPicture picture) {
+  return clipboard_ != nullptr && clipboard_->offer(std::move(picture));
 }
 
-bool SdlBackend::getclipboard(std::vector<uint8_t>& bmp) {
-  return clipboard_ != nullptr && clipboard_->take(bmp);
+bool SdlBackend::getclipboard(std::vector<uint8_t>& file) {
+  return clipboard_ != nullptr && clipboard_->take(file);
 }
 
 // Full screen is the window manager's to give. Without one, the window

@@ -39,8 +39,8 @@ class SdlBackend : public Backend {
   void present(const uint32_t* rgb) override;
   bool takedrop(std::string& path) override;
   void settitle(const char* title) override;
-  bool setclipboard(std::vector<uint8_t> bmp) override;
-  bool getclipboard(std::vector<uint8_t>& bmp) override;
+  bool setclipboard(ClipboardPicture picture) override;
+  bool getclipboard(std::vector<uint8_t>& file) override;
 
  private:
   static bool haswindowsystem();

@@ -50,6 +50,7 @@ X11Clipboard::X11Clipboard(Display* display)
       window_(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)),
       clipboard_(XInternAtom(display, "CLIPBOARD", False)),
       targets_(XInternAtom(display, "TARGETS", False)),
+      pngtype_(XInternAtom(display, "image/png", False)),
       bmptype_(XInternAtom(display, "image/bmp", False)),
       incr_(XInternAtom(display, "INCR", False)),
       property_(XInternAtom(display, "PIXRA_CLIPBOARD", False)) {
@@ -62,43 +63,74 @@ X11Clipboard::~X11Clipboard() {
   XDestroyWindow(display_, window_);
 }
 
-bool X11Clipboard::offer(std::vector<uint8_t> bmp) {
-  offered_ = std::move(bmp);
+bool X11Clipboard::offer(ClipboardPicture picture) {
+  offered_ = std::move(picture);
   transfers_.clear();
   XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);
   const bool owned = XGetSelectionOwner(display_, clipboard_) == window_;
-  if (!owned) offered_.clear();
+  if (!owned) offered_ = {};
   return owned;
 }
 
-bool X11Clipboard::take(std::vector<uint8_t>& bmp) {
+// The offered file of the target `type`: null for another target, and when
+// nothing is offered.
+const std::vector<uint8_t>* X11Clipboard::offeredfile(Atom type) const {
+  const std::vector<uint8_t>* file =
+      type == pngtype_ ? &offered_.png : (type == bmptype_ ? &offered_.bmp : nullptr);
+  return file != nullptr && !file->empty() ? file : nullptr;
+}
+
+bool X11Clipboard::take(std::vector<uint8_t>& file) {
   const Window owner = XGetSelectionOwner(display_, clipboard_);
   if (owner == None) return false;
-  if (owner == window_) {
-    bmp = offered_;
-    return !bmp.empty();
+  for (const Atom type : {pngtype_, bmptype_}) {
+    if (owner == window_) {
+      const std::vector<uint8_t>* offered = offeredfile(type);
+      if (offered != nullptr) {
+        file = *offered;
+        return true;
+      }
+    } else {
+      bool refused = false;
+      if (takeas(type, file, refused)) return true;
+      // Only a refusal is worth asking again: an owner that failed in a
+      // transfer would fail again.
+      if (!refused) return false;
+    }
   }
+  return false;
+}
+
+// Asks the owner for the target `type`; false also when it refuses it,
+// which `refused` tells. Some
+// owners (xclip) answer every target with the one they hold: a picture of
+// either type is taken, as the picture is read by its content.
+bool X11Clipboard::takeas(Atom type, std::vector<uint8_t>& file, bool& refused) {
   XDeleteProperty(display_, window_, property_);
-  XConvertSelection(display_, clipboard_, bmptype_, property_, window_, CurrentTime);
+  XConvertSelection(display_, clipboard_, type, property_, window_, CurrentTime);
   XEvent event;
-  if (!waitfor(SelectionNotify, property_, event) || event.xselection.property == None) {
-    return false;
-  }
-  Atom type = None;
-  bmp.clear();
+  if (!waitfor(SelectionNotify, property_, event)) return false;
+  refused = event.xselection.property == None;
+  if (refused) return false;
+  Atom got = None;
+  file.clear();
   // Reading deletes the property, which starts an incremental transfer:
   // each new value is a piece, an empty one the end.
-  if (!readproperty(bmp, type, false) || type == None) return false;
-  if (type != incr_) return type == bmptype_ && !bmp.empty();
-  bmp.clear();
+  if (!readproperty(file, got, false) || got == None) return false;
+  if (got != incr_) return ispicture(got) && !file.empty();
+  file.clear();
   for (;;) {
     if (!waitfor(PropertyNotify, property_, event)) return false;
-    const size_t before = bmp.size();
-    if (!readproperty(bmp, type, true)) return false;
+    const size_t before = file.size();
+    if (!readproperty(file, got, true)) return false;
     // The notice of the INCR value itself may come first, when the
     // property is already gone.
-    if (type != None && bmp.size() == before) return type == bmptype_ && !bmp.empty();
+    if (got != None && file.size() == before) return ispicture(got) && !file.empty();
   }
+}
+
+bool X11Clipboard::ispicture(Atom type) const {
+  return type == pngtype_ || type == bmptype_;
 }
 
 // Waits for an event of `type` to the hidden window, the other events left
@@ -153,7 +185,7 @@ void X11Clipboard::handle(const XEvent& event) {
   } else if (event.type == SelectionClear && event.xselectionclear.window == window_ &&
              // A notice of an older loss may come after a new offer.
              XGetSelectionOwner(display_, clipboard_) != window_) {
-    offered_.clear();
+    offered_ = {};
     transfers_.clear();
   } else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
     for (Transfer& t : transfers_) {
@@ -178,40 +210,40 @@ void X11Clipboard::answer(const XSelectionRequestEvent& request) {
   reply.xselection.target = request.target;
   reply.xselection.time = request.time;
   reply.xselection.property =
-      request.selection == clipboard_ && !offered_.empty() && sendtarget(request, property)
-          ? property
-          : None;
+      request.selection == clipboard_ && sendtarget(request, property) ? property : None;
   XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
 }
 
 bool X11Clipboard::sendtarget(const XSelectionRequestEvent& request, Atom property) {
   if (request.target == targets_) {
-    const Atom offered[] = {targets_, bmptype_};
+    const Atom offered[] = {targets_, pngtype_, bmptype_};
     XChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(offered), 2);
+                    reinterpret_cast<const unsigned char*>(offered), 3);
     return true;
   }
-  if (request.target != bmptype_) return false;
-  if (offered_.size() <= chunk_) {
-    XChangeProperty(display_, request.requestor, property, bmptype_, 8, PropModeReplace,
-                    offered_.data(), static_cast<int>(offered_.size()));
+  const std::vector<uint8_t>* file = offeredfile(request.target);
+  if (file == nullptr) return false;
+  if (file->size() <= chunk_) {
+    XChangeProperty(display_, request.requestor, property, request.target, 8, PropModeReplace,
+                    file->data(), static_cast<int>(file->size()));
     return true;
   }
   // The requestor deletes the property for each next piece.
   XSelectInput(display_, request.requestor, PropertyChangeMask);
-  const long size = static_cast<long>(offered_.size());
+  const long size = static_cast<long>(file->size());
   XChangeProperty(display_, request.requestor, property, incr_, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&size), 1);
-  transfers_.push_back({request.requestor, property, 0, Clock::now()});
+  transfers_.push_back({request.requestor, property, request.target, 0, Clock::now()});
   return true;
 }
 
 // The next piece, an empty one after the last; then the transfer is over.
 void X11Clipboard::sendchunk(Transfer& transfer) {
   const ErrorTrap trap(display_);
-  const size_t length = std::min(chunk_, offered_.size() - transfer.sent);
-  XChangeProperty(display_, transfer.requestor, transfer.property, bmptype_, 8, PropModeReplace,
-                  offered_.data() + transfer.sent, static_cast<int>(length));
+  const std::vector<uint8_t>& file = transfer.type == pngtype_ ? offered_.png : offered_.bmp;
+  const size_t length = std::min(chunk_, file.size() - transfer.sent);
+  XChangeProperty(display_, transfer.requestor, transfer.property, transfer.type, 8,
+                  PropModeReplace, file.data() + transfer.sent, static_cast<int>(length));
   transfer.sent += length;
   transfer.last = Clock::now();
   if (length == 0) {

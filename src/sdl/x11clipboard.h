@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/backend.h"
+
 // The X11 CLIPBOARD selection for pictures, spoken on the window's own
 // display connection through a hidden window of its own, which SDL leaves
 // alone: SDL answers every selection request to its windows itself. Offered
-// targets are TARGETS and image/bmp; a picture larger than one request goes
-// by the INCR protocol. Every wait for the other program has a time limit,
-// so the window never freezes on a program that does not answer.
+// targets are TARGETS, image/png and image/bmp; a picture larger than one
+// request goes by the INCR protocol. Every wait for the other program has a
+// time limit, so the window never freezes on a program that does not answer.
 class X11Clipboard {
  public:
   explicit X11Clipboard(Display* display);
@@ -19,12 +21,13 @@ class X11Clipboard {
   X11Clipboard(const X11Clipboard&) = delete;
   X11Clipboard& operator=(const X11Clipboard&) = delete;
 
-  // Owns the clipboard with the picture `bmp`; false when the server does
-  // not give the ownership.
-  bool offer(std::vector<uint8_t> bmp);
-  // Takes the picture on the clipboard as image/bmp; false when there is
-  // none, or the owner refuses it or does not finish in time.
-  bool take(std::vector<uint8_t>& bmp);
+  // Owns the clipboard with `picture`; false when the server does not give
+  // the ownership.
+  bool offer(ClipboardPicture picture);
+  // Takes the file of the picture on the clipboard as image/png, or as
+  // image/bmp when the owner refuses that; false when there is none, or the
+  // owner refuses both or does not finish in time.
+  bool take(std::vector<uint8_t>& file);
   // An event of the display connection, as SDL passes it on: requests for
   // the picture and the steps of its incremental transfers.
   void handle(const XEvent& event);
@@ -35,11 +38,15 @@ class X11Clipboard {
   struct Transfer {
     Window requestor;
     Atom property;
+    Atom type;
     size_t sent;
     Clock::time_point last;
   };
   void answer(const XSelectionRequestEvent& request);
   bool sendtarget(const XSelectionRequestEvent& request, Atom property);
+  const std::vector<uint8_t>* offeredfile(Atom type) const;
+  bool takeas(Atom type, std::vector<uint8_t>& file, bool& refused);
+  bool ispicture(Atom type) const;
   void sendchunk(Transfer& transfer);
   void dropstale();
   bool waitfor(int type, Atom property, XEvent& event);
@@ -49,10 +56,11 @@ class X11Clipboard {
   Window window_;
   Atom clipboard_;
   Atom targets_;
+  Atom pngtype_;
   Atom bmptype_;
   Atom incr_;
   Atom property_;
   size_t chunk_;
-  std::vector<uint8_t> offered_;
+  ClipboardPicture offered_;
   std::vector<Transfer> transfers_;
 };

@@ -1,17 +1,48 @@
-// Ctrl+C offers the selection on the desktop's clipboard as a BMP file;
-// Ctrl+V takes the clipboard's picture as the selection, ready for the paste
-// tool, and says when there is none.
+// Ctrl+C offers the selection on the desktop's clipboard as a PNG and a BMP
+// file; Ctrl+V takes the clipboard's picture as the selection, from its PNG
+// file where there is one, ready for the paste tool, and says when there is
+// none.
 
 #include <string>
 #include <vector>
 
 #include "apptest.h"
+#include "bmp/bmp_codec.h"
+#include "files/picturefiles.h"
+#include "png/png_codec.h"
 
 namespace {
 
 class Clipboard : public AppTest {
  protected:
   static std::vector<uint8_t> bytesof(const std::string& s) { return {s.begin(), s.end()}; }
+  // The file of `format` of a w x h picture whose pixel (x, y) has the
+  // display colour color(x, y).
+  static std::vector<uint8_t> pictureof(const Format& format, uint32_t w, uint32_t h,
+                                        int (*color)(int, int)) {
+    std::vector<uint8_t> pixels;
+    for (uint32_t y = 0; y < h; ++y) {
+      for (uint32_t x = 0; x < w; ++x) {
+        pixels.push_back(static_cast<uint8_t>(color(static_cast<int>(x), static_cast<int>(y))));
+      }
+    }
+    return encodepicture(format, pixels.data(), w, h);
+  }
+  // Whether `file` is a w x h picture of color(x, y).
+  static bool showspicture(const std::vector<uint8_t>& file, uint32_t w, uint32_t h,
+                           int (*color)(int, int)) {
+    Picture picture;
+    if (decodepicture(file.data(), file.size(), picture) != ReadResult::DONE) return false;
+    if (picture.width != w || picture.height != h) return false;
+    for (uint32_t y = 0; y < h; ++y) {
+      for (uint32_t x = 0; x < w; ++x) {
+        if (picture.store->data()[y * w + x] != color(static_cast<int>(x), static_cast<int>(y))) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
 };
 
 TEST_F(Clipboard, WithoutAPictureCtrlVSaysSoAndCtrlCWithoutASelection) {
@@ -25,7 +56,7 @@ TEST_F(Clipboard, WithoutAPictureCtrlVSaysSoAndCtrlCWithoutASelection) {
       {"", KEY_CTRL_C, "!!NOTHING SELECTED TO COPY!!"},
   };
   for (const auto& c : cases) {
-    backend.check([this, &c] { backend.clipboard = bytesof(c.clipboard); });
+    backend.check([this, &c] { backend.clipboard = {{}, bytesof(c.clipboard)}; });
     backend.key(c.key);
     settle().check([&c] { EXPECT_TRUE(statusis(c.status)) << c.status; });
   }
@@ -33,30 +64,46 @@ TEST_F(Clipboard, WithoutAPictureCtrlVSaysSoAndCtrlCWithoutASelection) {
   run();
 }
 
-// The picture taken is pasted with the paste tool, and copied back it is
-// the same picture.
+int stripes(int x, int y) {
+  return (x + 3 * y) % 16;
+}
+int other(int x, int y) {
+  return (x * y + 5) % 16;
+}
+
+// The picture taken, from the PNG file where the clipboard has one, is
+// pasted with the paste tool; copied back it is the same picture in both
+// files, the BMP one 4-bit.
 TEST_F(Clipboard, APictureTakenIsPastedAndCopiedBackUnchanged) {
-  const auto color = [](int x, int y) { return (x + 3 * y) % 16; };
-  writepicture("clip.bmp", 5, 3, color);
-  backend.clipboard = bytesof(contents("clip.bmp"));
-  backend.key(KEY_CTRL_V);
-  settle().check([] { EXPECT_TRUE(statusis("CLIPBOARD TAKEN AS THE SELECTION")); });
-  choosetool(TOOL_PASTE).click(100, 100);
-  settle().check([&color] {
-    for (int y = 0; y < 3; ++y) {
-      for (int x = 0; x < 5; ++x) EXPECT_EQ(getpixel(100 + x, 100 + y), color(x, y));
-    }
-  });
-  backend.check([this] { backend.clipboard.clear(); });
-  backend.key(KEY_CTRL_C);
-  settle().check([this, &color] {
-    EXPECT_TRUE(statusis("SELECTION COPIED TO THE CLIPBOARD"));
-    const std::string copied(backend.clipboard.begin(), backend.clipboard.end());
-    ASSERT_EQ(copied.size(), contents("clip.bmp").size());
-    for (uint32_t y = 0; y < 3; ++y) {
-      for (uint32_t x = 0; x < 5; ++x) EXPECT_EQ(savedpixel(copied, x, y), color(x, y));
-    }
-  });
+  const struct {
+    const char* name;
+    ClipboardPicture clipboard;
+  } cases[] = {
+      {"PNG", {pictureof(PNG_FORMAT, 5, 3, stripes), {}}},
+      {"BMP", {{}, pictureof(BMP_FORMAT, 5, 3, stripes)}},
+      {"PNG before BMP",
+       {pictureof(PNG_FORMAT, 5, 3, stripes), pictureof(BMP_FORMAT, 5, 3, other)}},
+  };
+  writepicture("clip.bmp", 5, 3, stripes);
+  for (const auto& c : cases) {
+    backend.check([this, &c] { backend.clipboard = c.clipboard; });
+    backend.key(KEY_CTRL_V);
+    settle().check([] { EXPECT_TRUE(statusis("CLIPBOARD TAKEN AS THE SELECTION")); });
+    choosetool(TOOL_PASTE).click(100, 100);
+    settle().check([&c] {
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(getpixel(100 + x, 100 + y), stripes(x, y)) << c.name;
+      }
+    });
+    backend.check([this] { backend.clipboard = {}; });
+    backend.key(KEY_CTRL_C);
+    settle().check([this, &c] {
+      EXPECT_TRUE(statusis("SELECTION COPIED TO THE CLIPBOARD")) << c.name;
+      EXPECT_TRUE(showspicture(backend.clipboard.png, 5, 3, stripes)) << c.name;
+      EXPECT_TRUE(showspicture(backend.clipboard.bmp, 5, 3, stripes)) << c.name;
+      EXPECT_EQ(backend.clipboard.bmp.size(), contents("clip.bmp").size()) << c.name;
+    });
+  }
   quit();
   run();
 }

@@ -1,5 +1,5 @@
 // The clipboard's X11 side against another program, xclip, on a virtual X
-// server: pictures offered and taken, small ones in one property and large
+// server: pictures offered and taken as PNG and BMP, small ones in one property and large
 // ones by the incremental transfer, and a clipboard without a picture.
 
 #include <gtest/gtest.h>
@@ -106,31 +106,57 @@ class X11ClipboardTest : public ::testing::Test {
 };
 
 // A picture of a 4000 x 4000 4-bit BMP's length goes by the incremental
-// transfer; the time each way is printed, for the record.
+// transfer, as PNG and as BMP; the time each way is printed, for the record.
 TEST_F(X11ClipboardTest, PicturesGoBothWaysWhateverTheirSize) {
-  for (const size_t length : {size_t{1038}, size_t{8'000'118}}) {
-    SCOPED_TRACE(length);
-    const std::vector<uint8_t> bytes = picturebytes(length);
-    ASSERT_TRUE(clipboard->offer(bytes));
-    Clock::time_point start = Clock::now();
-    EXPECT_EQ(serve("xclip -selection clipboard -t image/bmp -o > out.bmp"), 0);
-    const double copyms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    EXPECT_EQ(filebytes("out.bmp"), bytes);
+  const struct {
+    size_t length;
+    const char* held;
+  } cases[] = {{1038, "image/png"}, {1038, "image/bmp"}, {8'000'118, "image/bmp"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    SCOPED_TRACE(c.held);
+    // Two files that differ, so that each target is seen to bring its own.
+    const std::vector<uint8_t> png = picturebytes(c.length);
+    const std::vector<uint8_t> bmp(png.rbegin(), png.rend());
+    ASSERT_TRUE(clipboard->offer({png, bmp}));
     EXPECT_EQ(serve("xclip -selection clipboard -t TARGETS -o > targets"), 0);
+    EXPECT_NE(contents("targets").find("image/png"), std::string::npos);
     EXPECT_NE(contents("targets").find("image/bmp"), std::string::npos);
+    Clock::time_point start = Clock::now();
+    EXPECT_EQ(serve("xclip -selection clipboard -t image/png -o > out.png"), 0);
+    const double copyms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    EXPECT_EQ(filebytes("out.png"), png);
+    EXPECT_EQ(serve("xclip -selection clipboard -t image/bmp -o > out.bmp"), 0);
+    EXPECT_EQ(filebytes("out.bmp"), bmp);
 
     // xclip keeps the clipboard in a process of its own until it is taken
-    // from it; it offers the bytes back to front.
-    const std::vector<uint8_t> back(bytes.rbegin(), bytes.rend());
-    writefile("back.bmp", std::string(back.begin(), back.end()));
-    xclipholds("back.bmp", "image/bmp");
+    // from it, offering the one target it was given: PNG is asked first.
+    const std::vector<uint8_t>& held = std::string(c.held) == "image/png" ? png : bmp;
+    writefile("held", std::string(held.begin(), held.end()));
+    xclipholds("held", c.held);
     std::vector<uint8_t> taken;
     start = Clock::now();
     EXPECT_TRUE(clipboard->take(taken));
     const double takems = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    EXPECT_EQ(taken, back);
-    std::printf("%zu bytes: copied to xclip in %.1f ms, taken from it in %.1f ms\n", length, copyms,
-                takems);
+    EXPECT_EQ(taken, held);
+    std::printf("%zu bytes: copied to xclip in %.1f ms, taken from it as %s in %.1f ms\n", c.length,
+                copyms, c.held, takems);
+  }
+}
+
+// The program's own picture is taken back without the server, PNG first.
+TEST_F(X11ClipboardTest, TheProgramsOwnPictureIsTakenAsPng) {
+  const std::vector<uint8_t> png = picturebytes(100);
+  const std::vector<uint8_t> bmp = picturebytes(200);
+  const struct {
+    ClipboardPicture offered;
+    const std::vector<uint8_t>& taken;
+  } cases[] = {{{png, bmp}, png}, {{{}, bmp}, bmp}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(clipboard->offer(c.offered));
+    std::vector<uint8_t> taken;
+    EXPECT_TRUE(clipboard->take(taken));
+    EXPECT_EQ(taken, c.taken);
   }
 }
 

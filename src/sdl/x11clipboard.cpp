@@ -154,27 +154,36 @@ bool X11Clipboard::waitfor(int type, Atom property, XEvent& event) {
 }
 
 // Reads and deletes the hidden window's property, all of it: its length is
-// asked first, as a server refuses a read of more than it can answer.
+// asked first, as a server refuses a read of more than it can answer. The
+// owner may give the property its next piece between the two reads (an
+// earlier notice woke the reader while the property was still empty); the
+// server then leaves it in place, and it is read again.
 bool X11Clipboard::readproperty(std::vector<uint8_t>& to, Atom& type, bool append) {
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display_, window_, property_, 0, 0, False, AnyPropertyType, &type, &format,
-                         &items, &after, &data) != Success) {
-    return false;
+  constexpr int TRIES = 4;
+  for (int attempt = 0; attempt < TRIES; attempt++) {
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window_, property_, 0, 0, False, AnyPropertyType, &type,
+                           &format, &items, &after, &data) != Success) {
+      return false;
+    }
+    if (data != nullptr) XFree(data);
+    if (to.size() + after > MAX_TAKEN) return false;
+    data = nullptr;
+    if (XGetWindowProperty(display_, window_, property_, 0, static_cast<long>((after + 3) / 4),
+                           True, AnyPropertyType, &type, &format, &items, &after,
+                           &data) != Success) {
+      return false;
+    }
+    const bool whole = after == 0 && format == 8;
+    if (whole && (append || type != incr_)) to.insert(to.end(), data, data + items);
+    if (data != nullptr) XFree(data);
+    if (whole || type == incr_ || type == None) return true;
+    if (format != 8) return false;
   }
-  if (data != nullptr) XFree(data);
-  if (to.size() + after > MAX_TAKEN) return false;
-  data = nullptr;
-  if (XGetWindowProperty(display_, window_, property_, 0, static_cast<long>((after + 3) / 4), True,
-                         AnyPropertyType, &type, &format, &items, &after, &data) != Success) {
-    return false;
-  }
-  const bool whole = after == 0 && format == 8;
-  if (whole && (append || type != incr_)) to.insert(to.end(), data, data + items);
-  if (data != nullptr) XFree(data);
-  return whole || type == incr_ || type == None;
+  return false;
 }
 
 void X11Clipboard::handle(const XEvent& event) {

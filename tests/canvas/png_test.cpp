@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* CONVERT = "/usr/bin/convert";
 constexpr const char* PYTHON = "/usr/bin/python3";
-const fs::path PNGSUITE = "/work/shared/pngsuite/png";
+const fs::path PNGSUITE = fs::path(PIXRA_TEST_DATA) / "png" / "pngsuite" / "png";
 
 std::string run(const std::string& command) {
   std::string out;

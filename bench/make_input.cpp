@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   initgraph(&driver, &mode, "pxrbmp");
   Canvas canvas(52, 23, 622, 444, static_cast<int>(w), static_cast<int>(h));
   BenchInput input;
-  if (!makeinput(argv[1], canvas.buffer->data(), w, h, input)) {
+  if (!makeinput(argv[1], canvas.buffer()->data(), w, h, input)) {
     std::fprintf(stderr, "make-input: unknown kind %s\n", argv[1]);
     return 2;
   }

@@ -71,7 +71,7 @@ void BmpSave(benchmark::State& state) {
   BenchPlatform platform;
   Canvas canvas(52, 23, 622, 444, SIDE, SIDE, drawprogress);
   BenchInput input;
-  makeinput("noise", canvas.buffer->data(), SIDE, SIDE, input);
+  makeinput("noise", canvas.buffer()->data(), SIDE, SIDE, input);
   for (auto _ : state) canvas.savebitmap("picture.bmp");
   state.SetItemsProcessed(state.iterations() * PIXELS);
 }
@@ -81,7 +81,7 @@ void BmpLoad(benchmark::State& state) {
   BenchPlatform platform;
   Canvas canvas(52, 23, 622, 444, SIDE, SIDE, drawprogress);
   BenchInput input;
-  makeinput("noise", canvas.buffer->data(), SIDE, SIDE, input);
+  makeinput("noise", canvas.buffer()->data(), SIDE, SIDE, input);
   canvas.savebitmap("picture.bmp");
   for (auto _ : state) canvas.loadbitmap("picture.bmp");
   state.SetItemsProcessed(state.iterations() * PIXELS);
@@ -97,7 +97,7 @@ void RoundTrip(benchmark::State& state) {
   constexpr unsigned side = 2 * SIDE;
   Canvas canvas(52, 23, 622, 444, side, side, drawprogress);
   BenchInput input;
-  makeinput("noise", canvas.buffer->data(), side, side, input);
+  makeinput("noise", canvas.buffer()->data(), side, side, input);
   canvas.savebitmap("in.bmp");
   canvas.reset(SMALL_WIDTH, SMALL_HEIGHT);
   waitforclosing();

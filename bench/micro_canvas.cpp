@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "canvas/canvas.h"
@@ -84,13 +85,13 @@ void FillSpiral(benchmark::State& state) {
   BenchPlatform platform;
   Canvas canvas(52, 23, 622, 444, 2000, 2000);
   BenchInput input;
-  makeinput("spiral", canvas.buffer->data(), 2000, 2000, input);
-  const std::vector<uint8_t> unfilled(canvas.buffer->data(),
-                                      canvas.buffer->data() + size_t{2000} * 2000);
+  makeinput("spiral", canvas.buffer()->data(), 2000, 2000, input);
+  const std::vector<uint8_t> unfilled(canvas.buffer()->data(),
+                                      canvas.buffer()->data() + size_t{2000} * 2000);
   for (auto _ : state) {
     canvas.fill(canvas.left + input.seedx, canvas.top + input.seedy, 4);
     state.PauseTiming();
-    std::memcpy(canvas.buffer->data(), unfilled.data(), unfilled.size());
+    std::memcpy(canvas.buffer()->data(), unfilled.data(), unfilled.size());
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * int64_t{2000} * 2000);
@@ -106,10 +107,10 @@ void FillInput(benchmark::State& state, const char* kind, bool pattern) {
   const auto side = static_cast<uint32_t>(state.range(0));
   BenchPlatform platform;
   Canvas canvas(52, 23, 622, 444, side, side);
-  uint8_t* const bytes = canvas.buffer->data();
+  uint8_t* const bytes = canvas.buffer()->data();
   BenchInput input;
   makeinput(kind, bytes, side, side, input);
-  canvas.selection = new Buffer(8, 8);
+  canvas.selection = std::make_unique<Buffer>(8, 8);
   for (uint32_t y = 0; y < 8; y++) {
     std::memcpy(canvas.selection->data() + 8 * y, bytes + size_t{side} * y, 8);
   }

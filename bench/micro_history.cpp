@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <set>
 #include <utility>
@@ -39,6 +40,21 @@ double anonbytes() {
   return static_cast<double>(kb) * 1024;
 }
 
+// A step of the canvas's picture and selection, and its undo and redo.
+void begin(History& h, Canvas& c) {
+  h.begin(c.buffer(), c.selection.get(), "STEP");
+}
+void end(History& h, Canvas& c) {
+  h.end(c.buffer(), c.selection.get());
+}
+History::Outcome travel(History& h, Canvas& c, bool forward) {
+  History::Outcome done;
+  c.document.exchange([&](std::unique_ptr<Buffer>& picture) {
+    done = forward ? h.redo(picture, c.selection) : h.undo(picture, c.selection);
+  });
+  return done;
+}
+
 void dot(Canvas& c, int i) {
   c.setpixel(100 + i % 300, 100, i % 2 == 0 ? 0 : 4);
 }
@@ -51,12 +67,12 @@ void UndoRedoDot(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    h.begin(c.buffer, c.selection, "STEP");
+    begin(h, c);
     dot(c, i++);
-    h.end(c.buffer, c.selection);
+    end(h, c);
     state.ResumeTiming();
-    h.undo(c.buffer, c.selection);
-    h.redo(c.buffer, c.selection);
+    travel(h, c, false);
+    travel(h, c, true);
   }
 }
 BENCHMARK(UndoRedoDot)->Name("History/undo+redo dot 16000")->Unit(benchmark::kMicrosecond);
@@ -95,14 +111,14 @@ void Whole(benchmark::State& state) {
       c.inverthoriz();
       h.exact(1);
     } else {
-      h.begin(c.buffer, c.selection, "STEP");
+      begin(h, c);
       if (which == 0) {
         c.fill(100, 100, colour);
         colour = 15 - colour;
       } else {
         c.clear();
       }
-      h.end(c.buffer, c.selection);
+      end(h, c);
     }
     step.push_back(since(at));
     if (writtenback) {
@@ -111,10 +127,10 @@ void Whole(benchmark::State& state) {
       close(dir);
       at = std::chrono::steady_clock::now();
     }
-    const History::Outcome done = h.undo(c.buffer, c.selection);
+    const History::Outcome done = travel(h, c, false);
     if (done.operation != 0) c.inverthoriz();
     undo.push_back(since(at));
-    h.redo(c.buffer, c.selection);
+    travel(h, c, true);
     if (done.operation != 0) c.inverthoriz();
     redo.push_back(since(at));
   }
@@ -146,7 +162,7 @@ void Replaced(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     History h;
-    h.begin(c.buffer, c.selection, "STEP");
+    begin(h, c);
     if (which == 0) {
       c.stretch();
     } else if (which == 1) {
@@ -154,20 +170,18 @@ void Replaced(benchmark::State& state) {
     } else {
       c.reset(static_cast<unsigned long>(side) + 1, static_cast<unsigned long>(side));
     }
-    h.end(c.buffer, c.selection);
+    end(h, c);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    h.undo(c.buffer, c.selection);
+    travel(h, c, false);
     const auto middle = std::chrono::steady_clock::now();
-    h.redo(c.buffer, c.selection);
+    travel(h, c, true);
     const auto end = std::chrono::steady_clock::now();
     undone += std::chrono::duration<double, std::milli>(middle - start).count();
     redone += std::chrono::duration<double, std::milli>(end - middle).count();
     state.PauseTiming();
     // The picture of the side it had, for the next step.
-    h.undo(c.buffer, c.selection);
-    c.width = c.buffer->width;
-    c.height = c.buffer->height;
+    travel(h, c, false);
     state.ResumeTiming();
   }
   state.counters["undo_ms"] = undone / static_cast<double>(state.iterations());
@@ -184,12 +198,12 @@ template <int which>
 void Recorded(benchmark::State& state) {
   BenchPlatform platform;
   Canvas c(52, 23, 622, 444, MEDIUM, MEDIUM);
-  c.selection = new Buffer(7, 5);
+  c.selection = std::make_unique<Buffer>(7, 5);
   History h;
   const bool record = state.range(0) == 1;
   int colour = 0;
   for (auto _ : state) {
-    if (record) h.begin(c.buffer, c.selection, "STEP");
+    if (record) begin(h, c);
     switch (which) {
       case 0:
         c.fill(100, 100, colour);
@@ -209,7 +223,7 @@ void Recorded(benchmark::State& state) {
         c.shrink();
         break;
     }
-    if (record) h.end(c.buffer, c.selection);
+    if (record) end(h, c);
     // Each step is timed on its own with a history file given back, as the
     // first step of a session, without the writeback of earlier ones.
     state.PauseTiming();
@@ -243,7 +257,7 @@ void Strokes(benchmark::State& state) {
     for (int s = 0; s < 1000; s++) {
       c.xbegin = rng() % (LARGE - 600);
       c.ybegin = rng() % (LARGE - 450);
-      h.begin(c.buffer, c.selection, "STEP");
+      begin(h, c);
       int x = 52 + static_cast<int>(rng() % 570);
       int y = 23 + static_cast<int>(rng() % 421);
       for (int k = 0; k < 10; k++) {
@@ -253,10 +267,10 @@ void Strokes(benchmark::State& state) {
         x = nx;
         y = ny;
       }
-      h.end(c.buffer, c.selection);
+      end(h, c);
     }
     state.PauseTiming();
-    const uint8_t* bytes = c.buffer->data();
+    const uint8_t* bytes = c.buffer()->data();
     for (uint32_t r = 0; r < LARGE; r++) {
       const uint8_t* row = bytes + static_cast<size_t>(r) * LARGE;
       for (const uint8_t* at = row;
@@ -271,7 +285,7 @@ void Strokes(benchmark::State& state) {
     state.counters["changed_MB"] = changed / 1e6;
     state.counters["tiles_MB"] = static_cast<double>(tiles.size()) * 256 / 1e6;
     state.counters["anon_MB"] = (anonbytes() - before) / 1e6;
-    std::memset(c.buffer->data(), 15, static_cast<size_t>(LARGE) * LARGE);
+    std::memset(c.buffer()->data(), 15, static_cast<size_t>(LARGE) * LARGE);
     state.ResumeTiming();
   }
 }

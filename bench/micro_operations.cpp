@@ -34,7 +34,7 @@ template <void (Canvas::*op)()>
 void Operation(benchmark::State& state) {
   BenchPlatform platform;
   Canvas canvas(52, 23, 622, 444, SIDE, SIDE);
-  std::memset(canvas.buffer->data(), 5, PIXELS);
+  std::memset(canvas.buffer()->data(), 5, PIXELS);
   for (auto _ : state) (canvas.*op)();
   state.SetBytesProcessed(state.iterations() * PIXELS);
 }

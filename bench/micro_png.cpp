@@ -23,7 +23,7 @@ void PngSave(benchmark::State& state) {
   BenchPlatform platform;
   Canvas canvas(52, 23, 622, 444, SIDE, SIDE, drawprogress);
   BenchInput input;
-  makeinput(kind(state), canvas.buffer->data(), SIDE, SIDE, input);
+  makeinput(kind(state), canvas.buffer()->data(), SIDE, SIDE, input);
   for (auto _ : state) canvas.savebitmap("picture.png");
   state.SetItemsProcessed(state.iterations() * PIXELS);
 }
@@ -33,7 +33,7 @@ void PngOpen(benchmark::State& state) {
   BenchPlatform platform;
   Canvas canvas(52, 23, 622, 444, SIDE, SIDE, drawprogress);
   BenchInput input;
-  makeinput(kind(state), canvas.buffer->data(), SIDE, SIDE, input);
+  makeinput(kind(state), canvas.buffer()->data(), SIDE, SIDE, input);
   canvas.savebitmap("picture.png");
   for (auto _ : state) {
     if (canvas.loadbitmap("picture.png") != LOAD_DONE) state.SkipWithError("the open failed");

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "app/mainloop.h"
@@ -21,11 +22,8 @@ constexpr int SIDE = 16000;
 
 // Gives the canvas a SIDE x SIDE picture of stripes, scrolled to its middle.
 void bigpicture(Canvas& canvas) {
-  delete canvas.buffer;
-  canvas.buffer = new Buffer(SIDE, SIDE);
-  canvas.width = SIDE;
-  canvas.height = SIDE;
-  uint8_t* bytes = canvas.buffer->data();
+  canvas.document.replace(std::make_unique<Buffer>(SIDE, SIDE));
+  uint8_t* bytes = canvas.buffer()->data();
   for (size_t i = 0; i < static_cast<size_t>(SIDE) * SIDE; i++) bytes[i] = (i / 7 + i / SIDE) & 15;
   canvas.xbegin = SIDE / 2;
   canvas.ybegin = SIDE / 2;

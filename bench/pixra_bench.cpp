@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "app/mainscreen_layout.h"
 #include "canvas/canvas.h"
@@ -26,13 +27,12 @@ void usage() {
 
 // The pattern of the pattern fill: the picture's top-left 8 x 8 block.
 void selecttopleft(Canvas& canvas) {
-  const unsigned w = canvas.width < 8 ? canvas.width : 8;
-  const unsigned h = canvas.height < 8 ? canvas.height : 8;
-  delete canvas.selection;
-  canvas.selection = new Buffer(w, h);
+  const unsigned w = canvas.width() < 8 ? canvas.width() : 8;
+  const unsigned h = canvas.height() < 8 ? canvas.height() : 8;
+  canvas.selection = std::make_unique<Buffer>(w, h);
   for (unsigned y = 0; y < h; y++)
     for (unsigned x = 0; x < w; x++)
-      canvas.selection->set(y * w + x, canvas.buffer->get(y * canvas.width + x));
+      canvas.selection->set(y * w + x, canvas.buffer()->get(y * canvas.width() + x));
 }
 
 struct Operation {
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pixra-bench: cannot read %s\n", argv[2]);
     return 2;
   }
-  if (op->atpoint && (x >= canvas.width || y >= canvas.height)) {
+  if (op->atpoint && (x >= canvas.width() || y >= canvas.height())) {
     std::fprintf(stderr, "pixra-bench: point %lu,%lu lies outside the picture\n", x, y);
     return 2;
   }

@@ -19,7 +19,7 @@
 namespace {
 
 void copyselection(MainScreen& s) {
-  const Buffer* selection = s.canvas.selection;
+  const Buffer* selection = s.canvas.selection.get();
   if (selection == nullptr) {
     s.statusbar.settext(NOTHING_SELECTED_STATUS, 0);
     return;
@@ -49,8 +49,7 @@ void takeclipboard(MainScreen& s) {
     return;
   }
   beginstep(s, "PASTE");
-  delete s.canvas.selection;
-  s.canvas.selection = taken.store.release();
+  s.canvas.selection = std::move(taken.store);
   closestep(s);
   s.statusbar.settext(PASTED_STATUS, 0);
 }

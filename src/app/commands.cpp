@@ -72,18 +72,18 @@ void resized(MainScreen& s, bool (Canvas::*operation)()) {
 // old name and view, for undo to give back.
 void newpicture(MainScreen& s, LoopState&) {
   const std::string temporary = getfilename(CHOOSER_LEFT, CHOOSER_TOP, "SAVE BITMAP ?");
-  const History::Place before{s.filename, s.canvas.xbegin, s.canvas.ybegin};
+  const History::Place before{s.canvas.document.name(), s.canvas.xbegin, s.canvas.ybegin};
   if (temporary.empty()) {
-    s.filename = "noname.bmp";
+    s.canvas.document.setname("noname.bmp");
   } else if (savepicture(s, temporary)) {
-    s.filename = temporary;
+    s.canvas.document.setname(temporary);
   } else {
     redrawview(s);
     return;
   }
   beginstep(s, "NEW");
   redrawn(s, &Canvas::clear);
-  s.history.end(s.canvas.buffer, s.canvas.selection, &before);
+  s.history.end(s.canvas.buffer(), s.canvas.selection.get(), &before);
   tellnotice(s);
   setunsaved(s, false);
   drawnamebox(s);
@@ -99,27 +99,20 @@ namespace {
 // A picture loaded is a step that hands the old store to the history with the
 // old name and view.
 void loadpicture(MainScreen& s, const std::string& name) {
-  const History::Place before{s.filename, s.canvas.xbegin, s.canvas.ybegin};
-  const std::string temporary = s.filename;
-  s.filename = name;
+  Document& picture = s.canvas.document;
+  const History::Place before{picture.name(), s.canvas.xbegin, s.canvas.ybegin};
   bool loaded = false;
-  if (s.filename.empty()) {
-    s.filename = temporary;
-  } else if (!haspictureextension(s.filename)) {
+  if (!name.empty() && !haspictureextension(name)) {
     hidemouse();
     report(s, "!!ERROR - FILE TYPE NOT SUPPORTED!!", "!!UNKNOWN FORMAT!!");
-    s.filename = temporary;
-  } else {
+  } else if (!name.empty()) {
     hidemouse();
     s.statusbar.settext(LOADING_STATUS, FIRST_FIELD);
     s.statusbar.display(WHOLE_BAR);
     beginstep(s, "OPEN");
-    const LoadResult outcome = s.canvas.loadbitmap(s.filename.c_str());
+    const LoadResult outcome = s.canvas.loadbitmap(name.c_str());
     loaded = outcome == LOAD_DONE;
-    if (!loaded) {
-      s.history.discard();
-      s.filename = temporary;
-    }
+    if (!loaded) s.history.discard();
     if (outcome == LOAD_NOTFOUND) {
       report(s, "!!ERROR - FILE NOT FOUND!!", "!!FILE NOT FOUND!!");
     } else if (outcome == LOAD_REFUSED) {
@@ -127,9 +120,10 @@ void loadpicture(MainScreen& s, const std::string& name) {
     } else if (outcome == LOAD_NOROOM) {
       reportnoroom(s, "PICTURE");
     } else {
-      s.history.end(s.canvas.buffer, s.canvas.selection, &before);
+      picture.setname(name);
+      s.history.end(s.canvas.buffer(), s.canvas.selection.get(), &before);
       setunsaved(s, false);
-      addrecentfile(s.filename);
+      addrecentfile(name);
       showmouse();
     }
   }
@@ -170,14 +164,14 @@ void opendropped(MainScreen& s) {
 }
 
 void savetofile(MainScreen& s, LoopState&) {
-  savepicture(s, s.filename);
+  savepicture(s, s.canvas.document.name());
 }
 
 // Saves under a name chosen by the user, which becomes the current one and
 // is shown in the name box at once.
 void saveas(MainScreen& s, LoopState&) {
   const std::string temporary = getfilename(CHOOSER_LEFT, CHOOSER_TOP, "SAVE AS");
-  if (!temporary.empty() && savepicture(s, temporary)) s.filename = temporary;
+  if (!temporary.empty() && savepicture(s, temporary)) s.canvas.document.setname(temporary);
   redrawview(s);
   drawnamebox(s);
 }
@@ -235,14 +229,14 @@ void runcommand(MainScreen& s, LoopState& st) {
   if (found == nullptr) return;
   const MenuItem& item = *found;
   if (item.kept == Kept::CHANGES) beginstep(s, item.text);
-  const Buffer* before = s.canvas.buffer;
-  const uint32_t w = s.canvas.width;
-  const uint32_t h = s.canvas.height;
+  const Buffer* before = s.canvas.buffer();
+  const uint32_t w = s.canvas.width();
+  const uint32_t h = s.canvas.height();
   item.run(s, st);
   followsize(s, w, h);
   if (item.kept == Kept::CHANGES) endstep(s);
-  if ((item.kept == Kept::FLIP && s.canvas.width > 0 && s.canvas.height > 0) ||
-      (item.kept == Kept::EXCHANGE && s.canvas.buffer != before)) {
+  if ((item.kept == Kept::FLIP && s.canvas.width() > 0 && s.canvas.height() > 0) ||
+      (item.kept == Kept::EXCHANGE && s.canvas.buffer() != before)) {
     s.history.exact(st.ch);
     setunsaved(s, true);
   }

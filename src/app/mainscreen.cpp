@@ -45,15 +45,15 @@ std::unique_ptr<Bar> fittedbar(const Canvas& canvas, int l, int t, int r, int b,
 // picture's height.
 std::unique_ptr<HScrollBar> makescrollh(const Canvas& canvas) {
   if (!canvas.fitbars) {
-    return std::make_unique<HScrollBar>(52, 445, 622, 460, static_cast<int>(canvas.width), 0);
+    return std::make_unique<HScrollBar>(52, 445, 622, 460, static_cast<int>(canvas.width()), 0);
   }
-  return fittedbar<HScrollBar>(canvas, 52, 445, 622, 460, canvas.width,
+  return fittedbar<HScrollBar>(canvas, 52, 445, 622, 460, canvas.width(),
                                canvas.pictureextent(canvas.right - canvas.left));
 }
 
 std::unique_ptr<VScrollBar> makescrollv(const Canvas& canvas) {
   if (!canvas.fitbars) return std::make_unique<VScrollBar>(623, 23, 638, 444, 450, 0);
-  return fittedbar<VScrollBar>(canvas, 623, 23, 638, 444, canvas.height,
+  return fittedbar<VScrollBar>(canvas, 623, 23, 638, 444, canvas.height(),
                                canvas.pictureextent(canvas.bottom - canvas.top));
 }
 
@@ -61,13 +61,13 @@ void keepinpicture(Canvas& c) {
   const auto within = [](uint32_t begin, uint32_t size, int shown) {
     return std::min(begin, size > static_cast<uint32_t>(shown) ? size - shown : 0);
   };
-  c.xbegin = within(c.xbegin, c.width, c.pictureextent(c.right - c.left));
-  c.ybegin = within(c.ybegin, c.height, c.pictureextent(c.bottom - c.top));
+  c.xbegin = within(c.xbegin, c.width(), c.pictureextent(c.right - c.left));
+  c.ybegin = within(c.ybegin, c.height(), c.pictureextent(c.bottom - c.top));
 }
 
 void followsize(MainScreen& s, uint32_t w, uint32_t h) {
   Canvas& c = s.canvas;
-  if (!c.fitbars || (c.width == w && c.height == h)) return;
+  if (!c.fitbars || (c.width() == w && c.height() == h)) return;
   keepinpicture(c);
   s.scrollh = makescrollh(c);
   s.scrollv = makescrollv(c);
@@ -104,7 +104,7 @@ void drawnamebox(const MainScreen& s) {
   hidemouse();
   drawinputbox(NAMEBOX_LEFT, 0, NAMEBOX_RIGHT, NAMEBOX_BOTTOM);
   setcolor(0);
-  outtextxy(NAME_X, NAME_Y, visibletail(s.filename, NAMEBOX_RIGHT - NAME_X).c_str());
+  outtextxy(NAME_X, NAME_Y, visibletail(s.canvas.document.name(), NAMEBOX_RIGHT - NAME_X).c_str());
   showmouse();
   showtitle(s);
 }
@@ -129,7 +129,7 @@ void drawmainscreen(MainScreen& s) {
   s.scrollv->display();
   s.canvas.scrolled = [&s] { showbars(s); };
   showmouse();
-  s.filename = "noname.bmp";
+  s.canvas.document.setname("noname.bmp");
   s.statusbar.settext(READY_STATUS, FIRST_FIELD);
   drawnamebox(s);
 }

@@ -81,12 +81,6 @@ struct MainScreen {
   // picture's size, replaces both.
   std::unique_ptr<HScrollBar> scrollh;
   std::unique_ptr<VScrollBar> scrollv;
-
-  // The current file name, shown in the file-name box.
-  std::string filename;
-  // Whether the picture changed since it was last saved or opened: a step
-  // done, undone or redone sets it, SAVE, SAVE AS, OPEN and NEW clear it.
-  bool unsaved = false;
 };
 
 // The scroll bars for the picture the canvas holds now, at its zoom.

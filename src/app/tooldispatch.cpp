@@ -96,12 +96,12 @@ void checkhandle(MainScreen& s, LoopState& st) {
   }
   if (st.mb != 0 && s.canvas.isactivepoint(st.mx, st.my)) {
     st.handed = true;
-    const uint32_t w = s.canvas.width;
-    const uint32_t h = s.canvas.height;
+    const uint32_t w = s.canvas.width();
+    const uint32_t h = s.canvas.height();
     beginstep(s, "RESIZE");
     const bool resized = s.canvas.activeresize();
     // A resize to the size it had changes nothing and is no step.
-    if (s.canvas.width == w && s.canvas.height == h) {
+    if (s.canvas.width() == w && s.canvas.height() == h) {
       s.history.discard();
     } else {
       endstep(s);

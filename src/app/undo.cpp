@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/mainloop.h"
@@ -48,10 +49,21 @@ bool bringintoview(Canvas& c, const History::Area& area) {
     return true;
   };
   const bool sideways =
-      along(c.xbegin, area.left, area.right, c.width, c.pictureextent(c.right - c.left));
+      along(c.xbegin, area.left, area.right, c.width(), c.pictureextent(c.right - c.left));
   const bool down =
-      along(c.ybegin, area.top, area.bottom, c.height, c.pictureextent(c.bottom - c.top));
+      along(c.ybegin, area.top, area.bottom, c.height(), c.pictureextent(c.bottom - c.top));
   return sideways || down;
+}
+
+// Undoes or redoes a step: the history takes the picture's store and the
+// selection and hands back those on the other side of the step.
+History::Outcome exchange(History& history, Canvas& c, bool forward, History::Place& place) {
+  History::Outcome done;
+  c.document.exchange([&](std::unique_ptr<Buffer>& picture) {
+    done = forward ? history.redo(picture, c.selection, &place)
+                   : history.undo(picture, c.selection, &place);
+  });
+  return done;
 }
 
 // Undoes or redoes a step and shows the picture as it is then, the view
@@ -60,14 +72,13 @@ bool bringintoview(Canvas& c, const History::Area& area) {
 // scroll bars made for it.
 void travel(MainScreen& s, bool forward) {
   Canvas& c = s.canvas;
-  const uint32_t w = c.width;
-  const uint32_t h = c.height;
+  const uint32_t w = c.width();
+  const uint32_t h = c.height();
   hidemouse();
   progressed = false;
   s.history.showprogress(showundoprogress);
-  History::Place place{s.filename, c.xbegin, c.ybegin};
-  const History::Outcome done = forward ? s.history.redo(c.buffer, c.selection, &place)
-                                        : s.history.undo(c.buffer, c.selection, &place);
+  History::Place place{c.document.name(), c.xbegin, c.ybegin};
+  const History::Outcome done = exchange(s.history, c, forward, place);
   if (!done.done) {
     showmouse();
     tell(s, false, forward ? NOTHING_TO_REDO_STATUS : NOTHING_TO_UNDO_STATUS);
@@ -81,12 +92,10 @@ void travel(MainScreen& s, bool forward) {
     (c.*item->inverse)();
     name = item->text;
   }
-  c.width = c.buffer->width;
-  c.height = c.buffer->height;
-  const bool resized = c.width != w || c.height != h;
+  const bool resized = c.width() != w || c.height() != h;
   if (done.placed) {
     // NEW or OPEN: the other picture comes back with its name and its view.
-    s.filename = place.filename;
+    c.document.setname(place.filename);
     c.xbegin = place.x;
     c.ybegin = place.y;
     drawnamebox(s);
@@ -123,7 +132,7 @@ void beginstep(MainScreen& s) {
 }
 
 void beginstep(MainScreen& s, const char* name) {
-  s.history.begin(s.canvas.buffer, s.canvas.selection, name);
+  s.history.begin(s.canvas.buffer(), s.canvas.selection.get(), name);
 }
 
 void endstep(MainScreen& s) {
@@ -132,7 +141,7 @@ void endstep(MainScreen& s) {
 }
 
 void closestep(MainScreen& s) {
-  if (s.history.end(s.canvas.buffer, s.canvas.selection)) setunsaved(s, true);
+  if (s.history.end(s.canvas.buffer(), s.canvas.selection.get())) setunsaved(s, true);
 }
 
 void tellnotice(MainScreen& s) {

@@ -39,7 +39,7 @@ bool fitsat(const Canvas& c, int level) {
   const auto shown = [level](int pixels) {
     return level >= 0 ? pixels >> level : static_cast<long long>(pixels) << -level;
   };
-  return c.width <= shown(c.right - c.left) && c.height <= shown(c.bottom - c.top);
+  return c.width() <= shown(c.right - c.left) && c.height() <= shown(c.bottom - c.top);
 }
 
 // The lowest level: 1x, or the first below it at which the whole picture
@@ -99,10 +99,10 @@ void setlevel(MainScreen& s, int level, int x, int y) {
   const int vlimit = s.scrollv->range;
   c.xbegin =
       anchored(c, column, x - c.left,
-               atpointer ? hlimit : lastfull(c.width, c.pictureextent(c.right - c.left), hlimit));
-  c.ybegin =
-      anchored(c, row, y - c.top,
-               atpointer ? vlimit : lastfull(c.height, c.pictureextent(c.bottom - c.top), vlimit));
+               atpointer ? hlimit : lastfull(c.width(), c.pictureextent(c.right - c.left), hlimit));
+  c.ybegin = anchored(
+      c, row, y - c.top,
+      atpointer ? vlimit : lastfull(c.height(), c.pictureextent(c.bottom - c.top), vlimit));
   // The level is shown at once: drawn with the pass's status refresh, it
   // would take the place of the position read-out, which changes too.
   char text[24];
@@ -181,9 +181,9 @@ void wheelnotches(MainScreen& s, const LoopState& st, const WheelNotches& n) {
   const long long down = -static_cast<long long>(n.vertical[WHEEL_PLAIN]);
   const bool movedacross =
       across != 0 &&
-      scroll(c.xbegin, across, c.pictureextent(c.right - c.left), c.width, s.scrollh->range);
+      scroll(c.xbegin, across, c.pictureextent(c.right - c.left), c.width(), s.scrollh->range);
   const bool moveddown = down != 0 && scroll(c.ybegin, down, c.pictureextent(c.bottom - c.top),
-                                             c.height, s.scrollv->range);
+                                             c.height(), s.scrollv->range);
   if (!movedacross && !moveddown) return;
   showscrolled(s);
 }

@@ -9,14 +9,15 @@
 // it changes no pixel of it.
 void showtitle(const MainScreen& s) {
   if (!hasbackend()) return;
-  const std::string& path = s.filename;
+  const std::string& path = s.canvas.document.name();
   const std::string name = path.substr(path.rfind('/') + 1);
   backend().settitle(
-      ((s.unsaved ? "*" : "") + name + " - " + levelname(s.canvas) + " - Pixra").c_str());
+      ((s.canvas.document.changed() ? "*" : "") + name + " - " + levelname(s.canvas) + " - Pixra")
+          .c_str());
 }
 
 void setunsaved(MainScreen& s, bool unsaved) {
-  if (s.unsaved == unsaved) return;
-  s.unsaved = unsaved;
+  if (s.canvas.document.changed() == unsaved) return;
+  s.canvas.document.setchanged(unsaved);
   showtitle(s);
 }

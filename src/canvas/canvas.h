@@ -3,13 +3,14 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "canvas/document.h"
 #include "format/format.h"
 #include "platform/graphics.h"
 #include "safewrite/writefailure.h"
 #include "widgets/button.h"
 
-class Buffer;
 class Drag;
 
 // A point of the screen, or the position of a picture pixel as the tools
@@ -30,14 +31,18 @@ constexpr int GRID_ZOOM = 8;
 // The colour of the picture's resize handle.
 constexpr int HANDLE_COLOR = 14;
 
-// The picture document and its view: the main picture and the selection, each
-// a Buffer, shown in the view rectangle from the scroll position.
+// The picture document and its view: the picture and the selection, each a
+// Buffer, shown in the view rectangle from the scroll position.
 class Canvas : public Button {
  public:
-  Buffer* buffer;
-  Buffer* selection = nullptr;
-  uint32_t width;
-  uint32_t height;
+  // The picture, its name and colours; its store and size are read through
+  // buffer(), width() and height().
+  Document document;
+  Buffer* buffer() const { return document.store(); }
+  uint32_t width() const { return document.width(); }
+  uint32_t height() const { return document.height(); }
+  // The selection, none until one is made.
+  std::unique_ptr<Buffer> selection;
   uint32_t xbegin = 0;
   uint32_t ybegin = 0;
   // The zoom: how many screen pixels a side each picture pixel is shown
@@ -64,7 +69,6 @@ class Canvas : public Button {
   Progress progress;
 
   Canvas(int l, int t, int r, int b, int w, int h, Progress progress = {});
-  ~Canvas() override;
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 

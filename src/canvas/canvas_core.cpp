@@ -41,15 +41,8 @@ uint8_t gridcolor(int pixel, int neighbour) {
 
 Canvas::Canvas(int l, int t, int r, int b, int w, int h, Progress progress)
     : Button(l, t, r, b),
-      buffer(new Buffer(static_cast<uint32_t>(w), static_cast<uint32_t>(h))),
-      width(static_cast<uint32_t>(w)),
-      height(static_cast<uint32_t>(h)),
+      document(static_cast<uint32_t>(w), static_cast<uint32_t>(h)),
       progress(std::move(progress)) {}
-
-Canvas::~Canvas() {
-  delete buffer;
-  delete selection;
-}
 
 // Paints the view: black, then each picture row from the scroll position,
 // each picture pixel as its block, then the resize handle when the whole
@@ -58,14 +51,14 @@ Canvas::~Canvas() {
 void Canvas::display() {
   setfillstyle(1, 0);
   bar(left, top, right, bottom);
-  const uint8_t* bytes = buffer->data();
+  const uint8_t* bytes = buffer()->data();
   for (int y = top; y < bottom; y++) {
     const uint32_t r = row(topicture(left, y).y);
-    if (r >= height) break;
-    if (xbegin >= width) continue;
+    if (r >= height()) break;
+    if (xbegin >= width()) continue;
     const bool gridrow = gridshown() && (y - top) % zoom() == zoom() - 1;
-    const uint8_t* pixels = bytes + static_cast<size_t>(r) * width;
-    drawtick(showrow(y, pixels, gridrow, r + 1 < height ? pixels + width : nullptr));
+    const uint8_t* pixels = bytes + static_cast<size_t>(r) * width();
+    drawtick(showrow(y, pixels, gridrow, r + 1 < height() ? pixels + width() : nullptr));
   }
   showhandle();
 }
@@ -86,13 +79,13 @@ int Canvas::showrow(int y, const uint8_t* pixels, bool gridrow, const uint8_t* b
   const bool lines = gridshown();
   const bool onscreen = y >= 0 && y < SCREEN_HEIGHT;
   int x = left;
-  for (uint64_t k = xbegin; k < width && x < right; k += d) {
+  for (uint64_t k = xbegin; k < width() && x < right; k += d) {
     const uint8_t pixel = pixels[k] & WHITE;
     uint8_t line = pixel;
     if (gridrow) {
       line = gridcolor(pixel, below != nullptr ? below[k] & WHITE : NO_NEIGHBOUR);
     } else if (lines) {
-      line = gridcolor(pixel, k + 1 < width ? pixels[k + 1] & WHITE : NO_NEIGHBOUR);
+      line = gridcolor(pixel, k + 1 < width() ? pixels[k + 1] & WHITE : NO_NEIGHBOUR);
     }
     for (int i = 0; i < m && x < right; i++, x++) {
       const bool gridpixel = gridrow || (lines && i == m - 1);
@@ -148,7 +141,7 @@ Point Canvas::handlepoint() const {
   const auto corner = [m, d](int from, uint32_t size) {
     return clamped(from + (static_cast<long long>(size) + d - 1) / d * m);
   };
-  return {corner(left, width), corner(top, height)};
+  return {corner(left, width()), corner(top, height())};
 }
 
 // The colour the screen shows for the block at `at`, if it shows a picture
@@ -186,8 +179,8 @@ void Canvas::showblock(Point at, int color) {
 int Canvas::iswithin(int x, int y) {
   const Point p = topicture(x, y);
   return left <= x && x <= right && top <= y && y <= bottom &&
-                 static_cast<uint32_t>(p.x) + xbegin < static_cast<uint32_t>(left) + width &&
-                 static_cast<uint32_t>(p.y) + ybegin < static_cast<uint32_t>(top) + height
+                 static_cast<uint32_t>(p.x) + xbegin < static_cast<uint32_t>(left) + width() &&
+                 static_cast<uint32_t>(p.y) + ybegin < static_cast<uint32_t>(top) + height()
              ? 1
              : 0;
 }
@@ -197,7 +190,7 @@ void Canvas::setpixel(int x, int y, int color) {
   const uint32_t row = this->row(top + y);
   int pattern = 0;
   if (ispattern(color)) {
-    if (!tiledpixel(selection, column, row, pattern)) return;
+    if (!tiledpixel(selection.get(), column, row, pattern)) return;
     if (color == INVERSE_PATTERN) pattern = WHITE - pattern;
   }
   const Point at = toscreen(left + x, top + y);
@@ -207,12 +200,12 @@ void Canvas::setpixel(int x, int y, int color) {
     if (ispattern(color)) value = pattern;
     showpixel(at, value);
   }
-  if (x >= 0 && y >= 0 && column < width && row < height) {
-    const uint32_t index = row * width + column;
+  if (x >= 0 && y >= 0 && column < width() && row < height()) {
+    const uint32_t index = row * width() + column;
     int value = color;
-    if (color == INVERT) value = WHITE - buffer->get(index);
+    if (color == INVERT) value = WHITE - buffer()->get(index);
     if (ispattern(color)) value = pattern;
-    buffer->set(index, static_cast<char>(value));
+    buffer()->set(index, static_cast<char>(value));
   }
 }
 
@@ -221,18 +214,18 @@ void Canvas::setpixel(int x, int y, int color) {
 bool Canvas::reset(unsigned long w, unsigned long h) {
   const uint32_t neww = static_cast<uint32_t>(w);
   const uint32_t newh = static_cast<uint32_t>(h);
-  Buffer* resized = Buffer::create(neww, newh);
+  std::unique_ptr<Buffer> resized(Buffer::create(neww, newh));
   if (resized == nullptr) return false;
+  Buffer* old = buffer();
+  const uint32_t width = this->width();
+  const uint32_t height = this->height();
   for (uint32_t a = 0; a < newh && a < height; a++) {
     for (uint32_t b = 0; b < neww && b < width; b++) {
-      const char pixel = b == 0 ? buffer->get(a * width) : buffer->getnext();
+      const char pixel = b == 0 ? old->get(a * width) : old->getnext();
       resized->set(a * neww + b, pixel);
     }
   }
-  delete buffer;
-  buffer = resized;
-  width = neww;
-  height = newh;
+  document.replace(std::move(resized));
   return true;
 }
 

@@ -6,7 +6,7 @@
 // claims it). The file replaces an existing one only once it is complete, so
 // a failed save leaves the old file as it was.
 int Canvas::savebitmap(const char* filename, WriteFailure& failure) {
-  return savepicture(filename, buffer->data(), width, height, progress, failure) ? 1 : 0;
+  return savepicture(filename, buffer()->data(), width(), height(), progress, failure) ? 1 : 0;
 }
 
 int Canvas::savebitmap(const char* filename) {
@@ -29,10 +29,7 @@ LoadResult Canvas::loadbitmap(const char* filename) {
     case OpenResult::DONE:
       break;
   }
-  delete buffer;
-  buffer = picture.store.release();
-  width = picture.width;
-  height = picture.height;
+  document.replace(std::move(picture.store));
   xbegin = 0;
   ybegin = 0;
   return LOAD_DONE;

@@ -354,16 +354,16 @@ void paintmarked(uint8_t* row, const uint8_t* paint, uint32_t width) {
 // view shows those it holds, and the picture takes them.
 template <typename PaintRow>
 void paintmarkedrows(Canvas& canvas, uint32_t first, uint32_t last, PaintRow paintrow) {
-  const uint32_t width = canvas.width;
+  const uint32_t width = canvas.width();
   std::vector<uint8_t> paint(width);
   const ViewWindow view(canvas);
-  const uint8_t* const bytes = canvas.buffer->data();
+  const uint8_t* const bytes = canvas.buffer()->data();
   for (uint32_t r = first; r <= last; r++) {
     const uint8_t* marks = bytes + static_cast<size_t>(r) * width;
     const void* firstmark = std::memchr(marks, VISITED, width);
     if (firstmark == nullptr) continue;
     const void* lastmark = memrchr(marks, VISITED, width);
-    uint8_t* row = canvas.buffer->writable(
+    uint8_t* row = canvas.buffer()->writable(
         r, static_cast<uint32_t>(static_cast<const uint8_t*>(firstmark) - marks),
         static_cast<uint32_t>(static_cast<const uint8_t*>(lastmark) - marks));
     paintrow(r, paint.data());
@@ -397,12 +397,12 @@ void paintunshown(uint8_t* bytes, uint32_t width, const ViewWindow& view, uint32
 template <typename Visit, typename PaintRow>
 bool flood(Canvas& canvas, uint32_t k, Visit& visit, const PaintRow& paintrow) {
   const ViewWindow view(canvas);
-  uint8_t* const bytes = canvas.buffer->data();
-  const uint32_t width = canvas.width;
+  uint8_t* const bytes = canvas.buffer()->data();
+  const uint32_t width = canvas.width();
   const MarkedRows painted = [&](uint32_t first, uint32_t end, uint8_t* paint) {
     paintunshown(bytes, width, view, first, end, paint, paintrow);
   };
-  return Flood(*canvas.buffer, width, canvas.height, bytes[k], visit).run(k, painted);
+  return Flood(*canvas.buffer(), width, canvas.height(), bytes[k], visit).run(k, painted);
 }
 
 // Paints the VISITED pixels of the view's rows, after a labelling.
@@ -418,8 +418,8 @@ uint32_t seedindex(const Canvas& canvas, unsigned long x, unsigned long y) {
   const Point p = canvas.topicture(static_cast<int>(x), static_cast<int>(y));
   const uint32_t column = canvas.column(p.x);
   const uint32_t row = canvas.row(p.y);
-  if (column >= canvas.width || row >= canvas.height) return NO_ROW;
-  return row * canvas.width + column;
+  if (column >= canvas.width() || row >= canvas.height()) return NO_ROW;
+  return row * canvas.width() + column;
 }
 
 }  // namespace
@@ -427,20 +427,20 @@ uint32_t seedindex(const Canvas& canvas, unsigned long x, unsigned long y) {
 void Canvas::fill(unsigned long x, unsigned long y, int color) {
   hidemouse();
   const uint32_t k = seedindex(*this, x, y);
-  const uint8_t* bytes = buffer->data();
+  const uint8_t* bytes = buffer()->data();
   if (k == NO_ROW || bytes[k] == static_cast<uint8_t>(color)) {
     showmouse();
     return;
   }
   const ViewWindow view(*this);
   auto paint = [&](uint32_t r, uint32_t first, uint32_t last) {
-    std::memset(buffer->writable(r, first, last) + first, color, last - first + 1);
+    std::memset(buffer()->writable(r, first, last) + first, color, last - first + 1);
     if (!view.showsrow(r)) return;
     for (uint32_t c = std::max(first, view.col0); c <= last && c < view.col1; c++) {
       view.show(c, r, color);
     }
   };
-  const auto paintrow = [&](uint32_t, uint8_t* row) { std::memset(row, color, width); };
+  const auto paintrow = [&](uint32_t, uint8_t* row) { std::memset(row, color, width()); };
   if (!flood(*this, k, paint, paintrow)) paintshown(*this, paintrow);
   showmouse();
 }
@@ -456,10 +456,10 @@ void Canvas::patternfill(unsigned long x, unsigned long y, int) {
     showmouse();
     return;
   }
-  uint32_t firstrow = height;
+  uint32_t firstrow = height();
   uint32_t lastrow = 0;
   auto visit = [&](uint32_t r, uint32_t first, uint32_t last) {
-    std::memset(buffer->writable(r, first, last) + first, VISITED, last - first + 1);
+    std::memset(buffer()->writable(r, first, last) + first, VISITED, last - first + 1);
     firstrow = std::min(firstrow, r);
     lastrow = std::max(lastrow, r);
   };
@@ -470,9 +470,9 @@ void Canvas::patternfill(unsigned long x, unsigned long y, int) {
   // after itself, a whole number of tiles each time.
   const auto paintrow = [&](uint32_t r, uint8_t* row) {
     const uint8_t* tilerow = tile + static_cast<size_t>(r % sh) * sw;
-    std::memcpy(row, tilerow, std::min<uint32_t>(sw, width));
-    for (uint32_t done = sw; done < width; done *= 2) {
-      std::memcpy(row + done, row, std::min<uint32_t>(done, width - done));
+    std::memcpy(row, tilerow, std::min<uint32_t>(sw, width()));
+    for (uint32_t done = sw; done < width(); done *= 2) {
+      std::memcpy(row + done, row, std::min<uint32_t>(done, width() - done));
     }
   };
   if (flood(*this, k, visit, paintrow)) {

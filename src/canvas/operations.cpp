@@ -86,9 +86,7 @@ void halverow(const uint8_t* row, uint32_t count, uint8_t* out) {
 
 void Canvas::swap() {
   if (selection == nullptr) return;
-  std::swap(buffer, selection);
-  width = buffer->width;
-  height = buffer->height;
+  document.exchange([this](std::unique_ptr<Buffer>& picture) { std::swap(picture, selection); });
 }
 
 // The selection, repeated over the picture from its top-left corner, is laid
@@ -102,16 +100,16 @@ void Canvas::merge() {
   const uint32_t sw = selection->width;
   const uint32_t sh = selection->height;
   const uint8_t* tile = selection->data();
-  if (ybegin >= height) return;
-  uint8_t* rows = buffer->writablerows(ybegin, height - ybegin);
-  for (uint32_t r = ybegin; r < height; r++) {
-    uint8_t* row = rows + static_cast<size_t>(r - ybegin) * width;
+  if (ybegin >= height()) return;
+  uint8_t* rows = buffer()->writablerows(ybegin, height() - ybegin);
+  for (uint32_t r = ybegin; r < height(); r++) {
+    uint8_t* row = rows + static_cast<size_t>(r - ybegin) * width();
     const uint8_t* tilerow = tile + static_cast<size_t>(r % sh) * sw;
     const bool onscreen = view.showsrow(r);
     // The first column from the scroll position whose offsets add up to odd.
     const uint32_t start = xbegin + ((r - ybegin + 1) & 1);
     uint32_t t = start % sw;
-    for (uint32_t c = start; c < width; c += 2) {
+    for (uint32_t c = start; c < width(); c += 2) {
       row[c] = tilerow[t];
       if (onscreen && view.shows(c, r)) view.show(c, r, row[c]);
       t += 2;
@@ -123,50 +121,44 @@ void Canvas::merge() {
 // Each old pixel becomes a 2 x 2 block. A picture whose doubled side would
 // not fit in a Buffer is left as it is, with a message.
 bool Canvas::stretch() {
-  if (2 * static_cast<uint64_t>(width) > BUFFER_MAX_SIDE ||
-      2 * static_cast<uint64_t>(height) > BUFFER_MAX_SIDE) {
+  if (2 * static_cast<uint64_t>(width()) > BUFFER_MAX_SIDE ||
+      2 * static_cast<uint64_t>(height()) > BUFFER_MAX_SIDE) {
     showmessage(240, 200, "!!IMAGE TOO LARGE!!");
     return true;
   }
-  const uint32_t w = width;
+  const uint32_t w = width();
   const size_t neww = 2 * static_cast<size_t>(w);
-  const uint8_t* from = buffer->data();
-  Buffer* stretched = Buffer::create(neww, 2 * height,
-                                     [from, w, neww](uint32_t first, uint32_t count, uint8_t* to) {
-                                       for (uint32_t r = first; r < first + count; r++) {
-                                         uint8_t* row = to + static_cast<size_t>(r - first) * neww;
-                                         if (r % 2 == 1 && r > first) {
-                                           std::copy_n(row - neww, neww, row);
-                                         } else {
-                                           doublerow(from + static_cast<size_t>(r / 2) * w, w, row);
-                                         }
-                                       }
-                                     });
+  const uint8_t* from = buffer()->data();
+  std::unique_ptr<Buffer> stretched(Buffer::create(
+      neww, 2 * height(), [from, w, neww](uint32_t first, uint32_t count, uint8_t* to) {
+        for (uint32_t r = first; r < first + count; r++) {
+          uint8_t* row = to + static_cast<size_t>(r - first) * neww;
+          if (r % 2 == 1 && r > first) {
+            std::copy_n(row - neww, neww, row);
+          } else {
+            doublerow(from + static_cast<size_t>(r / 2) * w, w, row);
+          }
+        }
+      }));
   if (stretched == nullptr) return false;
-  delete buffer;
-  buffer = stretched;
-  width = buffer->width;
-  height = buffer->height;
+  document.replace(std::move(stretched));
   return true;
 }
 
 // Keeps the pixels with an even column and an even row.
 bool Canvas::shrink() {
-  const uint32_t w = width;
+  const uint32_t w = width();
   const uint32_t neww = w / 2;
-  const uint8_t* from = buffer->data();
-  Buffer* shrunk = Buffer::create(neww, height / 2,
-                                  [from, w, neww](uint32_t first, uint32_t count, uint8_t* to) {
-                                    for (uint32_t r = first; r < first + count; r++) {
-                                      halverow(from + 2 * static_cast<size_t>(r) * w, neww,
-                                               to + static_cast<size_t>(r - first) * neww);
-                                    }
-                                  });
+  const uint8_t* from = buffer()->data();
+  std::unique_ptr<Buffer> shrunk(Buffer::create(
+      neww, height() / 2, [from, w, neww](uint32_t first, uint32_t count, uint8_t* to) {
+        for (uint32_t r = first; r < first + count; r++) {
+          halverow(from + 2 * static_cast<size_t>(r) * w, neww,
+                   to + static_cast<size_t>(r - first) * neww);
+        }
+      }));
   if (shrunk == nullptr) return false;
-  delete buffer;
-  buffer = shrunk;
-  width = buffer->width;
-  height = buffer->height;
+  document.replace(std::move(shrunk));
   return true;
 }
 
@@ -176,30 +168,29 @@ bool Canvas::shrink() {
 // new white store instead, when it can have one, so that the history keeps
 // the old store as it is rather than a copy of all its bytes.
 void Canvas::clear() {
-  if (buffer->recorder != nullptr) {
-    if (Buffer* white = Buffer::create(buffer->width, buffer->height)) {
-      delete buffer;
-      buffer = white;
+  if (buffer()->recorder != nullptr) {
+    if (Buffer* white = Buffer::create(width(), height())) {
+      document.replace(std::unique_ptr<Buffer>(white));
       return;
     }
   }
-  std::fill_n(buffer->writablerows(0, buffer->height),
-              static_cast<size_t>(buffer->width) * buffer->height, WHITE);
+  std::fill_n(buffer()->writablerows(0, buffer()->height),
+              static_cast<size_t>(buffer()->width) * buffer()->height, WHITE);
 }
 
 void Canvas::inverthoriz() {
-  const uint32_t w = buffer->width;
-  const uint32_t h = buffer->height;
-  uint8_t* bytes = buffer->writablerows(0, h);
+  const uint32_t w = buffer()->width;
+  const uint32_t h = buffer()->height;
+  uint8_t* bytes = buffer()->writablerows(0, h);
   for (uint32_t y = 0; y < h; y++) {
     reverserow(bytes + static_cast<size_t>(y) * w, w);
   }
 }
 
 void Canvas::invertvert() {
-  const uint32_t w = buffer->width;
-  const uint32_t h = buffer->height;
-  uint8_t* bytes = buffer->writablerows(0, h);
+  const uint32_t w = buffer()->width;
+  const uint32_t h = buffer()->height;
+  uint8_t* bytes = buffer()->writablerows(0, h);
   for (uint32_t y = 0; y < h / 2; y++) {
     uint8_t* upper = bytes + static_cast<size_t>(y) * w;
     std::swap_ranges(upper, upper + w, bytes + static_cast<size_t>(h - 1 - y) * w);
@@ -207,8 +198,8 @@ void Canvas::invertvert() {
 }
 
 void Canvas::invertcolors() {
-  const size_t total = static_cast<size_t>(buffer->width) * buffer->height;
-  uint8_t* bytes = buffer->writablerows(0, buffer->height);
+  const size_t total = static_cast<size_t>(buffer()->width) * buffer()->height;
+  uint8_t* bytes = buffer()->writablerows(0, buffer()->height);
   for (size_t i = 0; i < total; i++) bytes[i] = static_cast<uint8_t>(WHITE - bytes[i]);
 }
 
@@ -216,10 +207,10 @@ void Canvas::showinfo() {
   char text[INFO_SIZE];
   if (selection == nullptr) {
     std::snprintf(text, sizeof text, "Main Image (%ld*%ld*16) Selection(None)",
-                  static_cast<long>(width), static_cast<long>(height));
+                  static_cast<long>(width()), static_cast<long>(height()));
   } else {
     std::snprintf(text, sizeof text, "Main Image (%ld*%ld*16) Selection(%d*%d*16)",
-                  static_cast<long>(width), static_cast<long>(height),
+                  static_cast<long>(width()), static_cast<long>(height()),
                   static_cast<int>(selection->width), static_cast<int>(selection->height));
   }
   showmessage(100, 100, text);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "canvas/canvas.h"
 #include "canvas/colorcodes.h"
@@ -55,8 +56,7 @@ class Select : public Drag {
     return overpicture(canvas, x, y, to);
   }
   void press(Point at) override {
-    old_.reset(canvas_.selection);
-    canvas_.selection = nullptr;
+    old_ = std::move(canvas_.selection);
     p_ = t_ = at;
   }
   void preview() override { selectionframe(canvas_, p_.x, p_.y, t_.x, t_.y); }
@@ -67,9 +67,9 @@ class Select : public Drag {
     const int maxx = std::max(p_.x, t_.x);
     const int miny = std::min(p_.y, t_.y);
     const int maxy = std::max(p_.y, t_.y);
-    canvas_.selection = Buffer::create(maxx - minx + 1, maxy - miny + 1);
+    canvas_.selection.reset(Buffer::create(maxx - minx + 1, maxy - miny + 1));
     if (canvas_.selection == nullptr) {
-      canvas_.selection = old_.release();
+      canvas_.selection = std::move(old_);
       return;
     }
     old_.reset();

@@ -48,7 +48,7 @@ class TextEntry {
     column_ = canvas.column(at.x);
     row_ = canvas.row(at.y);
     surface_ = std::make_unique<Screen>();
-    const uint8_t* bytes = canvas.buffer->data();
+    const uint8_t* bytes = canvas.buffer()->data();
     for (int i = 0; i < SCREEN_HEIGHT; i++) {
       for (int j = 0; j < SCREEN_WIDTH; j++) {
         if (inpicture(j, i)) surface_->pixels[i][j] = bytes[index(j, i)] & 15;
@@ -124,8 +124,8 @@ class TextEntry {
         if (surface_) {
           // Straight into the picture: the view may have scrolled past the
           // text's start, and it is repainted afterwards.
-          canvas_.buffer->set(static_cast<uint32_t>(index(j, i)),
-                              static_cast<char>(surface_->pixels[i][j]));
+          canvas_.buffer()->set(static_cast<uint32_t>(index(j, i)),
+                                static_cast<char>(surface_->pixels[i][j]));
         } else {
           canvas_.setpixel(j - canvas_.left, i - canvas_.top, getpixel(j, i));
         }
@@ -149,10 +149,10 @@ class TextEntry {
 
   // Zoomed: the surface point (x, y)'s picture pixel.
   bool inpicture(int x, int y) const {
-    return column_ + x < canvas_.width && row_ + y < canvas_.height;
+    return column_ + x < canvas_.width() && row_ + y < canvas_.height();
   }
   size_t index(int x, int y) const {
-    return static_cast<size_t>(row_ + y) * canvas_.width + column_ + x;
+    return static_cast<size_t>(row_ + y) * canvas_.width() + column_ + x;
   }
 
   // A new style is taken only if the text's box still fits in it; the box of
@@ -172,13 +172,13 @@ class TextEntry {
   void restorebox() const {
     const int right = x_ + textwidth(text_) - 1;
     const int bottom = boxbottom();
-    const uint8_t* bytes = canvas_.buffer->data();
+    const uint8_t* bytes = canvas_.buffer()->data();
     for (int i = y_; i <= bottom; i++) {
       for (int j = x_; j <= right; j++) {
         if (!holds(j, i)) continue;
         const size_t k =
             surface_ ? index(j, i)
-                     : static_cast<size_t>(canvas_.row(i)) * canvas_.width + canvas_.column(j);
+                     : static_cast<size_t>(canvas_.row(i)) * canvas_.width() + canvas_.column(j);
         putpixel(j, i, bytes[k]);
       }
     }
@@ -195,9 +195,9 @@ class TextEntry {
     };
     const uint32_t end = column_ + static_cast<uint32_t>(std::max(textwidth(text_) - 1, 0));
     const uint32_t lastrow = row_ + static_cast<uint32_t>(std::max(textheight(text_) - 1, 0));
-    const bool across = along(canvas_.xbegin, column_, std::min(end, canvas_.width - 1),
+    const bool across = along(canvas_.xbegin, column_, std::min(end, canvas_.width() - 1),
                               canvas_.pictureextent(canvas_.right - canvas_.left));
-    const bool down = along(canvas_.ybegin, row_, std::min(lastrow, canvas_.height - 1),
+    const bool down = along(canvas_.ybegin, row_, std::min(lastrow, canvas_.height() - 1),
                             canvas_.pictureextent(canvas_.bottom - canvas_.top));
     follows_ = follows_ || across || down;
     return across || down;

@@ -20,9 +20,9 @@ struct ViewWindow {
 
   explicit ViewWindow(Canvas& c)
       : col0(c.xbegin),
-        col1(end(c.xbegin, c.topicture(c.right, c.bottom).x - c.left, c.width)),
+        col1(end(c.xbegin, c.topicture(c.right, c.bottom).x - c.left, c.width())),
         row0(c.ybegin),
-        row1(end(c.ybegin, c.topicture(c.right, c.bottom).y - c.top, c.height)),
+        row1(end(c.ybegin, c.topicture(c.right, c.bottom).y - c.top, c.height())),
         step(static_cast<uint32_t>(c.perpixel())),
         canvas(c) {}
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/swapname.h"
 #include "store/buffer.h"
@@ -139,8 +140,8 @@ const char* History::notice() {
 }
 
 uint64_t History::footprint() const {
-  uint64_t held = storebytes(changedfrom_);
-  for (const Step& s : steps_) held += storebytes(s.store[0]) + storebytes(s.store[1]);
+  uint64_t held = storebytes(changedfrom_.get());
+  for (const Step& s : steps_) held += storebytes(s.store[0].get()) + storebytes(s.store[1].get());
   return held + filebytes();
 }
 
@@ -155,10 +156,10 @@ uint64_t History::filebytes() const {
 // held that have no swap file.
 uint64_t History::inmemory() const {
   uint64_t n = slot_ < 0 ? filebytes() : 0;
-  if (inmemorystore(changedfrom_)) n += storebytes(changedfrom_);
+  if (inmemorystore(changedfrom_.get())) n += storebytes(changedfrom_.get());
   for (const Step& s : steps_) {
-    for (const Buffer* store : s.store) {
-      if (inmemorystore(store)) n += storebytes(store);
+    for (const auto& store : s.store) {
+      if (inmemorystore(store.get())) n += storebytes(store.get());
     }
   }
   return n;
@@ -177,9 +178,9 @@ bool History::heldroom() const {
   size_t held = 0;
   size_t ondisk = 0;
   for (const Step& s : steps_) {
-    for (const Buffer* store : s.store) {
+    for (const auto& store : s.store) {
       held += store != nullptr;
-      ondisk += store != nullptr && !inmemorystore(store);
+      ondisk += store != nullptr && !inmemorystore(store.get());
     }
   }
   if (held > HELD_MOST || !memoryfor(0)) return false;
@@ -274,7 +275,6 @@ void History::drop(size_t from, size_t to) {
       }
     };
     punch(s.begin, s.end - s.begin);
-    for (Buffer* store : s.store) delete store;
   }
   steps_.erase(steps_.begin() + static_cast<ptrdiff_t>(from),
                steps_.begin() + static_cast<ptrdiff_t>(to));
@@ -494,10 +494,10 @@ bool History::netnil() {
 
 // Takes over the store destroyed during the step, as `store` (nullptr when
 // there was none); false when it cannot be had.
-bool History::take(Held& held, Buffer*& store) {
-  store = nullptr;
+bool History::take(Held& held, std::unique_ptr<Buffer>& store) {
+  store.reset();
   if (!held.released) return true;
-  store = Buffer::adopt(held.width, held.height, held.bytes);
+  store.reset(Buffer::adopt(held.width, held.height, held.bytes));
   held.bytes = nullptr;
   return store != nullptr;
 }
@@ -522,24 +522,21 @@ void History::commitchange() {
   q.begin = q.end = tail_;
   q.quiet = true;
   q.replaced[1] = true;
-  q.store[1] = changedfrom_;
-  steps_.push_back(q);
+  q.store[1] = std::move(changedfrom_);
+  steps_.push_back(std::move(q));
   changed_ = false;
-  changedfrom_ = nullptr;
 }
 
 // Undo and redo start from the selection as the last step left it.
-void History::givebackchange(Buffer*& selection) {
+void History::givebackchange(std::unique_ptr<Buffer>& selection) {
   if (!changed_) return;
-  delete selection;
-  selection = changedfrom_;
+  selection = std::move(changedfrom_);
   changed_ = false;
-  changedfrom_ = nullptr;
 }
 
-bool History::end(Buffer* picture, Buffer* selection, const Place* before) {
+bool History::end(const Buffer* picture, const Buffer* selection, const Place* before) {
   if (!recording_) return false;
-  Buffer* now[2] = {picture, selection};
+  const Buffer* now[2] = {picture, selection};
   bool changed[2];
   for (int k = 0; k < 2; k++) {
     // A store that left its place without being destroyed cannot be kept.
@@ -562,10 +559,7 @@ bool History::end(Buffer* picture, Buffer* selection, const Place* before) {
     lost_ = !take(held_[k], current_.store[k]);
   }
   if (lost_) {
-    for (Buffer*& store : current_.store) {
-      delete store;
-      store = nullptr;
-    }
+    for (auto& store : current_.store) store.reset();
     finish();
     clear();
     notice_ = lostwhy_;
@@ -580,7 +574,7 @@ bool History::end(Buffer* picture, Buffer* selection, const Place* before) {
   // A new step drops those that could have been redone.
   const size_t redo = steps_.size();
   commitchange();
-  steps_.push_back(current_);
+  steps_.push_back(std::move(current_));
   tail_ = std::max(tail_, writeat_);
   drop(cursor_, redo);
   cursor_ = steps_.size();
@@ -596,7 +590,7 @@ void History::exact(int operation) {
   Step s;
   s.begin = s.end = tail_;
   s.operation = operation;
-  steps_.push_back(s);
+  steps_.push_back(std::move(s));
   cursor_ = steps_.size();
 }
 
@@ -604,8 +598,7 @@ void History::clear() {
   if (recording_) discard();
   drop(0, steps_.size());
   cursor_ = 0;
-  delete changedfrom_;
-  changedfrom_ = nullptr;
+  changedfrom_.reset();
   changed_ = false;
   shrink();
 }
@@ -747,7 +740,8 @@ bool History::swaprecords(const Step& step, Buffer* picture) {
 
 // Hands the stores the step replaced back and forth with the picture's and
 // the selection's.
-void History::swapstores(Step& s, Buffer*& picture, Buffer*& selection) {
+void History::swapstores(Step& s, std::unique_ptr<Buffer>& picture,
+                         std::unique_ptr<Buffer>& selection) {
   if (s.replaced[0]) std::swap(picture, s.store[0]);
   if (s.replaced[1]) std::swap(selection, s.store[1]);
 }
@@ -769,7 +763,8 @@ History::Outcome History::fail(const char* why) {
 
 // Undo goes back over the changes of the selection alone before the step,
 // redo over those after it: each meets the state the step left.
-History::Outcome History::undo(Buffer*& picture, Buffer*& selection, Place* place) {
+History::Outcome History::undo(std::unique_ptr<Buffer>& picture, std::unique_ptr<Buffer>& selection,
+                               Place* place) {
   if (recording_) return {};
   size_t real = cursor_;
   while (real > 0 && steps_[real - 1].quiet) real--;
@@ -779,14 +774,15 @@ History::Outcome History::undo(Buffer*& picture, Buffer*& selection, Place* plac
   Step& s = steps_[--cursor_];
   if (s.operation != 0) return {true, s.operation, nullptr, {}, false};
   swapstores(s, picture, selection);
-  if (!swaprecords(s, picture)) {
+  if (!swaprecords(s, picture.get())) {
     swapstores(s, picture, selection);
     return fail(DAMAGED);
   }
   return outcome(s, place);
 }
 
-History::Outcome History::redo(Buffer*& picture, Buffer*& selection, Place* place) {
+History::Outcome History::redo(std::unique_ptr<Buffer>& picture, std::unique_ptr<Buffer>& selection,
+                               Place* place) {
   if (recording_) return {};
   size_t real = cursor_;
   while (real < steps_.size() && steps_[real].quiet) real++;
@@ -795,7 +791,7 @@ History::Outcome History::redo(Buffer*& picture, Buffer*& selection, Place* plac
   for (; cursor_ < real; cursor_++) swapstores(steps_[cursor_], picture, selection);
   Step& s = steps_[cursor_++];
   if (s.operation != 0) return {true, s.operation, nullptr, {}, false};
-  if (!swaprecords(s, picture)) return fail(DAMAGED);
+  if (!swaprecords(s, picture.get())) return fail(DAMAGED);
   swapstores(s, picture, selection);
   return outcome(s, place);
 }

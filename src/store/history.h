@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-class Buffer;
+#include "store/buffer.h"
+
 class DiskBuffer;
 
 // The undo history of the picture and its selection: a list of steps, the
@@ -81,9 +82,11 @@ class History {
   // when the picture changed, given the stores in place at its end; discard
   // drops it whatever it did. end tells whether the picture may have changed
   // (the step kept, or lost for want of room). A step ended with the
-  // `before` place keeps it, and its undo gives it back.
+  // `before` place keeps it, and its undo gives it back. Both only look at
+  // the stores, which stay their owners': a store the step destroys passes
+  // to the history through released, and undo and redo hand stores over.
   void begin(Buffer* picture, Buffer* selection, const char* name);
-  bool end(Buffer* picture, Buffer* selection, const Place* before = nullptr);
+  bool end(const Buffer* picture, const Buffer* selection, const Place* before = nullptr);
   void discard();
   // A step whose exact inverse is the caller's `operation`, its own inverse.
   void exact(int operation);
@@ -100,8 +103,10 @@ class History {
   // Swap the last undoable step, or the first redoable one, with the picture
   // and the selection, which may be replaced by stores of other sizes.
   // A step that keeps a place swaps it with `place` as well.
-  Outcome undo(Buffer*& picture, Buffer*& selection, Place* place = nullptr);
-  Outcome redo(Buffer*& picture, Buffer*& selection, Place* place = nullptr);
+  Outcome undo(std::unique_ptr<Buffer>& picture, std::unique_ptr<Buffer>& selection,
+               Place* place = nullptr);
+  Outcome redo(std::unique_ptr<Buffer>& picture, std::unique_ptr<Buffer>& selection,
+               Place* place = nullptr);
 
   // Undo and redo that take longer than about a third of a second report
   // the fraction done to `show` from then on.
@@ -135,7 +140,7 @@ class History {
     // Whether the step replaced the picture and the selection, and the
     // stores they had on the other side of the step.
     bool replaced[2] = {};
-    Buffer* store[2] = {};
+    std::unique_ptr<Buffer> store[2];
     // The place on the other side of the step, for one that keeps it.
     bool placed = false;
     Place place;
@@ -157,11 +162,12 @@ class History {
   bool append(const uint8_t* bytes, size_t n);
   bool flush();
   void capture(uint32_t col, uint32_t row, uint32_t w, uint32_t h);
-  bool take(Held& held, Buffer*& store);
+  bool take(Held& held, std::unique_ptr<Buffer>& store);
   void keepchange();
   void commitchange();
-  void givebackchange(Buffer*& selection);
-  static void swapstores(Step& s, Buffer*& picture, Buffer*& selection);
+  void givebackchange(std::unique_ptr<Buffer>& selection);
+  static void swapstores(Step& s, std::unique_ptr<Buffer>& picture,
+                         std::unique_ptr<Buffer>& selection);
   static Outcome outcome(Step& s, Place* place);
   uint64_t filebytes() const;
   uint64_t inmemory() const;
@@ -190,7 +196,7 @@ class History {
   // The selection as the last step, undo or redo left it, while a change of
   // the selection alone follows.
   bool changed_ = false;
-  Buffer* changedfrom_ = nullptr;
+  std::unique_ptr<Buffer> changedfrom_;
 
   // The step being recorded.
   bool recording_ = false;

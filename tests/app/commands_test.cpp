@@ -83,7 +83,7 @@ TEST_F(CommandsTest, OpenLoadsOnlyReadableBmpFilesAndReportsTheRest) {
 TEST_F(CommandsTest, OpenReadsPngNamesAndFilesByContent) {
   {
     Canvas picture(0, 0, 20, 20, 30, 20);
-    for (int i = 0; i < 30 * 20; i++) picture.buffer->data()[i] = i % 30 < 15 ? 4 : 1;
+    for (int i = 0; i < 30 * 20; i++) picture.buffer()->data()[i] = i % 30 < 15 ? 4 : 1;
     ASSERT_EQ(picture.savebitmap("WIDE.PNG"), 1);
     std::filesystem::copy_file("WIDE.PNG", "png.bmp");
   }

@@ -46,8 +46,8 @@ class DocumentStepsTest : public AppTest {
       const Canvas& c = *runningcanvas();
       EXPECT_TRUE(Shown::now() == *shown) << status;
       EXPECT_TRUE(nameboxshows(chosen(name))) << status;
-      EXPECT_EQ(c.buffer->width, w) << status;
-      EXPECT_EQ(c.buffer->height, h) << status;
+      EXPECT_EQ(c.buffer()->width, w) << status;
+      EXPECT_EQ(c.buffer()->height, h) << status;
       EXPECT_TRUE(statusis(status)) << status;
     });
   }

@@ -131,13 +131,13 @@ TEST_F(Startup, PicturesAreGeneratedFromTheirSources) {
   for (const ToolInfo& tool : TOOL_TABLE) {
     Canvas canvas(0, 0, 20, 20, 1, 1);
     ASSERT_EQ(canvas.loadbitmap(resourcepath(tool.picture).c_str()), LOAD_DONE);
-    EXPECT_EQ(canvas.width, 20u) << tool.picture;
-    EXPECT_EQ(canvas.height, 20u) << tool.picture;
+    EXPECT_EQ(canvas.width(), 20u) << tool.picture;
+    EXPECT_EQ(canvas.height(), 20u) << tool.picture;
   }
   Canvas logo(0, 0, 20, 20, 1, 1);
   ASSERT_EQ(logo.loadbitmap(resourcepath("logo.bmp").c_str()), LOAD_DONE);
-  EXPECT_LE(logo.width, 222u);
-  EXPECT_LE(logo.height, 110u);
+  EXPECT_LE(logo.width(), 222u);
+  EXPECT_LE(logo.height(), 110u);
 }
 
 }  // namespace

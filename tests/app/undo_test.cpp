@@ -324,9 +324,9 @@ struct State {
   static State now() {
     const Canvas& c = *runningcanvas();
     State st;
-    st.width = c.buffer->width;
-    st.height = c.buffer->height;
-    st.picture.assign(c.buffer->data(), c.buffer->data() + size_t{st.width} * st.height);
+    st.width = c.buffer()->width;
+    st.height = c.buffer()->height;
+    st.picture.assign(c.buffer()->data(), c.buffer()->data() + size_t{st.width} * st.height);
     st.selected = c.selection != nullptr;
     if (st.selected) {
       st.selwidth = c.selection->width;
@@ -659,7 +659,7 @@ TEST_F(UndoTest, UndoShowsWhatItChangedAndKeepsTheViewsPlace) {
   item(EDITKEY, 3);  // STRETCH: 2400 x 2400
   backend.key(UNDO).idle(10).check([at] {
     const Canvas& c = *runningcanvas();
-    EXPECT_EQ(c.height, 1200u);
+    EXPECT_EQ(c.height(), 1200u);
     EXPECT_GT(*at, 0u);
     EXPECT_EQ(c.ybegin, *at);
   });

@@ -37,14 +37,14 @@ TEST_F(BmpTest, EverySizeAStoreTakesIsRead) {
 TEST_F(BmpTest, APictureWithoutRoomForItsStoreIsRefused) {
   writefile("huge.bmp", makebmp({.width = 65535, .height = 65535}));
   Canvas canvas(0, 0, 20, 20, 30, 20);
-  for (size_t i = 0; i < 600; i++) canvas.buffer->set(i, static_cast<char>(i % 16));
+  for (size_t i = 0; i < 600; i++) canvas.buffer()->set(i, static_cast<char>(i % 16));
   canvas.xbegin = 4;
   const std::vector<uint8_t> before = picture(canvas);
   {
     RoomLimit limit(0);
     EXPECT_EQ(canvas.loadbitmap("huge.bmp"), LOAD_NOROOM);
   }
-  EXPECT_EQ(canvas.width, 30u);
+  EXPECT_EQ(canvas.width(), 30u);
   EXPECT_EQ(canvas.xbegin, 4u);
   EXPECT_EQ(picture(canvas), before);
   EXPECT_EQ(swapfiles().size(), 1u);

@@ -145,8 +145,8 @@ TEST_F(BmpTest, EveryKindLoadsWithItsColours) {
     writefile("kind.bmp", makebmp(c.fields));
     Canvas canvas(0, 0, 20, 20, 7, 7);
     ASSERT_EQ(canvas.loadbitmap("kind.bmp"), LOAD_DONE) << c.name;
-    EXPECT_EQ(canvas.width, static_cast<uint32_t>(c.fields.width)) << c.name;
-    EXPECT_EQ(canvas.height, static_cast<uint32_t>(std::abs(c.fields.height))) << c.name;
+    EXPECT_EQ(canvas.width(), static_cast<uint32_t>(c.fields.width)) << c.name;
+    EXPECT_EQ(canvas.height(), static_cast<uint32_t>(std::abs(c.fields.height))) << c.name;
     EXPECT_EQ(picture(canvas), c.expected) << c.name;
   }
 }

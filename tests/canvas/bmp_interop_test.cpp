@@ -97,7 +97,7 @@ class BmpInterop : public BmpTest {
   std::vector<uint8_t> saverandom(const char* path) {
     Canvas canvas(0, 0, 20, 20, 37, 23);
     std::mt19937 random(7);
-    for (size_t i = 0; i < 37 * 23; i++) canvas.buffer->data()[i] = random() % 16;
+    for (size_t i = 0; i < 37 * 23; i++) canvas.buffer()->data()[i] = random() % 16;
     EXPECT_EQ(canvas.savebitmap(path), 1);
     return picture(canvas);
   }
@@ -213,7 +213,7 @@ TEST_F(BmpInterop, DoubtfulAndBadSuiteFilesAreReadOrRefusedCleanly) {
       const LoadResult result = canvas.loadbitmap(file.c_str());
       EXPECT_EQ(result, refuse ? LOAD_REFUSED : LOAD_DONE) << file;
       if (result == LOAD_DONE) {
-        EXPECT_GT(canvas.width, 0u) << file;
+        EXPECT_GT(canvas.width(), 0u) << file;
         canvas.display();
       }
     }

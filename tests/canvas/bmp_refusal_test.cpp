@@ -60,15 +60,15 @@ const struct {
 
 TEST_F(BmpTest, FilesItCannotReadAreRefusedAndChangeNothing) {
   Canvas canvas(52, 23, 622, 444, 30, 20);
-  for (size_t i = 0; i < 600; i++) canvas.buffer->set(i, static_cast<char>(i % 16));
+  for (size_t i = 0; i < 600; i++) canvas.buffer()->set(i, static_cast<char>(i % 16));
   canvas.xbegin = 4;
   canvas.ybegin = 2;
   const std::vector<uint8_t> before = picture(canvas);
   for (const auto& c : REFUSED) {
     writefile("bad.bmp", c.file());
     EXPECT_EQ(canvas.loadbitmap("bad.bmp"), LOAD_REFUSED) << c.name;
-    EXPECT_EQ(canvas.width, 30u) << c.name;
-    EXPECT_EQ(canvas.height, 20u) << c.name;
+    EXPECT_EQ(canvas.width(), 30u) << c.name;
+    EXPECT_EQ(canvas.height(), 20u) << c.name;
     EXPECT_EQ(canvas.xbegin, 4u) << c.name;
     EXPECT_EQ(canvas.ybegin, 2u) << c.name;
     EXPECT_EQ(picture(canvas), before) << c.name;
@@ -97,8 +97,8 @@ TEST_F(BmpTest, FilesAtTheEdgeOfTheRulesAreRead) {
     writefile("edge.bmp", c.file());
     Canvas canvas(0, 0, 20, 20, 3, 3);
     EXPECT_EQ(canvas.loadbitmap("edge.bmp"), LOAD_DONE) << c.name;
-    EXPECT_EQ(canvas.width, c.width) << c.name;
-    EXPECT_EQ(canvas.height, c.height) << c.name;
+    EXPECT_EQ(canvas.width(), c.width) << c.name;
+    EXPECT_EQ(canvas.height(), c.height) << c.name;
   }
 }
 

@@ -15,7 +15,7 @@ TEST_F(BmpTest, ASaveOfSeveralBlocksStoppedHalfwayFails) {
   const std::string old = "the old picture, byte for byte";
   // 3000 x 3000: a file of 4.5 MB, some five blocks.
   Canvas canvas(0, 0, 20, 20, 3000, 3000);
-  std::fill_n(canvas.buffer->data(), size_t{3000} * 3000, 4);
+  std::fill_n(canvas.buffer()->data(), size_t{3000} * 3000, 4);
   for (const rlim_t limit : {rlim_t{20000}, rlim_t{2500000}}) {
     SCOPED_TRACE(limit);
     writefile("old.bmp", old);

@@ -28,8 +28,8 @@ bool fullbar() {
 
 void randompicture(Canvas& canvas, unsigned seed) {
   std::mt19937 random(seed);
-  uint8_t* bytes = canvas.buffer->data();
-  for (size_t i = 0; i < static_cast<size_t>(canvas.width) * canvas.height; i++) {
+  uint8_t* bytes = canvas.buffer()->data();
+  for (size_t i = 0; i < static_cast<size_t>(canvas.width()) * canvas.height(); i++) {
     bytes[i] = static_cast<uint8_t>(random() % 16);
   }
 }
@@ -92,7 +92,7 @@ TEST_F(BmpTest, WhitePictureIsTheHeaderAndBytesOfFF) {
 
 TEST_F(BmpTest, OneBluePixelIsA122ByteFile) {
   Canvas canvas(0, 0, 20, 20, 1, 1);
-  canvas.buffer->set(0, 1);
+  canvas.buffer()->set(0, 1);
   ASSERT_EQ(canvas.savebitmap("blue.bmp"), 1);
   const std::string file = contents("blue.bmp");
   ASSERT_EQ(file.size(), 122u);
@@ -102,8 +102,8 @@ TEST_F(BmpTest, OneBluePixelIsA122ByteFile) {
 
   Canvas loaded(0, 0, 20, 20, 100, 100);
   ASSERT_EQ(loaded.loadbitmap("blue.bmp"), LOAD_DONE);
-  EXPECT_EQ(loaded.width, 1u);
-  EXPECT_EQ(loaded.height, 1u);
+  EXPECT_EQ(loaded.width(), 1u);
+  EXPECT_EQ(loaded.height(), 1u);
   EXPECT_EQ(picture(loaded), std::vector<uint8_t>{1});
 }
 
@@ -118,7 +118,7 @@ TEST_F(BmpTest, PixelPairsShareAByteHighNibbleFirst) {
   };
   for (const auto& c : cases) {
     Canvas canvas(0, 0, 20, 20, static_cast<int>(c.row.size()), 1);
-    std::copy(c.row.begin(), c.row.end(), canvas.buffer->data());
+    std::copy(c.row.begin(), c.row.end(), canvas.buffer()->data());
     ASSERT_EQ(canvas.savebitmap("pair.bmp"), 1);
     EXPECT_EQ(contents("pair.bmp").substr(118), c.bytes);
   }
@@ -126,7 +126,7 @@ TEST_F(BmpTest, PixelPairsShareAByteHighNibbleFirst) {
 
 TEST_F(BmpTest, RowsAreStoredBottomUp) {
   Canvas canvas(0, 0, 20, 20, 2, 2);
-  std::copy_n(std::vector<uint8_t>{1, 1, 4, 4}.begin(), 4, canvas.buffer->data());
+  std::copy_n(std::vector<uint8_t>{1, 1, 4, 4}.begin(), 4, canvas.buffer()->data());
   ASSERT_EQ(canvas.savebitmap("rows.bmp"), 1);
   EXPECT_EQ(contents("rows.bmp").substr(118), std::string("\x11\0\0\0\x44\0\0\0", 8));
 }
@@ -143,9 +143,9 @@ TEST_F(BmpTest, SavedPictureLoadsBackWhole) {
     loaded.xbegin = 5;
     loaded.ybegin = 7;
     ASSERT_EQ(loaded.loadbitmap("trip.bmp"), LOAD_DONE);
-    EXPECT_EQ(loaded.width, static_cast<uint32_t>(s.w));
-    EXPECT_EQ(loaded.height, static_cast<uint32_t>(s.h));
-    EXPECT_EQ(loaded.buffer->width, s.w);
+    EXPECT_EQ(loaded.width(), static_cast<uint32_t>(s.w));
+    EXPECT_EQ(loaded.height(), static_cast<uint32_t>(s.h));
+    EXPECT_EQ(loaded.buffer()->width, s.w);
     EXPECT_EQ(loaded.xbegin, 0u);
     EXPECT_EQ(loaded.ybegin, 0u);
     EXPECT_EQ(picture(loaded), picture(canvas)) << s.w << " x " << s.h;
@@ -171,7 +171,7 @@ TEST_F(BmpTest, MissingFileLeavesThePicture) {
   EXPECT_EQ(canvas.loadbitmap("absent.bmp"), LOAD_NOTFOUND);
   // A directory is there, but no picture.
   EXPECT_EQ(canvas.loadbitmap("."), LOAD_REFUSED);
-  EXPECT_EQ(canvas.width, 30u);
+  EXPECT_EQ(canvas.width(), 30u);
   EXPECT_EQ(canvas.xbegin, 3u);
   EXPECT_EQ(picture(canvas), before);
   EXPECT_EQ(getpixel(500, 470), 0);
@@ -179,7 +179,7 @@ TEST_F(BmpTest, MissingFileLeavesThePicture) {
 
 TEST_F(BmpTest, MissingPixelsOfAShortFileAreWhite) {
   Canvas canvas(0, 0, 20, 20, 4, 4);
-  std::fill_n(canvas.buffer->data(), 16, 2);
+  std::fill_n(canvas.buffer()->data(), 16, 2);
   ASSERT_EQ(canvas.savebitmap("short.bmp"), 1);
   // Rows 3 and 2 whole, then the first byte of row 1.
   writefile("short.bmp", contents("short.bmp").substr(0, 118 + 4 + 4 + 1));
@@ -192,13 +192,13 @@ TEST_F(BmpTest, MissingPixelsOfAShortFileAreWhite) {
 
 TEST_F(BmpTest, HeaderOnlyFileIsAWhitePicture) {
   Canvas canvas(0, 0, 20, 20, 3, 2);
-  std::fill_n(canvas.buffer->data(), 6, 0);
+  std::fill_n(canvas.buffer()->data(), 6, 0);
   ASSERT_EQ(canvas.savebitmap("header.bmp"), 1);
   writefile("header.bmp", contents("header.bmp").substr(0, 118));
   Canvas loaded(0, 0, 20, 20, 10, 10);
   ASSERT_EQ(loaded.loadbitmap("header.bmp"), LOAD_DONE);
-  EXPECT_EQ(loaded.width, 3u);
-  EXPECT_EQ(loaded.height, 2u);
+  EXPECT_EQ(loaded.width(), 3u);
+  EXPECT_EQ(loaded.height(), 2u);
   EXPECT_EQ(picture(loaded), std::vector<uint8_t>(6, 15));
 }
 
@@ -213,8 +213,8 @@ TEST_F(BmpTest, EmptyPicturesSaveAndLoad) {
     EXPECT_EQ(contents("empty.bmp").size(), c.filesize);
     Canvas loaded(0, 0, 20, 20, 10, 10);
     ASSERT_EQ(loaded.loadbitmap("empty.bmp"), LOAD_DONE);
-    EXPECT_EQ(loaded.width, static_cast<uint32_t>(c.w));
-    EXPECT_EQ(loaded.height, static_cast<uint32_t>(c.h));
+    EXPECT_EQ(loaded.width(), static_cast<uint32_t>(c.w));
+    EXPECT_EQ(loaded.height(), static_cast<uint32_t>(c.h));
     loaded.display();
   }
 }

@@ -39,8 +39,8 @@ inline bool savefailsunderlimit(Canvas& canvas, const char* name, rlim_t limit) 
 }
 
 inline std::vector<uint8_t> picture(Canvas& canvas) {
-  const uint8_t* bytes = canvas.buffer->data();
-  return {bytes, bytes + static_cast<size_t>(canvas.width) * canvas.height};
+  const uint8_t* bytes = canvas.buffer()->data();
+  return {bytes, bytes + static_cast<size_t>(canvas.width()) * canvas.height()};
 }
 
 // The display colour whose file colour is nearest to `rgb` (the first of

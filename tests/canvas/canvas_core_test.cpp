@@ -49,7 +49,7 @@ TEST_F(CanvasCore, NewCanvasShowsAWhiteSquareAndTheHandle) {
 TEST_F(CanvasCore, ScrolledPictureFillsTheViewButItsBorders) {
   Canvas canvas(52, 23, 622, 444, 800, 600);
   for (uint32_t y = 0; y < 600; y++) {
-    for (uint32_t x = 0; x < 800; x++) canvas.buffer->set(y * 800 + x, pattern(x, y));
+    for (uint32_t x = 0; x < 800; x++) canvas.buffer()->set(y * 800 + x, pattern(x, y));
   }
   canvas.xbegin = 100;
   canvas.ybegin = 50;
@@ -98,7 +98,7 @@ TEST_F(CanvasCore, SetPixelPaintsScreenAndPicture) {
   EXPECT_EQ(count(0, 0, 639, 479, 4), 0);
   canvas.setpixel(0, 0, 4);
   EXPECT_EQ(getpixel(52, 23), 4);
-  EXPECT_EQ(canvas.buffer->get(0), 4);
+  EXPECT_EQ(canvas.buffer()->get(0), 4);
   canvas.setpixel(400, 0, 4);
   EXPECT_EQ(getpixel(452, 23), 0);
 }
@@ -107,7 +107,7 @@ TEST_F(CanvasCore, PointOutsideTheViewChangesThePictureOnly) {
   Canvas canvas(52, 23, 622, 444, 800, 600);
   canvas.display();
   canvas.setpixel(600, 10, 4);
-  EXPECT_EQ(canvas.buffer->get(10 * 800 + 600), 4);
+  EXPECT_EQ(canvas.buffer()->get(10 * 800 + 600), 4);
   EXPECT_EQ(count(0, 0, 639, 479, 4), 0);
 }
 
@@ -117,65 +117,65 @@ TEST_F(CanvasCore, InvertTwiceRestores) {
   canvas.setpixel(3, 3, 2);
   canvas.setpixel(3, 3, -1);
   EXPECT_EQ(getpixel(55, 26), 13);
-  EXPECT_EQ(canvas.buffer->get(3 * 400 + 3), 13);
+  EXPECT_EQ(canvas.buffer()->get(3 * 400 + 3), 13);
   canvas.setpixel(3, 3, -1);
   EXPECT_EQ(getpixel(55, 26), 2);
-  EXPECT_EQ(canvas.buffer->get(3 * 400 + 3), 2);
+  EXPECT_EQ(canvas.buffer()->get(3 * 400 + 3), 2);
 }
 
 TEST_F(CanvasCore, PatternCodesTileTheSelection) {
   Canvas canvas(52, 23, 622, 444, 400, 400);
   canvas.display();
   canvas.setpixel(7, 4, -2);
-  EXPECT_EQ(canvas.buffer->get(4 * 400 + 7), 15);
+  EXPECT_EQ(canvas.buffer()->get(4 * 400 + 7), 15);
   EXPECT_EQ(getpixel(59, 27), 15);
 
-  canvas.selection = new Buffer(3, 3);
+  canvas.selection = std::make_unique<Buffer>(3, 3);
   for (int i = 0; i < 9; i++) canvas.selection->set(i, 0);
   canvas.selection->set(1 * 3 + 1, 9);
   const struct { int code, color; } cases[] = {{-2, 9}, {-3, 6}};
   for (const auto& c : cases) {
     canvas.setpixel(7, 4, c.code);
-    EXPECT_EQ(canvas.buffer->get(4 * 400 + 7), c.color);
+    EXPECT_EQ(canvas.buffer()->get(4 * 400 + 7), c.color);
     EXPECT_EQ(getpixel(59, 27), c.color);
   }
   canvas.setpixel(6, 3, -2);
-  EXPECT_EQ(canvas.buffer->get(3 * 400 + 6), 0);
+  EXPECT_EQ(canvas.buffer()->get(3 * 400 + 6), 0);
 }
 
 TEST_F(CanvasCore, PatternFollowsTheScrollPosition) {
   Canvas canvas(52, 23, 622, 444, 800, 600);
-  canvas.selection = new Buffer(3, 3);
+  canvas.selection = std::make_unique<Buffer>(3, 3);
   canvas.selection->set(2 * 3 + 1, 9);
   canvas.xbegin = 1;
   canvas.ybegin = 2;
   canvas.setpixel(6, 6, -2);
-  EXPECT_EQ(canvas.buffer->get(8 * 800 + 7), 9);
+  EXPECT_EQ(canvas.buffer()->get(8 * 800 + 7), 9);
 }
 
 TEST_F(CanvasCore, EmptySelectionHasNoPattern) {
   Canvas canvas(52, 23, 622, 444, 400, 400);
-  canvas.selection = new Buffer(0, 0);
+  canvas.selection = std::make_unique<Buffer>(0, 0);
   canvas.setpixel(1, 1, -2);
   canvas.setpixel(1, 1, -3);
-  EXPECT_EQ(canvas.buffer->get(401), 15);
+  EXPECT_EQ(canvas.buffer()->get(401), 15);
 }
 
 TEST_F(CanvasCore, ResetKeepsTheOverlap) {
   Canvas canvas(52, 23, 622, 444, 400, 400);
   for (uint32_t y = 0; y < 400; y++) {
-    for (uint32_t x = 0; x < 400; x++) canvas.buffer->set(y * 400 + x, pattern(x, y));
+    for (uint32_t x = 0; x < 400; x++) canvas.buffer()->set(y * 400 + x, pattern(x, y));
   }
   canvas.xbegin = 3;
   canvas.reset(200, 500);
-  ASSERT_EQ(canvas.width, 200u);
-  ASSERT_EQ(canvas.height, 500u);
-  EXPECT_EQ(canvas.buffer->width, 200);
+  ASSERT_EQ(canvas.width(), 200u);
+  ASSERT_EQ(canvas.height(), 500u);
+  EXPECT_EQ(canvas.buffer()->width, 200);
   EXPECT_EQ(canvas.xbegin, 3u);
   int wrong = 0;
   for (uint32_t y = 0; y < 500; y++) {
     for (uint32_t x = 0; x < 200; x++) {
-      wrong += canvas.buffer->get(y * 200 + x) != (y < 400 ? pattern(x, y) : 15);
+      wrong += canvas.buffer()->get(y * 200 + x) != (y < 400 ? pattern(x, y) : 15);
     }
   }
   EXPECT_EQ(wrong, 0);
@@ -192,7 +192,7 @@ TEST_F(CanvasCore, GetcolSwapsPairsAndKeepsOthers) {
 
 TEST_F(CanvasCore, DestroyingTheCanvasRemovesItsSwapFiles) {
   auto canvas = std::make_unique<Canvas>(0, 0, 20, 20, 100, 100);
-  canvas->selection = new Buffer(5, 5);
+  canvas->selection = std::make_unique<Buffer>(5, 5);
   EXPECT_EQ(swapfiles().size(), 2u);
   canvas.reset();
   EXPECT_TRUE(swapfiles().empty());

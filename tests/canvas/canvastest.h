@@ -39,20 +39,20 @@ class CanvasTest : public ::testing::Test {
   }
 
   static std::vector<uint8_t> picture(Canvas& c) {
-    const uint8_t* bytes = c.buffer->data();
-    return {bytes, bytes + static_cast<size_t>(c.width) * c.height};
+    const uint8_t* bytes = c.buffer()->data();
+    return {bytes, bytes + static_cast<size_t>(c.width()) * c.height()};
   }
 
   static uint8_t pixel(Canvas& c, uint32_t col, uint32_t row) {
-    return c.buffer->data()[row * c.width + col];
+    return c.buffer()->data()[row * c.width() + col];
   }
 
   // Fills the picture with random colours from 0 to colors - 1.
   static void randompicture(Canvas& c, unsigned seed, int colors = 16) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> color(0, colors - 1);
-    uint8_t* bytes = c.buffer->data();
-    for (size_t i = 0; i < static_cast<size_t>(c.width) * c.height; i++) {
+    uint8_t* bytes = c.buffer()->data();
+    for (size_t i = 0; i < static_cast<size_t>(c.width()) * c.height(); i++) {
       bytes[i] = static_cast<uint8_t>(color(random));
     }
   }
@@ -70,8 +70,7 @@ class CanvasTest : public ::testing::Test {
 
   // Gives the canvas a selection of w x h with these bytes, row by row.
   static void setselection(Canvas& c, int w, int h, const std::vector<uint8_t>& bytes) {
-    delete c.selection;
-    c.selection = makebuffer(w, h, bytes).release();
+    c.selection = makebuffer(w, h, bytes);
   }
 
   void holdat(int x, int y, int buttons = 1) { ::holdat(backend, x, y, buttons); }

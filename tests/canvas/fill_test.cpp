@@ -30,8 +30,8 @@ struct Expected {
 
 Expected referencefill(Canvas& c, std::vector<uint8_t> picture, uint32_t seedcol, uint32_t seedrow,
                        const std::function<uint8_t(uint32_t, uint32_t)>& paint) {
-  const uint32_t w = c.width;
-  const uint32_t h = c.height;
+  const uint32_t w = c.width();
+  const uint32_t h = c.height();
   Expected e{std::move(picture), {}};
   const uint8_t* first = &screen().pixels[0][0];
   e.screen.assign(first, first + SCREEN_WIDTH * SCREEN_HEIGHT);
@@ -154,7 +154,7 @@ TEST_F(FillTest, SameColourChangesNothing) {
 TEST_F(FillTest, DiagonalNeighboursDoNotConnect) {
   canvas = makecanvas(3, 3);
   std::vector<uint8_t> checker = {BLACK, WHITE, BLACK, WHITE, BLACK, WHITE, BLACK, WHITE, BLACK};
-  std::copy(checker.begin(), checker.end(), canvas->buffer->data());
+  std::copy(checker.begin(), checker.end(), canvas->buffer()->data());
   canvas->fill(sx(1), sy(1), RED);
   checker[4] = RED;
   EXPECT_EQ(picture(*canvas), checker);
@@ -164,7 +164,7 @@ TEST_F(FillTest, DiagonalNeighboursDoNotConnect) {
 // every loop, so it takes many sweeps; so does a comb of one-pixel teeth.
 TEST_F(FillTest, FillsWindingRegionsCompletely) {
   canvas = makecanvas(101, 101);
-  uint8_t* p = canvas->buffer->data();
+  uint8_t* p = canvas->buffer()->data();
   std::fill_n(p, 101 * 101, BLACK);
   // The corridor runs along the edge and turns right wherever going on would
   // leave the picture or come next to the corridor's earlier part.
@@ -195,7 +195,7 @@ TEST_F(FillTest, FillsWindingRegionsCompletely) {
   expectfill(0, 0, RED);
 
   canvas = makecanvas(60, 40);
-  p = canvas->buffer->data();
+  p = canvas->buffer()->data();
   for (int row = 0; row < 40; row++) {
     for (int col = 0; col < 60; col++)
       p[row * 60 + col] = (row == 39 || col % 2 == 0) ? WHITE : BLACK;
@@ -222,7 +222,7 @@ TEST_F(FillTest, OnePixelWideColumnFillsUpToItsTop) {
 
 TEST_F(FillTest, FirstRowAndColumnAreFilledAroundAnOtherColour) {
   canvas = makecanvas(10, 10);
-  canvas->buffer->data()[5] = BLACK;
+  canvas->buffer()->data()[5] = BLACK;
   expectfill(5, 9, RED);
   EXPECT_EQ(pixel(*canvas, 5, 0), BLACK);
   EXPECT_EQ(pixel(*canvas, 0, 0), RED);
@@ -244,7 +244,7 @@ TEST_F(FillTest, PatternTilesFromThePictureCorner) {
 
 TEST_F(FillTest, PatternHoldingTheOldColourFillsTheRegionOnly) {
   // A white square walled in black inside a white picture.
-  uint8_t* p = canvas->buffer->data();
+  uint8_t* p = canvas->buffer()->data();
   for (int i = 100; i <= 200; i++) {
     p[100 * 400 + i] = p[200 * 400 + i] = p[i * 400 + 100] = p[i * 400 + 200] = BLACK;
   }
@@ -387,7 +387,7 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
       SCOPED_TRACE(withoutmemory ? "without the memory for large blocks" : "with memory");
       refusedfrom = withoutmemory ? LABELLING_REFUSED : 0;
       canvas = makecanvas(static_cast<int>(c.w), static_cast<int>(c.h));
-      c.draw(canvas->buffer->data(), c.w, c.h);
+      c.draw(canvas->buffer()->data(), c.w, c.h);
       // A seed on a wall moves to the next white pixel of its row.
       uint32_t col = c.col;
       while (pixel(*canvas, col, c.row) != WHITE) col = (col + 1) % c.w;
@@ -403,7 +403,7 @@ TEST_F(FillTest, LargeWindingRegionsMatchAPlainFill) {
   // labelling, the fill sweeps on.
   refusedfrom = NOTES_REFUSED;
   canvas = makecanvas(4000, 1400);
-  spiral(canvas->buffer->data(), 4000, 1400);
+  spiral(canvas->buffer()->data(), 4000, 1400);
   expectfill(0, 0, RED);
   refusedfrom = 0;
 }

@@ -21,9 +21,9 @@ constexpr int RED = 4;
 // differs from `background`.
 Pixels changed(Canvas& c, int background = WHITE) {
   Pixels out;
-  for (uint32_t row = 0; row < c.height; row++) {
-    for (uint32_t col = 0; col < c.width; col++) {
-      if (c.buffer->data()[row * c.width + col] != background) {
+  for (uint32_t row = 0; row < c.height(); row++) {
+    for (uint32_t col = 0; col < c.width(); col++) {
+      if (c.buffer()->data()[row * c.width() + col] != background) {
         out.insert({static_cast<int>(col) + c.left, static_cast<int>(row) + c.top});
       }
     }
@@ -59,7 +59,7 @@ TEST_F(FreehandTest, ClickFootprints) {
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
     canvas = makecanvas(400, 400);
-    std::fill_n(canvas->buffer->data(), 400 * 400, t.background);
+    std::fill_n(canvas->buffer()->data(), 400 * 400, t.background);
     canvas->display();
     holdat(200, 150);
     backend.release();
@@ -79,7 +79,7 @@ TEST_F(FreehandTest, PencilJoinsAFastMovementRubberDoesNot) {
   EXPECT_EQ(changed(*canvas), block(100, 100, 140, 100));
 
   canvas = makecanvas(400, 400);
-  std::fill_n(canvas->buffer->data(), 400 * 400, 0);
+  std::fill_n(canvas->buffer()->data(), 400 * 400, 0);
   holdat(100, 100);
   backend.move(140, 100).release();
   canvas->rub(100, 100);

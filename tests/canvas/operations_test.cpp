@@ -20,7 +20,7 @@ class OperationsTest : public CanvasTest {
  protected:
   std::unique_ptr<Canvas> sized(int w, int h, const std::vector<uint8_t>& bytes) {
     auto c = makecanvas(w, h);
-    std::copy(bytes.begin(), bytes.end(), c->buffer->data());
+    std::copy(bytes.begin(), bytes.end(), c->buffer()->data());
     return c;
   }
 
@@ -46,8 +46,8 @@ class OperationsTest : public CanvasTest {
 TEST_F(OperationsTest, StretchDoublesEachPixel) {
   canvas = sized(2, 1, {1, 2});
   canvas->stretch();
-  EXPECT_EQ(canvas->width, 4U);
-  EXPECT_EQ(canvas->height, 2U);
+  EXPECT_EQ(canvas->width(), 4U);
+  EXPECT_EQ(canvas->height(), 2U);
   EXPECT_EQ(picture(*canvas), (std::vector<uint8_t>{1, 1, 2, 2, 1, 1, 2, 2}));
 }
 
@@ -56,8 +56,8 @@ TEST_F(OperationsTest, ShrinkKeepsEvenColumnsAndRows) {
   for (size_t i = 0; i < bytes.size(); i++) bytes[i] = static_cast<uint8_t>(i);
   canvas = sized(5, 3, bytes);
   canvas->shrink();
-  EXPECT_EQ(canvas->width, 2U);
-  EXPECT_EQ(canvas->height, 1U);
+  EXPECT_EQ(canvas->width(), 2U);
+  EXPECT_EQ(canvas->height(), 1U);
   EXPECT_EQ(picture(*canvas), (std::vector<uint8_t>{0, 2}));
 }
 
@@ -66,10 +66,10 @@ TEST_F(OperationsTest, ShrinkUndoesStretch) {
   randompicture(*canvas, 1);
   const auto start = picture(*canvas);
   canvas->stretch();
-  EXPECT_EQ(canvas->width, 74U);
+  EXPECT_EQ(canvas->width(), 74U);
   canvas->shrink();
-  EXPECT_EQ(canvas->width, 37U);
-  EXPECT_EQ(canvas->height, 23U);
+  EXPECT_EQ(canvas->width(), 37U);
+  EXPECT_EQ(canvas->height(), 23U);
   EXPECT_EQ(picture(*canvas), start);
 }
 
@@ -134,7 +134,7 @@ TEST_F(OperationsTest, FlipsAndInversionUndoThemselves) {
       (canvas.get()->*c.op)();
       EXPECT_EQ(picture(*canvas), start);
       EXPECT_EQ(canvas->xbegin, 3U);
-      EXPECT_EQ(canvas->width, static_cast<uint32_t>(w));
+      EXPECT_EQ(canvas->width(), static_cast<uint32_t>(w));
     }
   }
 }
@@ -143,8 +143,8 @@ TEST_F(OperationsTest, ClearKeepsTheSize) {
   canvas = makecanvas(30, 20);
   randompicture(*canvas, 2);
   canvas->clear();
-  EXPECT_EQ(canvas->width, 30U);
-  EXPECT_EQ(canvas->height, 20U);
+  EXPECT_EQ(canvas->width(), 30U);
+  EXPECT_EQ(canvas->height(), 20U);
   EXPECT_EQ(picture(*canvas), std::vector<uint8_t>(600, WHITE));
 }
 
@@ -153,10 +153,10 @@ TEST_F(OperationsTest, SwapAndMergeWithoutSelectionChangeNothing) {
   canvas->display();
   const auto picture0 = picture(*canvas);
   const auto screen0 = snapshot();
-  Buffer* const buffer0 = canvas->buffer;
+  Buffer* const buffer0 = canvas->buffer();
   canvas->swap();
   canvas->merge();
-  EXPECT_EQ(canvas->buffer, buffer0);
+  EXPECT_EQ(canvas->buffer(), buffer0);
   EXPECT_EQ(picture(*canvas), picture0);
   EXPECT_EQ(snapshot(), screen0);
   setselection(*canvas, 0, 0, {});
@@ -167,12 +167,12 @@ TEST_F(OperationsTest, SwapAndMergeWithoutSelectionChangeNothing) {
 TEST_F(OperationsTest, SwapExchangesPictureAndSelection) {
   setselection(*canvas, 30, 20, std::vector<uint8_t>(600, RED));
   canvas->swap();
-  EXPECT_EQ(canvas->width, 30U);
-  EXPECT_EQ(canvas->height, 20U);
+  EXPECT_EQ(canvas->width(), 30U);
+  EXPECT_EQ(canvas->height(), 20U);
   EXPECT_EQ(picture(*canvas), std::vector<uint8_t>(600, RED));
   EXPECT_EQ(canvas->selection->width, 400);
   canvas->swap();
-  EXPECT_EQ(canvas->width, 400U);
+  EXPECT_EQ(canvas->width(), 400U);
   EXPECT_EQ(picture(*canvas), std::vector<uint8_t>(400 * 400, WHITE));
 }
 
@@ -229,19 +229,19 @@ TEST_F(OperationsTest, InfoBoxTellsTheSizes) {
 TEST_F(OperationsTest, PictureWithoutPixels) {
   canvas = makecanvas(1, 1);
   canvas->shrink();
-  EXPECT_EQ(canvas->width, 0U);
+  EXPECT_EQ(canvas->width(), 0U);
   const std::function<void(Canvas&)> ops[] = {&Canvas::stretch,    &Canvas::shrink,
                                               &Canvas::clear,      &Canvas::inverthoriz,
                                               &Canvas::invertvert, &Canvas::invertcolors};
   for (const auto& op : ops) {
     op(*canvas);
-    EXPECT_EQ(canvas->width, 0U);
-    EXPECT_EQ(canvas->height, 0U);
+    EXPECT_EQ(canvas->width(), 0U);
+    EXPECT_EQ(canvas->height(), 0U);
   }
   setselection(*canvas, 2, 2, {1, 2, 3, 4});
   canvas->merge();
   canvas->swap();
-  EXPECT_EQ(canvas->width, 2U);
+  EXPECT_EQ(canvas->width(), 2U);
   canvas->merge();
   EXPECT_EQ(picture(*canvas), (std::vector<uint8_t>{1, 2, 3, 4}));
 }
@@ -254,15 +254,15 @@ TEST_F(OperationsTest, StretchRefusesPicturesTooLargeToDouble) {
     canvas = makecanvas(w, h);
     randompicture(*canvas, 5);
     const auto picture0 = picture(*canvas);
-    Buffer* const buffer0 = canvas->buffer;
+    Buffer* const buffer0 = canvas->buffer();
     expectmessage([&] { canvas->stretch(); }, 240, 200, "!!IMAGE TOO LARGE!!");
-    EXPECT_EQ(canvas->buffer, buffer0);
-    EXPECT_EQ(canvas->width, static_cast<uint32_t>(w));
-    EXPECT_EQ(canvas->height, static_cast<uint32_t>(h));
+    EXPECT_EQ(canvas->buffer(), buffer0);
+    EXPECT_EQ(canvas->width(), static_cast<uint32_t>(w));
+    EXPECT_EQ(canvas->height(), static_cast<uint32_t>(h));
     EXPECT_EQ(picture(*canvas), picture0);
   }
   canvas = makecanvas(32767, 1);
   canvas->stretch();
-  EXPECT_EQ(canvas->width, 65534U);
-  EXPECT_EQ(canvas->height, 2U);
+  EXPECT_EQ(canvas->width(), 65534U);
+  EXPECT_EQ(canvas->height(), 2U);
 }

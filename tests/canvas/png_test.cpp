@@ -75,7 +75,7 @@ class PngTest : public BmpTest {
     Canvas canvas(0, 0, 20, 20, width, height);
     std::mt19937 random(7);
     for (size_t i = 0; i < static_cast<size_t>(width) * height; i++) {
-      canvas.buffer->data()[i] = random() % 16;
+      canvas.buffer()->data()[i] = random() % 16;
     }
     EXPECT_EQ(canvas.savebitmap(path), 1);
     return picture(canvas);
@@ -93,7 +93,7 @@ TEST_F(PngTest, EveryPngSuiteFileReadsAsPilDecodesIt) {
     Canvas canvas(0, 0, 20, 20, 3, 3);
     ASSERT_EQ(canvas.loadbitmap(file.c_str()), LOAD_DONE) << file;
     const std::string rgb = overwhitergb(file);
-    ASSERT_EQ(rgb.size(), 3ull * canvas.width * canvas.height) << file;
+    ASSERT_EQ(rgb.size(), 3ull * canvas.width() * canvas.height()) << file;
     int wrong = 0;
     const std::vector<uint8_t> pixels = picture(canvas);
     for (size_t i = 0; i < pixels.size(); i++) {
@@ -110,7 +110,7 @@ TEST_F(PngTest, EveryCorruptPngSuiteFileIsRefused) {
   for (const fs::path& file : files) {
     Canvas canvas(0, 0, 20, 20, 3, 3);
     EXPECT_EQ(canvas.loadbitmap(file.c_str()), LOAD_REFUSED) << file;
-    EXPECT_EQ(canvas.width, 3u);
+    EXPECT_EQ(canvas.width(), 3u);
   }
 }
 

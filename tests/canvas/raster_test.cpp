@@ -19,9 +19,9 @@ constexpr int INVERT = -1;
 // The picture pixels (column, row) whose colour differs from white.
 Pixels changed(Canvas& c) {
   Pixels out;
-  for (uint32_t row = 0; row < c.height; row++) {
-    for (uint32_t col = 0; col < c.width; col++) {
-      if (c.buffer->data()[row * c.width + col] != WHITE) out.insert({col, row});
+  for (uint32_t row = 0; row < c.height(); row++) {
+    for (uint32_t col = 0; col < c.width(); col++) {
+      if (c.buffer()->data()[row * c.width() + col] != WHITE) out.insert({col, row});
     }
   }
   return out;

@@ -16,8 +16,8 @@ TEST_F(ResizePiecesTest, StretchAndShrinkOverSeveralPiecesKeepEveryPixel) {
   randompicture(*canvas, 7);
   const auto start = picture(*canvas);
   canvas->stretch();
-  ASSERT_EQ(canvas->width, 2 * w);
-  ASSERT_EQ(canvas->height, 2 * h);
+  ASSERT_EQ(canvas->width(), 2 * w);
+  ASSERT_EQ(canvas->height(), 2 * h);
   const auto stretched = picture(*canvas);
   for (uint32_t y = 0; y < 2 * h; y++) {
     for (uint32_t x = 0; x < 2 * w; x++) {
@@ -27,8 +27,8 @@ TEST_F(ResizePiecesTest, StretchAndShrinkOverSeveralPiecesKeepEveryPixel) {
     }
   }
   canvas->shrink();
-  EXPECT_EQ(canvas->width, w);
-  EXPECT_EQ(canvas->height, h);
+  EXPECT_EQ(canvas->width(), w);
+  EXPECT_EQ(canvas->height(), h);
   EXPECT_EQ(picture(*canvas), start);
 }
 

@@ -194,9 +194,9 @@ TEST_F(SelectionTest, DraggingTheHandleResizesThePicture) {
   holdat(452, 423);
   backend.move(300, 200).move(20, 10).move(252, 123).move(30, 300).release();
   canvas->activeresize();
-  EXPECT_EQ(canvas->width, 200U);
-  EXPECT_EQ(canvas->height, 100U);
-  EXPECT_EQ(canvas->buffer->width, 200);
+  EXPECT_EQ(canvas->width(), 200U);
+  EXPECT_EQ(canvas->height(), 100U);
+  EXPECT_EQ(canvas->buffer()->width, 200);
   for (uint32_t r = 0; r < 100; r++) {
     for (uint32_t c = 0; c < 200; c++) ASSERT_EQ(pixel(*canvas, c, r), picture0[r * 400 + c]);
   }
@@ -208,8 +208,8 @@ TEST_F(SelectionTest, ReleasingTheHandleWithoutMovingKeepsTheSize) {
   holdat(452, 423);
   backend.move(40, 10).release();
   canvas->activeresize();
-  EXPECT_EQ(canvas->width, 400U);
-  EXPECT_EQ(canvas->height, 400U);
+  EXPECT_EQ(canvas->width(), 400U);
+  EXPECT_EQ(canvas->height(), 400U);
   EXPECT_EQ(picture(*canvas), picture0);
 }
 
@@ -217,5 +217,5 @@ TEST_F(SelectionTest, HandleToolsNeedThePointerOnTheHandle) {
   holdat(451, 423);
   canvas->activeresize();
   canvas->showactive();
-  EXPECT_EQ(canvas->width, 400U);
+  EXPECT_EQ(canvas->width(), 400U);
 }

@@ -50,7 +50,7 @@ class TextToolTest : public CanvasTest {
         if (before[i] == after[i]) continue;
         const uint32_t row = sy - canvas->top + canvas->ybegin;
         const uint32_t col = sx - canvas->left + canvas->xbegin;
-        p[row * canvas->width + col] = after[i];
+        p[row * canvas->width() + col] = after[i];
       }
     }
     return p;
@@ -116,7 +116,7 @@ TEST_F(TextToolTest, SizeStepsStopAtTenAndAtZero) {
     backend.key(KEY_ENTER);
     canvas->writetext(60, 30, RED);
     EXPECT_EQ(picture(*canvas), expected);
-    std::copy(picture0.begin(), picture0.end(), canvas->buffer->data());
+    std::copy(picture0.begin(), picture0.end(), canvas->buffer()->data());
     canvas->display();
   }
 }
@@ -197,7 +197,7 @@ TEST_F(TextToolTest, TextHoldsAtMost255Characters) {
     backend.type("A").key(KEY_ENTER);
     canvas->writetext(100, 100, RED);
     EXPECT_EQ(picture(*canvas), blanks < 255 ? expected : picture0);
-    std::copy(picture0.begin(), picture0.end(), canvas->buffer->data());
+    std::copy(picture0.begin(), picture0.end(), canvas->buffer()->data());
     canvas->display();
   }
 }

@@ -48,7 +48,7 @@ TEST_F(ZoomGridTest, TheGridStandsOutBetweenAColourAndItsInverse) {
   for (int color = 0; color < 16; color++) {
     SCOPED_TRACE(color);
     canvas = makecanvas(60, 40);
-    uint8_t* bytes = canvas->buffer->data();
+    uint8_t* bytes = canvas->buffer()->data();
     for (int i = 0; i < 60 * 40; i++) {
       bytes[i] = static_cast<uint8_t>((i % 60 + i / 60) % 2 == 0 ? color : 15 - color);
     }

@@ -58,9 +58,9 @@ Picture readexpected(const fs::path& path) {
 
 Picture pictureof(Canvas& canvas) {
   Picture p;
-  p.width = canvas.width;
-  p.height = canvas.height;
-  const uint8_t* bytes = canvas.buffer->data();
+  p.width = canvas.width();
+  p.height = canvas.height();
+  const uint8_t* bytes = canvas.buffer()->data();
   p.pixels.assign(bytes, bytes + static_cast<size_t>(p.width) * p.height);
   return p;
 }
@@ -109,7 +109,8 @@ TEST_F(BmpSuite, EveryDoubtfulAndBadFileLoadsOrIsRefusedLeavingThePictureWhole) 
   for (const char* kind : {"q", "b"}) {
     for (const fs::path& file : suitefiles(kind)) {
       Canvas canvas(0, 0, 20, 20, 37, 23);
-      for (size_t i = 0; i < 37 * 23; i++) canvas.buffer->data()[i] = static_cast<uint8_t>(i % 16);
+      for (size_t i = 0; i < 37 * 23; i++)
+        canvas.buffer()->data()[i] = static_cast<uint8_t>(i % 16);
       canvas.xbegin = 5;
       canvas.ybegin = 3;
       const Picture before = pictureof(canvas);
@@ -126,13 +127,13 @@ TEST_F(BmpSuite, EveryDoubtfulAndBadFileLoadsOrIsRefusedLeavingThePictureWhole) 
         continue;
       }
       ++loaded;
-      EXPECT_EQ(canvas.buffer->width, canvas.width) << file;
-      EXPECT_EQ(canvas.buffer->height, canvas.height) << file;
+      EXPECT_EQ(canvas.buffer()->width, canvas.width()) << file;
+      EXPECT_EQ(canvas.buffer()->height, canvas.height()) << file;
       EXPECT_EQ(canvas.xbegin, 0u) << file;
       EXPECT_EQ(canvas.ybegin, 0u) << file;
       // The suite's pictures are of 127 x 64 pixels at most, give or take
       // a damaged size field: none may grow into a store of its own making.
-      EXPECT_LE(static_cast<uint64_t>(canvas.width) * canvas.height, 1u << 20) << file;
+      EXPECT_LE(static_cast<uint64_t>(canvas.width()) * canvas.height(), 1u << 20) << file;
       const Picture p = pictureof(canvas);
       EXPECT_TRUE(std::all_of(p.pixels.begin(), p.pixels.end(), [](uint8_t c) { return c < 16; }))
           << file;

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/buffer.h"
@@ -24,20 +26,20 @@ class HistoryTest : public StoreTest {};
 // Pixels written in place: undo and redo swap exactly those bytes, a step
 // whose writes come to nothing is none, and the file goes with the history.
 TEST_F(HistoryTest, WritesInPlaceAreUndoneAndRedoneAndNetNothingIsNoStep) {
-  Buffer* picture = new Buffer(40, 40);
-  Buffer* selection = nullptr;
+  std::unique_ptr<Buffer> picture = std::make_unique<Buffer>(40, 40);
+  std::unique_ptr<Buffer> selection;
   {
     History history;
-    history.begin(picture, selection, "STEP");
+    history.begin(picture.get(), selection.get(), "STEP");
     picture->set(41, 3);
     picture->writable(20, 5, 30)[30] = 4;
-    history.end(picture, selection);
+    history.end(picture.get(), selection.get());
     EXPECT_TRUE(std::filesystem::exists("Pixra00.und"));
 
-    history.begin(picture, selection, "STEP");
+    history.begin(picture.get(), selection.get(), "STEP");
     picture->set(100, 7);
     picture->set(100, 15);
-    history.end(picture, selection);
+    history.end(picture.get(), selection.get());
     ASSERT_EQ(history.undoable(), 1u);
 
     EXPECT_TRUE(history.undo(picture, selection).done);
@@ -50,22 +52,20 @@ TEST_F(HistoryTest, WritesInPlaceAreUndoneAndRedoneAndNetNothingIsNoStep) {
     EXPECT_EQ(picture->recorder, nullptr);
   }
   EXPECT_FALSE(std::filesystem::exists("Pixra00.und"));
-  delete picture;
 }
 
 // A step that destroys the picture's store for one of another size gives the
 // old store back whole, and the new one again on redo.
 TEST_F(HistoryTest, AReplacedStoreComesBackWithItsSize) {
-  Buffer* picture = new Buffer(30, 20);
-  Buffer* selection = nullptr;
+  std::unique_ptr<Buffer> picture = std::make_unique<Buffer>(30, 20);
+  std::unique_ptr<Buffer> selection;
   picture->set(5, 2);
   History history;
-  history.begin(picture, selection, "STEP");
-  Buffer* larger = new Buffer(50, 60);
+  history.begin(picture.get(), selection.get(), "STEP");
+  auto larger = std::make_unique<Buffer>(50, 60);
   larger->set(7, 9);
-  delete picture;
-  picture = larger;
-  history.end(picture, selection);
+  picture = std::move(larger);
+  history.end(picture.get(), selection.get());
 
   ASSERT_TRUE(history.undo(picture, selection).done);
   EXPECT_EQ(picture->width, 30);
@@ -76,7 +76,6 @@ TEST_F(HistoryTest, AReplacedStoreComesBackWithItsSize) {
   EXPECT_EQ(picture->height, 60);
   EXPECT_EQ(picture->get(7), 9);
   EXPECT_EQ(selection, nullptr);
-  delete picture;
 }
 
 // A history file damaged by another process: cut short, or a record whose
@@ -102,12 +101,12 @@ TEST_F(HistoryTest, ADamagedRecordEndsTheHistoryAndLeavesThePictureAsItWas) {
   };
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.what);
-    Buffer* picture = new Buffer(3000, 3000);
-    Buffer* selection = nullptr;
+    std::unique_ptr<Buffer> picture = std::make_unique<Buffer>(3000, 3000);
+    std::unique_ptr<Buffer> selection;
     History history;
-    history.begin(picture, selection, "STEP");
+    history.begin(picture.get(), selection.get(), "STEP");
     std::memset(picture->writablerows(0, 3000), 4, 3000u * 3000u);
-    history.end(picture, selection);
+    history.end(picture.get(), selection.get());
     if (c.redo) {
       ASSERT_TRUE(history.undo(picture, selection).done);
     }
@@ -136,7 +135,6 @@ TEST_F(HistoryTest, ADamagedRecordEndsTheHistoryAndLeavesThePictureAsItWas) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), picture->data()));
     EXPECT_EQ(history.undoable() + history.redoable(), 0u);
     EXPECT_FALSE(history.undo(picture, selection).done);
-    delete picture;
   }
 }
 
@@ -182,15 +180,15 @@ TEST_F(HistoryTest, TheOldestStepsGiveWayToKeepAnEighthOfTheDiskFree) {
   if (!disk.up()) GTEST_SKIP() << "no tmpfs here";
   constexpr uint32_t SIDE = 256;
   constexpr int STEPS = 40;
-  Buffer* picture = new Buffer(SIDE, SIDE);
-  Buffer* selection = nullptr;
+  std::unique_ptr<Buffer> picture = std::make_unique<Buffer>(SIDE, SIDE);
+  std::unique_ptr<Buffer> selection;
   {
     History history;
     bool dropped = false;
     uint64_t leastfree = UINT64_MAX;
     uint64_t total = 0;
     for (int k = 1; k <= STEPS; k++) {
-      dropped = wholestep(history, picture, SIDE, k) || dropped;
+      dropped = wholestep(history, picture.get(), SIDE, k) || dropped;
       struct statvfs fs;
       ASSERT_EQ(statvfs(".", &fs), 0);
       total = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
@@ -205,7 +203,6 @@ TEST_F(HistoryTest, TheOldestStepsGiveWayToKeepAnEighthOfTheDiskFree) {
     ASSERT_TRUE(history.undo(picture, selection).done);
     EXPECT_EQ(picture->get(0), STEPS - 1);
   }
-  delete picture;
 }
 
 // In a directory that takes no file the history is kept in memory, which
@@ -216,14 +213,14 @@ TEST_F(HistoryTest, AHistoryInMemoryKeepsToItsShareOfTheMemoryAvailable) {
   if (!disk.up()) GTEST_SKIP() << "no tmpfs here";
   constexpr uint32_t SIDE = 512;
   constexpr int STEPS = 12;
-  Buffer* picture = new Buffer(SIDE, SIDE);
-  Buffer* selection = nullptr;
+  std::unique_ptr<Buffer> picture = std::make_unique<Buffer>(SIDE, SIDE);
+  std::unique_ptr<Buffer> selection;
   {
     History history([] { return uint64_t{4} << 20; });
     bool dropped = false;
     uint64_t most = 0;
     for (int k = 1; k <= STEPS; k++) {
-      dropped = wholestep(history, picture, SIDE, k) || dropped;
+      dropped = wholestep(history, picture.get(), SIDE, k) || dropped;
       most = std::max(most, history.footprint());
     }
     EXPECT_TRUE(std::filesystem::is_empty("."));
@@ -233,7 +230,6 @@ TEST_F(HistoryTest, AHistoryInMemoryKeepsToItsShareOfTheMemoryAvailable) {
     ASSERT_TRUE(history.undo(picture, selection).done);
     EXPECT_EQ(picture->get(0), STEPS - 1);
   }
-  delete picture;
 }
 
 // Steps whose records wait in memory until the step ends, of several sizes:
@@ -244,17 +240,16 @@ TEST_F(HistoryTest, EveryWriteOfAStepKeepsTheReserve) {
     SCOPED_TRACE(side);
     const SmallDisk disk("size=2m");
     if (!disk.up()) GTEST_SKIP() << "no tmpfs here";
-    Buffer* picture = new Buffer(side, side);
+    std::unique_ptr<Buffer> picture = std::make_unique<Buffer>(side, side);
     {
       History history;
       for (int k = 1; k <= 12; k++) {
-        wholestep(history, picture, side, k);
+        wholestep(history, picture.get(), side, k);
         struct statvfs fs;
         ASSERT_EQ(statvfs(".", &fs), 0);
         EXPECT_GE(fs.f_bavail, fs.f_blocks / 8) << "after step " << k;
       }
     }
-    delete picture;
   }
 }
 

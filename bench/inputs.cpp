@@ -1,5 +1,7 @@
 #include "inputs.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -74,6 +76,140 @@ void columns(uint8_t* p, unsigned w, unsigned h) {
   }
 }
 
+// The random numbers of the drawing, the same on every run.
+class Dice {
+ public:
+  uint32_t below(uint32_t n) {
+    state_ = state_ * 1103515245u + 12345u;
+    return static_cast<uint32_t>((static_cast<uint64_t>(state_ >> 8) * n) >> 24);
+  }
+
+ private:
+  uint32_t state_ = 2027;
+};
+
+// A picture that a user might draw, its shapes in proportion to its size:
+// filled boxes and discs, their outlines, straight lines of one to three
+// pixels, freehand strokes, sprayed dots and regions filled with the
+// pattern tool's kinds of patterns (a checker, hatching), on white.
+class Drawing {
+ public:
+  Drawing(uint8_t* p, unsigned w, unsigned h) : p_(p), w_(w), h_(h) {}
+
+  void draw() {
+    std::memset(p_, WHITE, 1UL * w_ * h_);
+    const unsigned side = std::min(w_, h_);
+    for (int i = 0; i < 40; i++) box(side / 3, false);
+    for (int i = 0; i < 30; i++) disc(side / 6, false);
+    for (int i = 0; i < 12; i++) box(side / 4, true);
+    for (int i = 0; i < 12; i++) disc(side / 8, true);
+    for (int i = 0; i < 60; i++) line(side);
+    for (int i = 0; i < 25; i++) stroke(side);
+    for (int i = 0; i < 15; i++) spray(side / 20);
+  }
+
+ private:
+  void put(int x, int y, uint8_t c) {
+    if (x >= 0 && y >= 0 && x < static_cast<int>(w_) && y < static_cast<int>(h_)) {
+      p_[1UL * static_cast<unsigned>(y) * w_ + static_cast<unsigned>(x)] = c;
+    }
+  }
+
+  uint8_t colour() { return static_cast<uint8_t>(dice_.below(16)); }
+  int at(unsigned n) { return static_cast<int>(dice_.below(n)); }
+
+  // A pattern's colour at x, y: plain, a checker of two colours, or
+  // diagonal hatching.
+  struct Paint {
+    int kind;
+    uint8_t a;
+    uint8_t b;
+    uint8_t at(int x, int y) const {
+      if (kind == 1) return (x + y) % 2 == 0 ? a : b;
+      if (kind == 2) return (x + y) % 8 < 2 ? a : b;
+      return a;
+    }
+  };
+  Paint paint(bool patterned) { return {patterned ? 1 + at(2) : 0, colour(), colour()}; }
+
+  void box(unsigned most, bool patterned) {
+    const int x0 = at(w_), y0 = at(h_), bw = 1 + at(most), bh = 1 + at(most);
+    const Paint fill = paint(patterned);
+    const uint8_t edge = colour();
+    for (int y = y0; y < y0 + bh; y++) {
+      for (int x = x0; x < x0 + bw; x++) {
+        const bool border = x == x0 || y == y0 || x == x0 + bw - 1 || y == y0 + bh - 1;
+        put(x, y, border ? edge : fill.at(x, y));
+      }
+    }
+  }
+
+  void disc(unsigned most, bool patterned) {
+    const int cx = at(w_), cy = at(h_), r = 2 + at(most);
+    const Paint fill = paint(patterned);
+    const uint8_t edge = colour();
+    for (int y = -r; y <= r; y++) {
+      for (int x = -r; x <= r; x++) {
+        const int d = x * x + y * y;
+        if (d <= r * r) put(cx + x, cy + y, d > (r - 2) * (r - 2) ? edge : fill.at(cx + x, cy + y));
+      }
+    }
+  }
+
+  // Bresenham's line, `thick` pixels square.
+  void segment(int x0, int y0, int x1, int y1, int thick, uint8_t c) {
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+      for (int t = 0; t < thick * thick; t++) put(x0 + t % thick, y0 + t / thick, c);
+      if (x0 == x1 && y0 == y1) return;
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x0 += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y0 += sy;
+      }
+    }
+  }
+
+  void line(unsigned side) {
+    const int x = at(w_), y = at(h_);
+    const int len = static_cast<int>(side) / 2;
+    segment(x, y, x + at(2 * len) - len, y + at(2 * len) - len, 1 + at(3), colour());
+  }
+
+  // A freehand stroke: short segments turning at random.
+  void stroke(unsigned side) {
+    int x = at(w_), y = at(h_);
+    const int step = std::max(2, static_cast<int>(side) / 200);
+    const uint8_t c = colour();
+    for (int i = 0; i < 300; i++) {
+      const int nx = x + at(2 * step + 1) - step, ny = y + at(2 * step + 1) - step;
+      segment(x, y, nx, ny, 2, c);
+      x = nx;
+      y = ny;
+    }
+  }
+
+  void spray(unsigned most) {
+    const int cx = at(w_), cy = at(h_), r = 2 + at(most);
+    const uint8_t c = colour();
+    for (int i = 0; i < r * r / 2; i++) {
+      const int x = at(2 * r + 1) - r, y = at(2 * r + 1) - r;
+      if (x * x + y * y <= r * r) put(cx + x, cy + y, c);
+    }
+  }
+
+  uint8_t* p_;
+  unsigned w_;
+  unsigned h_;
+  Dice dice_;
+};
+
 }  // namespace
 
 bool makeinput(const char* kind, uint8_t* pixels, unsigned w, unsigned h, BenchInput& input) {
@@ -89,6 +225,8 @@ bool makeinput(const char* kind, uint8_t* pixels, unsigned w, unsigned h, BenchI
     spiral(pixels, w, h, w);
   } else if (!std::strcmp(kind, "columns")) {
     columns(pixels, w, h);
+  } else if (!std::strcmp(kind, "drawing")) {
+    Drawing(pixels, w, h).draw();
   } else {
     return false;
   }

@@ -15,6 +15,8 @@ struct BenchInput {
 //              down the picture, turning back at every row pair;
 //   spiral     a one-pixel corridor winding from the border to the centre;
 //   columns    a spiral in the left 32nd, and one-pixel corridors down the
-//              rest cut across every 32 rows, of the same white.
+//              rest cut across every 32 rows, of the same white;
+//   drawing    shapes, lines, strokes, sprays and patterned fills in all
+//              sixteen colours, as a user draws them.
 // False for an unknown kind.
 bool makeinput(const char* kind, uint8_t* pixels, unsigned w, unsigned h, BenchInput& input);

@@ -14,8 +14,9 @@
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::fprintf(stderr,
-                 "usage: make-input noise|open|serpentine|spiral|columns WIDTH HEIGHT OUT.bmp\n");
+    std::fprintf(
+        stderr,
+        "usage: make-input noise|open|serpentine|spiral|columns|drawing WIDTH HEIGHT OUT.bmp\n");
     return 2;
   }
   const unsigned long w = std::strtoul(argv[2], nullptr, 10);

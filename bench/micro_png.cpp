@@ -1,6 +1,7 @@
-// PNG files: the save of a 16000 x 16000 picture (a drawing and random
-// noise) as a 4-bit indexed PNG, deflated on several threads and synced to
-// the disk, and the open of the program's own PNG of it.
+// PNG files: the save of a 16000 x 16000 picture (a user's drawing, random
+// noise and the spiral of one-pixel walls) as a 4-bit indexed PNG, deflated
+// on several threads and synced to the disk, and the open of the program's
+// own PNG of it.
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +15,10 @@ namespace {
 constexpr unsigned SIDE = 16000;
 constexpr int64_t PIXELS = int64_t{SIDE} * SIDE;
 
-// state.range(0): 0 a drawing (the spiral of one-pixel walls), 1 random noise.
+// state.range(0): 0 the drawing, 1 random noise, 2 the spiral.
 const char* kind(const benchmark::State& state) {
-  return state.range(0) == 0 ? "spiral" : "noise";
+  constexpr const char* KINDS[] = {"drawing", "noise", "spiral"};
+  return KINDS[state.range(0)];
 }
 
 void PngSave(benchmark::State& state) {
@@ -27,7 +29,7 @@ void PngSave(benchmark::State& state) {
   for (auto _ : state) canvas.savebitmap("picture.png");
   state.SetItemsProcessed(state.iterations() * PIXELS);
 }
-BENCHMARK(PngSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngSave)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void PngOpen(benchmark::State& state) {
   BenchPlatform platform;
@@ -40,6 +42,6 @@ void PngOpen(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * PIXELS);
 }
-BENCHMARK(PngOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngOpen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

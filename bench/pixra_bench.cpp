@@ -1,8 +1,10 @@
-// pixra-bench OPERATION IN.bmp OUT.bmp [X Y]
+// pixra-bench OPERATION IN OUT [X Y]
 //
-// Loads IN with the program's own reader, runs one operation on the picture
-// and saves OUT with the program's own writer. Exit status 0 when done, 2 when
-// IN is refused or cannot be read, 1 when OUT cannot be written.
+// Loads IN (a picture of any format the program reads) with the program's
+// own reader, runs one operation on the picture and saves OUT with the
+// program's own writer, in the format of OUT's name; OUT "-" saves nothing,
+// for timing an open alone. Exit status 0 when done, 2 when IN is refused or
+// cannot be read, 1 when OUT cannot be written.
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +22,7 @@ namespace {
 
 void usage() {
   std::fprintf(stderr,
-               "usage: pixra-bench OPERATION IN.bmp OUT.bmp [X Y]\n"
+               "usage: pixra-bench OPERATION IN OUT [X Y] (OUT - saves nothing)\n"
                "operations: none fliph flipv invert stretch shrink clear; fill and patternfill "
                "at X Y\n");
 }
@@ -95,7 +97,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   op->run(canvas, x, y);
-  if (canvas.savebitmap(argv[3]) != 1) {
+  if (std::strcmp(argv[3], "-") != 0 && canvas.savebitmap(argv[3]) != 1) {
     std::fprintf(stderr, "pixra-bench: cannot write %s\n", argv[3]);
     return 1;
   }

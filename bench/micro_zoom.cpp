@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -33,7 +34,7 @@ void RepaintAtZoom(benchmark::State& state) {
   BenchPlatform platform;
   Canvas canvas(52, 23, 622, 444, 1, 1);
   bigpicture(canvas);
-  canvas.magnify = static_cast<double>(state.range(0));
+  canvas.magnify = std::countr_zero(static_cast<unsigned>(state.range(0)));
   for (auto _ : state) canvas.display();
 }
 BENCHMARK(RepaintAtZoom)->RangeMultiplier(2)->Range(1, 32)->Unit(benchmark::kMicrosecond);
@@ -44,7 +45,7 @@ void WheelNotch(benchmark::State& state) {
   BenchPlatform platform;
   MainScreen s;
   bigpicture(s.canvas);
-  s.canvas.magnify = static_cast<double>(state.range(0));
+  s.canvas.magnify = std::countr_zero(static_cast<unsigned>(state.range(0)));
   s.scrollh = makescrollh(s.canvas);
   s.scrollv = makescrollv(s.canvas);
   LoopState st;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -29,10 +28,6 @@ constexpr int KEY_GRID = 'g';
 // The whole picture at the largest level at which it fits, and 1x.
 constexpr int KEY_FIT = '0';
 constexpr int KEY_ONE = '1';
-
-int levelof(const Canvas& c) {
-  return std::ilogb(c.magnify);
-}
 
 // Whether the view shows the picture's every column and row at `level`.
 bool fitsat(const Canvas& c, int level) {
@@ -82,7 +77,7 @@ uint32_t anchored(const Canvas& c, long long pixel, int offset, long long limit)
 void setlevel(MainScreen& s, int level, int x, int y) {
   Canvas& c = s.canvas;
   level = std::clamp(level, lowestlevel(c), MAX_LEVEL);
-  if (level == levelof(c)) return;
+  if (level == c.magnify) return;
   const bool atpointer = c.iswithin(x, y) != 0;
   if (!atpointer) {
     x = (c.left + c.right) / 2;
@@ -91,7 +86,7 @@ void setlevel(MainScreen& s, int level, int x, int y) {
   const Point p = c.topicture(x, y);
   const long long column = c.column(p.x);
   const long long row = c.row(p.y);
-  c.magnify = std::ldexp(1.0, level);
+  c.magnify = level;
   c.fitbars = true;
   s.scrollh = makescrollh(c);
   s.scrollv = makescrollv(c);
@@ -157,9 +152,9 @@ std::string levelname(const Canvas& canvas) {
 void zoomkeys(MainScreen& s, const LoopState& st) {
   Canvas& c = s.canvas;
   if (st.typed == KEY_ZOOM_IN || st.typed == KEY_ZOOM_IN_TOO) {
-    setlevel(s, levelof(c) + 1, st.mx, st.my);
+    setlevel(s, c.magnify + 1, st.mx, st.my);
   } else if (st.typed == KEY_ZOOM_OUT) {
-    setlevel(s, levelof(c) - 1, st.mx, st.my);
+    setlevel(s, c.magnify - 1, st.mx, st.my);
   } else if (st.typed == KEY_FIT) {
     setlevel(s, fittinglevel(c), st.mx, st.my);
   } else if (st.typed == KEY_ONE) {
@@ -174,7 +169,7 @@ void zoomkeys(MainScreen& s, const LoopState& st) {
 void wheelnotches(MainScreen& s, const LoopState& st, const WheelNotches& n) {
   Canvas& c = s.canvas;
   if (n.vertical[WHEEL_CTRL] != 0) {
-    setlevel(s, levelof(c) + std::clamp(n.vertical[WHEEL_CTRL], -64, 64), st.mx, st.my);
+    setlevel(s, c.magnify + std::clamp(n.vertical[WHEEL_CTRL], -64, 64), st.mx, st.my);
   }
   long long across = -static_cast<long long>(n.vertical[WHEEL_SHIFT]);
   for (const int notches : n.horizontal) across += notches;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,12 +44,13 @@ class Canvas : public Button {
   std::unique_ptr<Buffer> selection;
   uint32_t xbegin = 0;
   uint32_t ybegin = 0;
-  // The zoom: how many screen pixels a side each picture pixel is shown
-  // with, a power of two from 1/256 to 32 (1.0 from construction on). Below
-  // 1x each screen pixel shows the picture pixel at its position, one of
-  // perpixel() x perpixel(). Only the view's mapping and drawing read it, through
-  // zoom() and perpixel().
-  double magnify = 1.0;
+  // The zoom level, from -8 to 5 (0, 1x, from construction on): at level
+  // n >= 0 each picture pixel is shown as a block of 2^n screen pixels a
+  // side, and below 0 each screen pixel stands for 2^-n x 2^-n picture
+  // pixels (1/256x to 32x), showing the one at its position. Read through
+  // zoom(), perpixel() and atone() by the view's mapping and drawing, and
+  // set by the zoom keys and the wheel (src/app/viewzoom.cpp).
+  int magnify = 0;
   // Set once the zoom has been changed: from then on the scroll bars run
   // over the picture as the view shows it, at 1x too, and the picture pans.
   bool fitbars = false;
@@ -110,12 +110,12 @@ class Canvas : public Button {
   }
   // Screen pixels a side of a picture pixel's block (1 below 1x), and
   // picture pixels a side of those one screen pixel stands for (1 from 1x).
-  int zoom() const { return magnify > 1 ? static_cast<int>(magnify) : 1; }
-  int perpixel() const { return magnify < 1 ? static_cast<int>(std::lround(1 / magnify)) : 1; }
-  bool atone() const { return magnify == 1.0; }
+  int zoom() const { return magnify > 0 ? 1 << magnify : 1; }
+  int perpixel() const { return magnify < 0 ? 1 << -magnify : 1; }
+  bool atone() const { return magnify == 0; }
   // The whole picture pixels that `pixels` screen pixels of the view show.
   int pictureextent(int pixels) const {
-    return magnify < 1 ? pixels * perpixel() : pixels / zoom();
+    return magnify < 0 ? pixels * perpixel() : pixels / zoom();
   }
   // Whether the position (x, y) is the one a screen pixel shows: below 1x,
   // one in perpixel() along each side; every position from 1x.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -33,6 +34,10 @@ class CanvasTest : public ::testing::Test {
     showmouse();
     canvas = makecanvas(400, 400);
   }
+
+  // The zoom level that shows each picture pixel as `scale` x `scale`
+  // screen pixels, `scale` a power of two.
+  static int level(int scale) { return std::countr_zero(static_cast<unsigned>(scale)); }
 
   static std::unique_ptr<Canvas> makecanvas(int w, int h) {
     return std::make_unique<Canvas>(LEFT, TOP, RIGHT, BOTTOM, w, h);

@@ -89,7 +89,7 @@ TEST_F(ShapesTest, LineDragShowsTheEndPointAndCommitsTheLastLine) {
 
 TEST_F(ShapesTest, ZoomedTheReadoutsGiveThePicturePixelsFromThePicturesCorner) {
   // At 8x from (240, 170): picture pixel (250, 180)'s block is at (132, 103).
-  canvas->magnify = 8;
+  canvas->magnify = level(8);
   canvas->xbegin = 240;
   canvas->ybegin = 170;
   canvas->display();

@@ -19,7 +19,7 @@ class ZoomMappingTest : public CanvasTest {
   // of the end's block.
   std::vector<uint8_t> line(int m, Point from, Point to, int k) {
     canvas = makecanvas(64, 48);
-    canvas->magnify = m;
+    canvas->magnify = level(m);
     canvas->display();
     const Point start = canvas->toscreen(LEFT + from.x, TOP + from.y);
     const Point end = canvas->toscreen(LEFT + to.x, TOP + to.y);
@@ -36,7 +36,7 @@ class ZoomMappingTest : public CanvasTest {
 // left of and above the view as well as right of and below it.
 TEST_F(ZoomMappingTest, EveryScreenPointLiesInTheBlockOfItsPosition) {
   for (const int m : ZOOMS) {
-    canvas->magnify = m;
+    canvas->magnify = level(m);
     for (int s = 0; s < SCREEN_WIDTH; s++) {
       const Point p = canvas->topicture(s, s % SCREEN_HEIGHT);
       const Point block = canvas->toscreen(p.x, p.y);

@@ -133,7 +133,7 @@ class ZoomPropertyTest : public CanvasTest {
     randompicture(*canvas, seed, 3);
     canvas->xbegin = 3;
     canvas->ybegin = 2;
-    canvas->magnify = m;
+    canvas->magnify = level(m);
     canvas->display();
     resetrandom();
     for (const Gesture& g : gestures(seed, 14)) perform(g, withtext);

@@ -52,13 +52,13 @@ TEST_F(ZoomGridTest, TheGridStandsOutBetweenAColourAndItsInverse) {
     for (int i = 0; i < 60 * 40; i++) {
       bytes[i] = static_cast<uint8_t>((i % 60 + i / 60) % 2 == 0 ? color : 15 - color);
     }
-    canvas->magnify = M;
+    canvas->magnify = level(M);
     canvas->display();
     EXPECT_TRUE(gridseparates(60, 40));
   }
   canvas = makecanvas(60, 40);
   randompicture(*canvas, 5);
-  canvas->magnify = M;
+  canvas->magnify = level(M);
   canvas->display();
   EXPECT_TRUE(gridseparates(60, 40));
 }
@@ -66,7 +66,7 @@ TEST_F(ZoomGridTest, TheGridStandsOutBetweenAColourAndItsInverse) {
 TEST_F(ZoomGridTest, APixelSetAloneLeavesTheGridOfAWholeRepaint) {
   canvas = makecanvas(60, 40);
   randompicture(*canvas, 9, 2);
-  canvas->magnify = M;
+  canvas->magnify = level(M);
   canvas->xbegin = 3;
   canvas->ybegin = 2;
   canvas->display();

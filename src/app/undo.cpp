@@ -98,6 +98,9 @@ void travel(MainScreen& s, bool forward) {
     c.document.setname(place.filename);
     c.xbegin = place.x;
     c.ybegin = place.y;
+    // The view was kept at the zoom of its time: once the bars run over the
+    // picture as the view shows it, it goes no further than they do now.
+    if (c.fitbars) keepinpicture(c);
     drawnamebox(s);
     barsfornewpicture(s);
     // A thumb is put again only where it is not already at the view's place.

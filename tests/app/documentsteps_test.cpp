@@ -124,6 +124,35 @@ TEST_F(DocumentStepsTest, OpenIsUndoneToThePictureBeforeItAndAFailedOpenIsNoStep
   run();
 }
 
+// A view given back by the undo or redo of OPEN and NEW, kept at another
+// zoom, is clamped as any scroll is at the zoom of the moment: at 1x the
+// view goes no further than to show the picture's last column.
+TEST_F(DocumentStepsTest, AViewGivenBackAcrossAZoomChangeStaysWithinThePicture) {
+  writepicture("wide.bmp", 1000, 300, [](int x, int) { return x % 7 == 0 ? 4 : 15; });
+  writepicture("small.bmp", 120, 80, [](int, int) { return 2; });
+  for (const bool opens : {true, false}) {
+    SCOPED_TRACE(opens ? "OPEN" : "NEW");
+    open("wide.bmp");
+    // At 8x with the pointer near the view's right edge the view begins
+    // beyond where it can at 1x.
+    backend.move(600, 100).key('+').key('+').key('+');
+    settle().check([] { EXPECT_GT(runningcanvas()->xbegin, 1000u - 570u); });
+    if (opens) {
+      open("small.bmp");
+    } else {
+      item(FILEKEY, 1);
+      backend.key(27);
+    }
+    backend.key('1');
+    backend.key(UNDO);
+    settle().check([] { EXPECT_EQ(runningcanvas()->xbegin, 1000u - 570u); });
+    backend.key(REDO).key(UNDO);
+    settle().check([] { EXPECT_EQ(runningcanvas()->xbegin, 1000u - 570u); });
+  }
+  quit();
+  run();
+}
+
 // The title names the picture without its directory, marked while it has
 // changes not saved: a step done, undone or redone marks it; SAVE, SAVE AS,
 // OPEN and NEW take the mark off; what changes nothing leaves it.

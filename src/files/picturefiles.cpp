@@ -9,14 +9,6 @@
 
 namespace {
 
-bool endswith(const std::string& name, const char* extension) {
-  const std::string tail = extension;
-  if (name.size() < tail.size()) return false;
-  return std::equal(tail.begin(), tail.end(), name.end() - tail.size(), [](char e, char c) {
-    return e == std::tolower(static_cast<unsigned char>(c));
-  });
-}
-
 // The crash-safe writer as a format's sink.
 class ReplacingSink : public ByteSink {
  public:
@@ -39,6 +31,14 @@ ReadResult readbycontent(const ByteSource& source, const Progress& progress, Pic
 
 }  // namespace
 
+bool hasextension(const std::string& name, const char* extension) {
+  const std::string tail = extension;
+  if (name.size() < tail.size()) return false;
+  return std::equal(tail.begin(), tail.end(), name.end() - tail.size(), [](char e, char c) {
+    return e == std::tolower(static_cast<unsigned char>(c));
+  });
+}
+
 const Format* formatofbytes(const uint8_t* first, size_t length) {
   for (const Format* format : FORMATS) {
     if (format->claims(first, length)) return format;
@@ -48,14 +48,15 @@ const Format* formatofbytes(const uint8_t* first, size_t length) {
 
 const Format& formatofname(const std::string& name) {
   for (const Format* format : FORMATS) {
-    if (endswith(name, format->extension)) return *format;
+    if (hasextension(name, format->extension)) return *format;
   }
   return *FORMATS.front();
 }
 
 bool haspictureextension(const std::string& name) {
-  return std::any_of(FORMATS.begin(), FORMATS.end(),
-                     [&name](const Format* format) { return endswith(name, format->extension); });
+  return std::any_of(FORMATS.begin(), FORMATS.end(), [&name](const Format* format) {
+    return hasextension(name, format->extension);
+  });
 }
 
 OpenResult openpicture(const char* filename, const Progress& progress, Picture& picture) {

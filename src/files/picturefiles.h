@@ -12,6 +12,9 @@
 // by the format its first bytes show, written by the format its name's
 // extension names, BMP for a name that no other format claims.
 
+// Whether `name` ends in `extension` (lower case, ".bmp"), in any case.
+bool hasextension(const std::string& name, const char* extension);
+
 // The format whose test claims the first bytes, or null.
 const Format* formatofbytes(const uint8_t* first, size_t length);
 // The format that writes a file named `name`.

@@ -363,6 +363,11 @@ int main(int argc, char** argv) {
   const std::vector<Held> held = makepictures();
   bool ok = true;
   for (const std::string& program : programs) ok = measure(display, program, held, rounds) && ok;
+  // The last xclip keeps the clipboard until another program takes it.
+  const Window taker =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False), taker, CurrentTime);
+  XSync(display, False);
   XCloseDisplay(display);
   return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/pacing.h"
 #include "platform/shutdown.h"
 #include "sdl/x11clipboard.h"
 
@@ -143,7 +144,9 @@ void SdlBackend::open() {
   if (texture_ == nullptr) return;
   if (Display* display = x11display(window_)) {
     displayfd_ = ConnectionNumber(display);
-    clipboard_ = std::make_unique<X11Clipboard>(display);
+    // While the clipboard waits for another program, the window answers as
+    // at any poll of the program.
+    clipboard_ = std::make_unique<X11Clipboard>(display, [] { pollinput(false); });
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
   SDL_ShowCursor(SDL_DISABLE);

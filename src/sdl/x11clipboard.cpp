@@ -17,6 +17,9 @@ constexpr size_t MAX_TAKEN = size_t{1} << 33;
 // The largest piece of one property change, well inside any server's
 // request size.
 constexpr size_t MAX_CHUNK = 256 * 1024;
+// The longest sleep of a wait between two polls: a frame's time, so that the
+// pointer the program draws follows the mouse.
+constexpr int POLL_MS = 16;
 
 int ignoreerror(Display*, XErrorEvent*) {
   return 0;
@@ -45,7 +48,7 @@ class ErrorTrap {
 
 }  // namespace
 
-X11Clipboard::X11Clipboard(Display* display)
+X11Clipboard::X11Clipboard(Display* display, std::function<void()> poll)
     : display_(display),
       window_(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)),
       clipboard_(XInternAtom(display, "CLIPBOARD", False)),
@@ -57,6 +60,7 @@ X11Clipboard::X11Clipboard(Display* display)
   XSelectInput(display_, window_, PropertyChangeMask);
   const long longest = std::max(XExtendedMaxRequestSize(display_), XMaxRequestSize(display_));
   chunk_ = std::min(MAX_CHUNK, static_cast<size_t>(longest) * 4 / 2);
+  poll_ = poll ? std::move(poll) : [this] { pollwhilewaiting(); };
 }
 
 X11Clipboard::~X11Clipboard() {
@@ -108,8 +112,9 @@ bool X11Clipboard::take(std::vector<uint8_t>& file) {
 bool X11Clipboard::takeas(Atom type, std::vector<uint8_t>& file, bool& refused) {
   XDeleteProperty(display_, window_, property_);
   XConvertSelection(display_, clipboard_, type, property_, window_, CurrentTime);
+  awaitedtarget_ = type;
   XEvent event;
-  if (!waitfor(SelectionNotify, property_, event)) return false;
+  if (!waitfor(SelectionNotify, event)) return false;
   refused = event.xselection.property == None;
   if (refused) return false;
   Atom got = None;
@@ -120,7 +125,7 @@ bool X11Clipboard::takeas(Atom type, std::vector<uint8_t>& file, bool& refused) 
   if (got != incr_) return ispicture(got) && !file.empty();
   file.clear();
   for (;;) {
-    if (!waitfor(PropertyNotify, property_, event)) return false;
+    if (!waitfor(PropertyNotify, event)) return false;
     const size_t before = file.size();
     if (!readproperty(file, got, true)) return false;
     // The notice of the INCR value itself may come first, when the
@@ -133,23 +138,50 @@ bool X11Clipboard::ispicture(Atom type) const {
   return type == pngtype_ || type == bmptype_;
 }
 
-// Waits for an event of `type` to the hidden window, the other events left
-// queued for SDL.
-bool X11Clipboard::waitfor(int type, Atom property, XEvent& event) {
+// Waits for an event of `type` to the hidden window, polling the window
+// meanwhile; the events come back through handle().
+bool X11Clipboard::waitfor(int type, XEvent& event) {
   const Clock::time_point end = Clock::now() + ANSWER_TIME;
+  awaitedtype_ = type;
+  arrived_ = false;
   XFlush(display_);
   for (;;) {
-    // The hidden window's only other property notices are of deletions.
-    while (XCheckTypedWindowEvent(display_, window_, type, &event)) {
-      if (type == SelectionNotify ||
-          (event.xproperty.atom == property && event.xproperty.state == PropertyNewValue)) {
-        return true;
-      }
-    }
+    poll_();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-    if (left.count() <= 0) return false;
-    pollfd connection = {ConnectionNumber(display_), POLLIN, 0};
-    poll(&connection, 1, static_cast<int>(left.count()));
+    if (arrived_ || left.count() <= 0) break;
+    // Events that Xlib has already read are not seen on the connection.
+    if (XEventsQueued(display_, QueuedAlready) == 0) {
+      pollfd connection = {ConnectionNumber(display_), POLLIN, 0};
+      poll(&connection, 1, static_cast<int>(std::min<long>(left.count(), POLL_MS)));
+    }
+  }
+  awaitedtype_ = 0;
+  event = arrival_;
+  return arrived_;
+}
+
+// Whether `event` is the one a wait is for: the answer to the request for
+// the target asked (a late answer to an earlier request is not), or a new
+// piece in the hidden window's property. It is kept for the wait.
+bool X11Clipboard::awaited(const XEvent& event) {
+  if (awaitedtype_ == 0 || event.type != awaitedtype_ || event.xany.window != window_) {
+    return false;
+  }
+  const bool wanted =
+      event.type == SelectionNotify
+          ? event.xselection.selection == clipboard_ && event.xselection.target == awaitedtarget_
+          : event.xproperty.atom == property_ && event.xproperty.state == PropertyNewValue;
+  if (!wanted) return false;
+  arrival_ = event;
+  arrived_ = true;
+  return true;
+}
+
+void X11Clipboard::pollwhilewaiting() {
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    handle(event);
   }
 }
 
@@ -187,6 +219,7 @@ bool X11Clipboard::readproperty(std::vector<uint8_t>& to, Atom& type, bool appen
 }
 
 void X11Clipboard::handle(const XEvent& event) {
+  if (awaited(event)) return;
   dropstale();
   if (event.xany.window != window_ && event.type != PropertyNotify) return;
   if (event.type == SelectionRequest && event.xselectionrequest.owner == window_) {

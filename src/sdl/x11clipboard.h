@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/backend.h"
@@ -13,10 +14,13 @@
 // alone: SDL answers every selection request to its windows itself. Offered
 // targets are TARGETS, image/png and image/bmp; a picture larger than one
 // request goes by the INCR protocol. Every wait for the other program has a
-// time limit, so the window never freezes on a program that does not answer.
+// time limit, and the window answers while it waits: `poll`, called over and
+// over during a wait, handles the window's events, which bring the events of
+// the hidden window back through handle(), and shows the latest frame.
+// Without it a wait handles the connection's events itself.
 class X11Clipboard {
  public:
-  explicit X11Clipboard(Display* display);
+  explicit X11Clipboard(Display* display, std::function<void()> poll = {});
   ~X11Clipboard();
   X11Clipboard(const X11Clipboard&) = delete;
   X11Clipboard& operator=(const X11Clipboard&) = delete;
@@ -26,7 +30,8 @@ class X11Clipboard {
   bool offer(ClipboardPicture picture);
   // Takes the file of the picture on the clipboard as image/png, or as
   // image/bmp when the owner refuses that; false when there is none, or the
-  // owner refuses both or does not finish in time.
+  // owner refuses both or does not finish in time. Events of the display
+  // that come meanwhile are handled as they come.
   bool take(std::vector<uint8_t>& file);
   // An event of the display connection, as SDL passes it on: requests for
   // the picture and the steps of its incremental transfers.
@@ -49,7 +54,9 @@ class X11Clipboard {
   bool ispicture(Atom type) const;
   void sendchunk(Transfer& transfer);
   void dropstale();
-  bool waitfor(int type, Atom property, XEvent& event);
+  bool waitfor(int type, XEvent& event);
+  bool awaited(const XEvent& event);
+  void pollwhilewaiting();
   bool readproperty(std::vector<uint8_t>& to, Atom& type, bool append);
 
   Display* display_;
@@ -61,6 +68,13 @@ class X11Clipboard {
   Atom incr_;
   Atom property_;
   size_t chunk_;
+  std::function<void()> poll_;
+  // The event a wait is for (SelectionNotify for the target asked, or
+  // PropertyNotify of a new piece) and, once it came, that event.
+  int awaitedtype_ = 0;
+  Atom awaitedtarget_ = None;
+  bool arrived_ = false;
+  XEvent arrival_ = {};
   ClipboardPicture offered_;
   std::vector<Transfer> transfers_;
 };

@@ -1,0 +1,268 @@
+// Ctrl+V in the real window on a virtual X server, against owners of the
+// clipboard that never hand their picture over: one that leaves the request
+// unanswered, and one that starts the incremental transfer and sends no piece.
+// The program gives up after its time limit with the status text of a
+// clipboard without a picture, and its window answers all the while: the
+// pointer, which the program draws in its own frames, follows the mouse.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/child.h"
+#include "support/xserver.h"
+// Xlib's macros come after every other header, which they would break.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Far beyond any step of the program, even on a loaded machine: every wait
+// ends as soon as its condition holds.
+constexpr auto STUCK = 60s;
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 480;
+// The first field of the status bar, in the frame.
+constexpr int STATUS_TOP = 464;
+constexpr int STATUS_BOTTOM = 478;
+constexpr int STATUS_RIGHT = 470;
+// Two places on the picture where the pointer is moved in turn.
+constexpr int PLACES[2][2] = {{300, 200}, {340, 240}};
+
+int ignoreerror(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// Whether the program has made its swap files in the current directory, as
+// its main screen does.
+bool hasswapfiles() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
+    if (entry.path().extension() == ".swp") return true;
+  }
+  return false;
+}
+
+// The program's top-level window, named "... Pixra", or 0.
+Window findprogram(Display* display) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, XDefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+    return 0;
+  }
+  Window found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+      const size_t length = std::strlen(name);
+      if (length >= 5 && std::strcmp(name + length - 5, "Pixra") == 0) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// An owner of the clipboard, a client of its own, that takes every request
+// and hands nothing over: it leaves the request unanswered, or answers with
+// the start of an incremental transfer whose pieces never come.
+class StalledOwner {
+ public:
+  StalledOwner(const std::string& name, bool startsincr)
+      : display_(XOpenDisplay(name.c_str())), startsincr_(startsincr) {
+    if (display_ == nullptr) return;
+    window_ = XCreateSimpleWindow(display_, XDefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(display_, XInternAtom(display_, "CLIPBOARD", False), window_, CurrentTime);
+    XSync(display_, False);
+  }
+  ~StalledOwner() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  StalledOwner(const StalledOwner&) = delete;
+  StalledOwner& operator=(const StalledOwner&) = delete;
+
+  // Takes the requests that came; whether one has come yet.
+  bool asked() {
+    while (display_ != nullptr && XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type != SelectionRequest) continue;
+      ++requests_;
+      if (startsincr_) startincr(event.xselectionrequest);
+    }
+    return requests_ > 0;
+  }
+
+ private:
+  void startincr(const XSelectionRequestEvent& request) {
+    const long length = 100'000'000;
+    XChangeProperty(display_, request.requestor, request.property,
+                    XInternAtom(display_, "INCR", False), 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&length), 1);
+    XEvent reply = {};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.property = request.property;
+    reply.xselection.time = request.time;
+    XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
+    XFlush(display_);
+  }
+
+  Display* display_;
+  bool startsincr_;
+  Window window_ = 0;
+  int requests_ = 0;
+};
+
+class ClipboardWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/pixra-clipboard-window-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir = name;
+    std::filesystem::current_path(dir);
+    if (!onpath("Xvfb") || !onpath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    ASSERT_TRUE(server.up());
+    display = XOpenDisplay(server.display().substr(server.display().find('=') + 1).c_str());
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler(ignoreerror);
+    program = spawn({PIXRA_PROGRAM}, {server.display()});
+    ASSERT_GT(program, 0);
+    guard = std::make_unique<ChildGuard>(program);
+    const Clock::time_point end = Clock::now() + STUCK;
+    while ((window = findprogram(display)) == 0 && Clock::now() < end) poll(nullptr, 0, 10);
+    ASSERT_NE(window, 0U) << "no window";
+    // The key passes the logo, to the window under the pointer, once the
+    // program has made its swap files; the main screen has a status bar.
+    while (Clock::now() < end && (!hasswapfiles() || !showsstatusbar())) {
+      moveto(0);
+      key("space");
+      poll(nullptr, 0, 100);
+    }
+    ASSERT_TRUE(showsstatusbar()) << "the main screen did not come";
+  }
+  void TearDown() override {
+    if (program > 0) kill(program, SIGTERM);
+    guard.reset();
+    if (display != nullptr) XCloseDisplay(display);
+    std::filesystem::current_path("/");
+    std::filesystem::remove_all(dir);
+  }
+
+  void key(const char* name) { runcommand({"xdotool", "key", name}, {server.display()}); }
+  void moveto(int place) {
+    XWarpPointer(display, None, window, 0, 0, 0, 0, PLACES[place][0], PLACES[place][1]);
+    XFlush(display);
+  }
+
+  // The window's pixels, empty when they cannot be read.
+  std::string frame() {
+    XImage* image = XGetImage(display, window, 0, 0, WIDTH, HEIGHT, AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    std::string bytes(image->data, static_cast<size_t>(image->bytes_per_line) * HEIGHT);
+    XDestroyImage(image);
+    return bytes;
+  }
+  // The status bar's first field in a frame.
+  static std::string status(const std::string& frame) {
+    std::string field;
+    if (frame.empty()) return field;
+    const size_t line = frame.size() / HEIGHT;
+    for (int y = STATUS_TOP; y <= STATUS_BOTTOM; ++y) {
+      field += frame.substr(line * static_cast<size_t>(y), static_cast<size_t>(STATUS_RIGHT) * 4);
+    }
+    return field;
+  }
+  // Whether the frame has the status bar of the main screen: the logo's
+  // screen is black there.
+  bool showsstatusbar() {
+    const std::string field = status(frame());
+    return field.find_first_not_of('\0') != std::string::npos;
+  }
+  // The status bar's first field once it has not changed for a while: a
+  // frame shown before the field was wholly drawn is passed over.
+  std::string settled() {
+    std::string now = status(frame());
+    for (Clock::time_point still = Clock::now(); Clock::now() - still < 200ms;) {
+      const std::string next = status(frame());
+      if (next != now) still = Clock::now();
+      now = next;
+    }
+    return now;
+  }
+  // Types the key and waits for the status bar's answer.
+  std::string answer(const char* name) {
+    const std::string before = settled();
+    key(name);
+    for (const Clock::time_point end = Clock::now() + STUCK;
+         status(frame()) == before && Clock::now() < end;) {
+    }
+    return settled();
+  }
+  // Moves the pointer to the other place; whether the window shows a new
+  // frame within a second while its status bar still shows `waiting`.
+  bool pointerfollows(const std::string& waiting) {
+    const std::string before = frame();
+    place = 1 - place;
+    moveto(place);
+    for (const Clock::time_point end = Clock::now() + 1s; Clock::now() < end;) {
+      const std::string now = frame();
+      if (!now.empty() && now != before) return status(now) == waiting;
+    }
+    return false;
+  }
+
+  std::string dir;
+  XServer server;
+  Display* display = nullptr;
+  pid_t program = -1;
+  std::unique_ptr<ChildGuard> guard;
+  Window window = 0;
+  int place = 0;
+};
+
+TEST_F(ClipboardWindowTest, CtrlVGivesUpOnAnOwnerThatNeverAnswersAndTheWindowAnswersMeanwhile) {
+  // No program owns the clipboard yet.
+  const std::string nopicture = answer("ctrl+v");
+  for (const bool startsincr : {false, true}) {
+    SCOPED_TRACE(startsincr ? "an incremental transfer without pieces" : "no answer");
+    // Another text in the status bar first: there is no selection to copy.
+    ASSERT_TRUE(answer("ctrl+c") != nopicture);
+    StalledOwner owner(server.display().substr(server.display().find('=') + 1), startsincr);
+    const std::string waiting = status(frame());
+    const Clock::time_point start = Clock::now();
+    key("ctrl+v");
+    int moves = 0;
+    int followed = 0;
+    Clock::time_point moved = start;
+    std::string shown = waiting;
+    while (shown == waiting && Clock::now() - start < STUCK) {
+      if (owner.asked() && Clock::now() - moved > 200ms) {
+        ++moves;
+        if (pointerfollows(waiting)) ++followed;
+        moved = Clock::now();
+      }
+      shown = status(frame());
+    }
+    const auto waited = Clock::now() - start;
+    EXPECT_TRUE(settled() == nopicture) << "the status bar does not say that there is no picture";
+    EXPECT_LT(waited, 6s) << "the program waited beyond its limit";
+    EXPECT_GE(moves, 3);
+    EXPECT_EQ(followed, moves) << "the window did not show the pointer moved while it waited";
+  }
+}
+
+}  // namespace

@@ -15,8 +15,8 @@
 //
 //   clip-time [--rounds N] PROGRAM...
 //
-// prints, for each program, picture and file type, the median of N rounds
-// (3 unless told) of each way, in milliseconds.
+// prints, for each program, picture and file type, the median and the
+// longest of N rounds (3 unless told) of each way, in milliseconds.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -252,6 +252,10 @@ double median(std::vector<double> v) {
   return v.empty() ? -1 : v[v.size() / 2];
 }
 
+double longest(const std::vector<double>& v) {
+  return v.empty() ? -1 : *std::max_element(v.begin(), v.end());
+}
+
 // The status bar's answer to Ctrl+V while xclip holds text, which is no
 // picture.
 std::string refusal(Display* display, Session& session) {
@@ -325,9 +329,11 @@ bool measure(Display* display, const std::string& program, const std::vector<Hel
       copies.push_back(copy);
       floors.push_back(xclipfloor(display, h));
     }
-    std::printf("  %-22s %9zu bytes: paste %7.1f ms, copy %7.1f ms (xclip to xclip %6.1f ms)\n",
-                h.name.c_str(), std::filesystem::file_size(h.path), median(pastes), median(copies),
-                median(floors));
+    std::printf(
+        "  %-20s %8zu bytes: paste %6.1f ms (longest %6.1f), copy %6.1f ms (longest %6.1f); "
+        "xclip to xclip %5.1f ms\n",
+        h.name.c_str(), std::filesystem::file_size(h.path), median(pastes), longest(pastes),
+        median(copies), longest(copies), median(floors));
     std::fflush(stdout);
   }
   return ok;

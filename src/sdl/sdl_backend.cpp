@@ -207,9 +207,11 @@ void SdlBackend::waitevents(int ms) {
 // that the display library took in on the program's own requests are not seen
 // on the connection: drawing the window and a change of full screen make the
 // next poll visit the window system, and so does the passing of a short
-// interval.
+// interval; so do such events waiting in the display library's queue, which
+// the clipboard's requests take in too.
 bool SdlBackend::waitforevents(int ms) {
   if (pumpdue_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+  if (clipboard_ != nullptr && clipboard_->eventsqueued()) return true;
   if (displayfd_ < 0) {
     // SDL's wait is always given an event to fill: waiting without one
     // leaves SDL's end-of-poll markers behind in its queue, which grows with

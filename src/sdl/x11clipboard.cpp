@@ -149,8 +149,7 @@ bool X11Clipboard::waitfor(int type, XEvent& event) {
     poll_();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
     if (arrived_ || left.count() <= 0) break;
-    // Events that Xlib has already read are not seen on the connection.
-    if (XEventsQueued(display_, QueuedAlready) == 0) {
+    if (!eventsqueued()) {
       pollfd connection = {ConnectionNumber(display_), POLLIN, 0};
       poll(&connection, 1, static_cast<int>(std::min<long>(left.count(), POLL_MS)));
     }
@@ -216,6 +215,10 @@ bool X11Clipboard::readproperty(std::vector<uint8_t>& to, Atom& type, bool appen
     if (format != 8) return false;
   }
   return false;
+}
+
+bool X11Clipboard::eventsqueued() const {
+  return XEventsQueued(display_, QueuedAlready) > 0;
 }
 
 void X11Clipboard::handle(const XEvent& event) {

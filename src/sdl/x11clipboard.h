@@ -36,6 +36,10 @@ class X11Clipboard {
   // An event of the display connection, as SDL passes it on: requests for
   // the picture and the steps of its incremental transfers.
   void handle(const XEvent& event);
+  // Whether events wait in the display library's queue, taken in with the
+  // replies to requests (the clipboard's own among them): the connection
+  // no longer shows them to a wait.
+  bool eventsqueued() const;
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -4,6 +4,9 @@
 // The program gives up after its time limit with the status text of a
 // clipboard without a picture, and its window answers all the while: the
 // pointer, which the program draws in its own frames, follows the mouse.
+// The window backend, in this process on the same server, handles the
+// clipboard's events without waiting, even those that the display library
+// read off the connection on the program's own requests.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -14,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+#include "sdl/sdl_backend.h"
 #include "support/child.h"
 #include "support/xserver.h"
 // Xlib's macros come after every other header, which they would break.
@@ -263,6 +268,47 @@ TEST_F(ClipboardWindowTest, CtrlVGivesUpOnAnOwnerThatNeverAnswersAndTheWindowAns
     EXPECT_GE(moves, 3);
     EXPECT_EQ(followed, moves) << "the window did not show the pointer moved while it waited";
   }
+}
+
+// A request for the program's picture that came while the program itself
+// asked the server something: the display library has taken it off the
+// connection, where a wait for events no longer sees it. The wait ends at
+// once, and the request is answered.
+TEST(WindowBackendOnX, AnEventAlreadyTakenInEndsAWaitAtOnce) {
+  if (!onpath("Xvfb") || !onpath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  XServer server;
+  ASSERT_TRUE(server.up());
+  const std::string name = server.display().substr(server.display().find('=') + 1);
+  setenv("DISPLAY", name.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  SdlBackend window;
+  ASSERT_TRUE(window.isopen()) << window.error();
+  setbackend(&window);
+  Display* other = XOpenDisplay(name.c_str());
+  ASSERT_NE(other, nullptr);
+  const Window requestor =
+      XCreateSimpleWindow(other, XDefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+  for (int i = 0; i < 50; ++i) window.waitevents(1);
+  ASSERT_TRUE(window.setclipboard({{}, std::vector<uint8_t>(100, 7)}));
+  XConvertSelection(other, XInternAtom(other, "CLIPBOARD", False),
+                    XInternAtom(other, "image/bmp", False), XInternAtom(other, "TAKEN", False),
+                    requestor, CurrentTime);
+  XSync(other, False);
+  // The new offer asks who owns the clipboard, and the request comes in
+  // with the reply.
+  ASSERT_TRUE(window.setclipboard({{}, std::vector<uint8_t>(100, 9)}));
+  const Clock::time_point start = Clock::now();
+  window.waitevents(1000);
+  EXPECT_LT(Clock::now() - start, 500ms) << "the wait did not see the request";
+  bool answered = false;
+  for (const Clock::time_point end = Clock::now() + STUCK; !answered && Clock::now() < end;) {
+    XEvent event;
+    answered = XCheckTypedWindowEvent(other, requestor, SelectionNotify, &event) != 0;
+    if (!answered) window.waitevents(10);
+  }
+  EXPECT_TRUE(answered);
+  XCloseDisplay(other);
+  setbackend(nullptr);
 }
 
 }  // namespace

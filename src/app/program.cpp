@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/pacing.h"
 #include "platform/shutdown.h"
+#include "safewrite/saverepair.h"
 #include "store/diskbuffer.h"
 #include "store/history.h"
 
@@ -42,6 +43,7 @@ int pixramain(const std::string& picture) {
   addcleanup(DiskBuffer::removeall);
   addcleanup(History::removeall);
   catchendings();
+  repaircutsaves();
   int GD = 9;
   int GM = 2;
   initgraph(&GD, &GM, "pxrbmp");

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +15,8 @@
 #include <thread>
 
 #include "platform/quietthread.h"
-#include "platform/shutdown.h"
 #include "platform/swapname.h"
+#include "safewrite/filesteps.h"
 #include "store/diskbuffer.h"
 #include "store/history.h"
 
@@ -29,23 +28,6 @@ constexpr mode_t SETID = S_ISUID | S_ISGID;
 // The first room reserved for a file; each reservation after it doubles
 // what the file holds.
 constexpr off_t FIRST_RESERVE = 1 << 20;
-
-// The directory that holds `path`.
-std::string directoryof(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Whether a link or file of user `uid` in directory `dir` is one to follow
-// or write: anywhere but in a shared directory (world-writable with the
-// sticky bit, where anyone may make a file), only the user's own or those of
-// the directory's owner.
-bool trusted(const std::string& dir, uid_t uid) {
-  struct stat status;
-  if (stat(dir.c_str(), &status) != 0) return false;
-  const bool shared = (status.st_mode & S_ISVTX) != 0 && (status.st_mode & S_IWOTH) != 0;
-  return !shared || uid == geteuid() || uid == status.st_uid;
-}
 
 // The file a save through `target` writes: symbolic links are followed to
 // their end, also when the last one leads to no file yet.
@@ -67,8 +49,8 @@ WriteFailure followlinks(const char* target, std::string& path) {
   return WriteFailure::LINK_LOOP;
 }
 
-// Where the copy of a file written in place is kept when the working
-// directory cannot take it: the temporary directory.
+// Where the new bytes of a file written in place gather when the working
+// directory cannot take them: the temporary directory.
 std::string temporarydir() {
   const char* dir = std::getenv("TMPDIR");
   return dir != nullptr && dir[0] == '/' ? dir : "/tmp";
@@ -81,55 +63,12 @@ bool mustkeepfile(int fd, const struct stat& old, const struct stat& fresh) {
          flistxattr(fd, nullptr, 0) > 0;
 }
 
-// Copies `length` bytes from the start of `from` to the start of `to`
-// through `block`.
-bool copybytes(int from, int to, off_t length, uint8_t* block, size_t blocksize) {
-  for (off_t at = 0; at < length;) {
-    const size_t want =
-        length - at < static_cast<off_t>(blocksize) ? static_cast<size_t>(length - at) : blocksize;
-    const ssize_t got = pread(from, block, want, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t wrote = pwrite(to, block + done, static_cast<size_t>(got - done), at + done);
-      if (wrote < 0 && errno == EINTR) continue;
-      if (wrote <= 0) return false;
-      done += wrote;
-    }
-    at += got;
-  }
-  return true;
-}
-
-// After a rename the directory entry itself must reach the disk.
-bool syncdir(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = fsync(fd) == 0 || errno == EINVAL;
-  close(fd);
-  return synced;
-}
-
-// Writes the `size` old bytes kept in `copy` back over `target` and cuts it
-// there.
-void restore(int copy, int target, off_t size, uint8_t* block, size_t blocksize) {
-  if (copybytes(copy, target, size, block, blocksize) && ftruncate(target, size) == 0)
-    fsync(target);
-}
-
-// The write in place under way, so that an end of the program in its middle
-// (a signal) puts the old bytes back. The program saves one file at a time;
-// the clean-up may run inside a signal handler, hence the plain fixed state.
-volatile sig_atomic_t inplaceactive = 0;
-int inplacetarget = -1;
-int inplacecopy = -1;
-off_t inplacesize = 0;
-uint8_t restoreblock[64 * 1024];
-
-void restoreonending() {
-  if (inplaceactive == 0) return;
-  inplaceactive = 0;
-  restore(inplacecopy, inplacetarget, inplacesize, restoreblock, sizeof restoreblock);
+// The path of `target` from the root, for a record that a start in another
+// directory reads.
+std::string absolutepath(const std::string& target) {
+  if (target[0] == '/') return target;
+  char here[PATH_MAX];
+  return getcwd(here, sizeof here) != nullptr ? std::string(here) + "/" + target : target;
 }
 
 }  // namespace
@@ -228,15 +167,24 @@ bool ReplacingFile::openexisting(const struct stat& named) {
     return true;
   }
   temporary_.discard();
-  return openinplace(fd, old.st_size);
+  return openinplace(fd, old);
 }
 
-// The old bytes are copied aside before any new one is taken, and the new
-// ones gather in a temporary file of their own until the commit.
-bool ReplacingFile::openinplace(int fd, off_t oldsize) {
+// The old bytes are kept in the record before any new one is taken, and the
+// new ones gather in a temporary file of their own until the commit. The
+// record is refused for a relative path too long to make absolute.
+bool ReplacingFile::openinplace(int fd, const struct stat& old) {
   inplace_ = fd;
-  oldsize_ = oldsize;
-  if (!keepcopy() || !maketemporary(temporary_)) {
+  oldsize_ = old.st_size;
+  const std::string path = absolutepath(target_);
+  const WriteFailure kept =
+      path[0] == '/' ? record_.make(fd, old, path, block_, BLOCK) : WriteFailure::NOT_A_NAME;
+  if (kept != WriteFailure::NONE) {
+    fail(kept);
+    abandon();
+    return false;
+  }
+  if (!maketemporary(temporary_)) {
     failwitherrno(WriteFailure::NO_ROOM);
     abandon();
     return false;
@@ -250,22 +198,6 @@ bool ReplacingFile::maketemporary(TemporaryFile& file) {
     if (file.open(dir, name_)) return true;
   }
   return false;
-}
-
-bool ReplacingFile::keepcopy() {
-  for (const std::string& dir : {std::string("."), temporarydir()}) {
-    if (copy_.open(dir, name_) && copybytes(inplace_, copy_.fd(), oldsize_, block_, BLOCK)) {
-      return true;
-    }
-    copy_.discard();
-  }
-  return false;
-}
-
-// Writes the old bytes back over whatever part of the new ones got there.
-void ReplacingFile::putback() {
-  inplaceactive = 0;
-  restore(copy_.fd(), inplace_, oldsize_, block_, BLOCK);
 }
 
 // Small pieces gather in the block; once the block is out, a piece at least
@@ -353,19 +285,20 @@ void ReplacingFile::closereplaced() {
   }
 }
 
-// The whole length is reserved in the file first, so that a full disk fails
+// The record is completed and on the disk before the file changes. The
+// whole length is reserved in the file first, so that a full disk fails
 // before a byte of the old file changes; then the new bytes are copied over
 // the old ones and the file ends where they end. The old bytes are put back
 // on any failure, or on an end by a signal, from before the reservation on,
 // which may lengthen the file already. Once the new bytes are on the disk the
-// copy of the old ones goes. A set-ID bit left by a write of the owner or the
-// super-user is cleared as well.
+// record goes. A set-ID bit left by a write of the owner or the super-user
+// is cleared as well.
 bool ReplacingFile::commitinplace() {
-  inplacetarget = inplace_;
-  inplacecopy = copy_.fd();
-  inplacesize = oldsize_;
-  inplaceactive = 1;
-  addcleanup(restoreonending);
+  if (!record_.begin(written_)) {
+    failwitherrno(WriteFailure::DISK_ERROR);
+    abandon();
+    return false;
+  }
   const int error = written_ > 0 ? posix_fallocate(inplace_, 0, written_) : 0;
   if (error != 0 || !copyin()) {
     if (error != 0) {
@@ -376,32 +309,28 @@ bool ReplacingFile::commitinplace() {
     abandon();
     return false;
   }
-  inplaceactive = 0;
   struct stat now;
   if (fstat(inplace_, &now) == 0 && (now.st_mode & SETID) != 0)
     fchmod(inplace_, now.st_mode & 07777 & ~SETID);
+  const bool finished = record_.finish() || failwitherrno(WriteFailure::DISK_ERROR);
   close(inplace_);
   inplace_ = -1;
   fd_ = -1;
   temporary_.discard();
-  copy_.discard();
-  return true;
+  return finished;
 }
 
 bool ReplacingFile::copyin() {
-  return copybytes(fd_, inplace_, written_, block_, BLOCK) &&
+  return copybytes(fd_, 0, inplace_, 0, written_, block_, BLOCK) &&
          (written_ >= oldsize_ || ftruncate(inplace_, written_) == 0) && fsync(inplace_) == 0;
 }
 
 void ReplacingFile::abandon() {
   if (replaced_ >= 0) close(replaced_);
   replaced_ = -1;
-  if (inplace_ >= 0) {
-    if (inplaceactive != 0) putback();
-    close(inplace_);
-  }
+  record_.abandon();
+  if (inplace_ >= 0) close(inplace_);
   inplace_ = -1;
   fd_ = -1;
   temporary_.discard();
-  copy_.discard();
 }

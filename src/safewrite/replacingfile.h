@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "safewrite/saverecord.h"
 #include "safewrite/temporaryfile.h"
 #include "safewrite/writefailure.h"
 
@@ -17,10 +18,11 @@
 // links, another owner or group, an ACL or extended attributes, a directory
 // that cannot take a temporary file), the file is written in place instead:
 // the new bytes go to a temporary file first and are copied over the old
-// ones once their length is known, the old bytes kept elsewhere until the
-// new ones are synced, and put back if the copy fails or the program is
-// ended meanwhile by a signal. Until the commit, and after any failure, the
-// old file is as it was.
+// ones once their length is known, the old bytes kept in a record in the
+// user's state directory until the new ones are synced (SaveRecord), and
+// put back if the copy fails or the program is ended meanwhile by a signal,
+// or by the next start after SIGKILL, a crash or a power cut. Until the
+// commit, and after any failure, the old file is as it was.
 //
 // In a shared directory (world-writable with the sticky bit, as /tmp), a
 // symbolic link is followed and an existing file written only when it
@@ -43,7 +45,7 @@ class ReplacingFile {
   // their end. False, with nothing changed, for a swap file's name, a loop of
   // links, a link or file of another user in a shared directory, anything
   // but a regular file, a file the user may not write, and where the copy of
-  // the old bytes finds no room.
+  // the old bytes finds no room or no state directory.
   bool open(const char* target);
   // Appends bytes, small pieces through a block buffer; false once any write
   // failed. Room on the disk is reserved ahead as the file grows.
@@ -61,11 +63,9 @@ class ReplacingFile {
   bool failwitherrno(WriteFailure otherwise);
   bool opennew();
   bool openexisting(const struct stat& named);
-  bool openinplace(int fd, off_t oldsize);
+  bool openinplace(int fd, const struct stat& old);
   bool maketemporary(TemporaryFile& file);
   void reserve(uint64_t end);
-  bool keepcopy();
-  void putback();
   bool flush();
   bool put(const uint8_t* bytes, size_t length);
   bool commitinplace();
@@ -82,7 +82,7 @@ class ReplacingFile {
   // The new bytes: the new file, or for a write in place their first copy.
   TemporaryFile temporary_;
   // For a write in place, the copy of the old bytes.
-  TemporaryFile copy_;
+  SaveRecord record_;
   int fd_ = -1;        // where the new bytes go
   int replaced_ = -1;  // the file a new one replaces, kept open until then
   int inplace_ = -1;   // the file written in place

@@ -26,6 +26,8 @@ const char* describe(WriteFailure failure) {
       return "no room on the disk";
     case WriteFailure::NO_MEMORY:
       return "not enough memory";
+    case WriteFailure::NO_STATE_DIRECTORY:
+      return "no state directory to keep the earlier bytes in";
     case WriteFailure::DISK_ERROR:
       return "the disk refused the bytes";
   }

@@ -137,6 +137,8 @@ class SaveTargets : public AppTest {
         setresuid(user, user, user) != 0) {
       std::_Exit(SKIPPED);
     }
+    // The user's own state directory, where a save in place keeps its record.
+    setenv("XDG_STATE_HOME", (dir.path() + "/state").c_str(), 1);
     saveas(name).check([saved] {
       const bool failed = statusis("!!ERROR - FILE NOT SAVED!!");
       const bool box = boxshows(240, 200, "!!FILE NOT SAVED!!");
@@ -266,8 +268,13 @@ TEST_F(SaveTargets, EachTargetIsSavedOrRefusedAndKeepsWhatTheUserHas) {
     }
     EXPECT_EQ(swapfiles(), std::vector<std::string>{});
     std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename());
-    EXPECT_EQ(left, std::vector<std::string>{"row"}) << "the copy of the old bytes is gone";
+    for (const auto& entry : fs::directory_iterator(".")) {
+      if (entry.path().filename() != "state") left.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"row"});
+    const fs::path records = "state/pixra/saves";
+    EXPECT_TRUE(!fs::exists(records) || fs::is_empty(records))
+        << "the copy of the old bytes is gone";
     chmod("row", 0755);
     fs::remove_all("row");
   }

@@ -84,11 +84,20 @@ struct Entry {
   }
 };
 
+// The user's state directory, where a save in place keeps its record, is
+// the user's own.
+constexpr char STATE[] = "state";
+
 std::map<std::string, Entry> tree() {
   std::map<std::string, Entry> entries;
-  for (const auto& item : fs::recursive_directory_iterator(".")) {
+  for (auto item = fs::recursive_directory_iterator(".");
+       item != fs::recursive_directory_iterator(); ++item) {
+    if (item->path().lexically_normal() == STATE) {
+      item.disable_recursion_pending();
+      continue;
+    }
     Entry e;
-    const std::string path = item.path().lexically_normal();
+    const std::string path = item->path().lexically_normal();
     lstat(path.c_str(), &e.status);
     if (S_ISLNK(e.status.st_mode)) e.linkto = fs::read_symlink(path);
     if (S_ISREG(e.status.st_mode)) e.bytes = contents(path);
@@ -207,6 +216,7 @@ class SharedDirectory : public AppTest {
   // shared directory is reported as it went.
   int userrun(const Case& c) {
     return asuser(user, [this, &c] {
+      setenv("XDG_STATE_HOME", (dir.path() + "/" + STATE).c_str(), 1);
       if (chdir("shared") != 0) return 2;
       const uid_t me = geteuid();
       dot(200, 200).check([me] {
@@ -236,6 +246,8 @@ class SharedDirectory : public AppTest {
     SCOPED_TRACE(c.what);
     fs::create_directory("shared");
     fs::create_directory("home");
+    fs::create_directory(STATE);
+    ASSERT_EQ(chown(STATE, user.uid, user.gid), 0);
     ASSERT_EQ(chmod("shared", 01777), 0);
     ASSERT_EQ(chown("home", user.uid, user.gid), 0);
     ASSERT_EQ(chmod("home", 0700), 0);
@@ -277,6 +289,7 @@ class SharedDirectory : public AppTest {
     }
     fs::remove_all("shared");
     fs::remove_all("home");
+    fs::remove_all(STATE);
     fs::remove("rootfile.bmp");
   }
 

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -43,24 +44,6 @@ uint64_t checksum(const uint8_t* bytes, size_t length) {
   uint64_t hash = 14695981039346656037ULL;
   for (size_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * 1099511628211ULL;
   return hash;
-}
-
-void writeheader(const RecordedTarget& t, uint8_t* header) {
-  std::memset(header, 0, RECORD_HEADER);
-  std::memcpy(header, MAGIC, sizeof MAGIC);
-  const uint64_t fields[FIELDS] = {t.dev,
-                                   t.ino,
-                                   t.uid,
-                                   static_cast<uint64_t>(t.oldsize),
-                                   static_cast<uint64_t>(t.oldmtime.tv_sec),
-                                   static_cast<uint64_t>(t.oldmtime.tv_nsec),
-                                   static_cast<uint64_t>(t.newsize),
-                                   static_cast<uint64_t>(t.begun.tv_sec),
-                                   static_cast<uint64_t>(t.begun.tv_nsec),
-                                   t.path.size()};
-  for (size_t i = 0; i < FIELDS; ++i) put64(header + FIELDS_AT + 8 * i, fields[i]);
-  std::memcpy(header + PATH_AT, t.path.data(), t.path.size());
-  put64(header + CHECKSUM_AT, checksum(header + FIELDS_AT, PATH_AT - FIELDS_AT + t.path.size()));
 }
 
 bool validtime(uint64_t seconds, uint64_t nanoseconds, timespec& time) {
@@ -125,6 +108,26 @@ WriteFailure roomorstate(int error) {
 }
 
 }  // namespace
+
+bool writerecordheader(const RecordedTarget& t, uint8_t* header) {
+  std::memset(header, 0, RECORD_HEADER);
+  if (t.path.size() > RECORD_HEADER - PATH_AT) return false;
+  std::memcpy(header, MAGIC, sizeof MAGIC);
+  const uint64_t fields[FIELDS] = {t.dev,
+                                   t.ino,
+                                   t.uid,
+                                   static_cast<uint64_t>(t.oldsize),
+                                   static_cast<uint64_t>(t.oldmtime.tv_sec),
+                                   static_cast<uint64_t>(t.oldmtime.tv_nsec),
+                                   static_cast<uint64_t>(t.newsize),
+                                   static_cast<uint64_t>(t.begun.tv_sec),
+                                   static_cast<uint64_t>(t.begun.tv_nsec),
+                                   t.path.size()};
+  for (size_t i = 0; i < FIELDS; ++i) put64(header + FIELDS_AT + 8 * i, fields[i]);
+  std::copy(t.path.begin(), t.path.end(), header + PATH_AT);
+  put64(header + CHECKSUM_AT, checksum(header + FIELDS_AT, PATH_AT - FIELDS_AT + t.path.size()));
+  return true;
+}
 
 RecordState readrecord(const uint8_t* header, size_t length, RecordedTarget& target) {
   static const uint8_t ZEROS[sizeof MAGIC] = {};
@@ -212,8 +215,8 @@ bool SaveRecord::begin(off_t newsize) {
   target_.newsize = newsize;
   clock_gettime(CLOCK_REALTIME_COARSE, &target_.begun);
   uint8_t header[RECORD_HEADER];
-  writeheader(target_, header);
-  if (pwrite(fd_, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
+  if (!writerecordheader(target_, header) ||
+      pwrite(fd_, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
       fsync(fd_) != 0 || !syncdir(dir_))
     return false;
   recordfd = fd_;

@@ -34,6 +34,9 @@ struct RecordedTarget {
 // still zeros, and its file was not changed.
 enum class RecordState { NOT_BEGUN, BEGUN, DAMAGED };
 
+// Writes the header of a record of `target`, RECORD_HEADER bytes; false,
+// with no record in them, for a path too long for the header.
+bool writerecordheader(const RecordedTarget& target, uint8_t* header);
 // Reads the `length` first bytes of a record. A record is outside input to
 // the run that reads it: every field is checked, and any fault makes it
 // DAMAGED.

@@ -6,7 +6,6 @@
 // a power cut could leave an empty or half-written file where the old picture
 // was.
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +20,7 @@
 
 #include "app/apptest.h"
 #include "support/child.h"
-
-extern char** environ;
+#include "support/spawn.h"
 
 namespace {
 
@@ -53,28 +51,12 @@ std::string fileid(const std::string& path) {
 }
 
 // Runs the program of savecalls.cpp on `picture` with the recorder, the
-// calls going to `log`; its exit status, or -1 when it did not end in time.
-int runrecorded(const std::string& picture, const std::string& log) {
-  std::vector<std::string> environment = {
-      std::string("LD_PRELOAD=") + PIXRA_CALL_RECORDER, "PIXRA_CALLS_LOG=" + log,
-      // The sanitizers' runtime would ask to be loaded before the recorder.
-      std::string("ASAN_OPTIONS=verify_asan_link_order=0:") +
-          (std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "")};
-  // The rest of the test's own environment, less the variables set here.
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const bool given = entry.starts_with("LD_PRELOAD=") || entry.starts_with("PIXRA_CALLS_LOG=") ||
-                       entry.starts_with("ASAN_OPTIONS=");
-    if (!given) environment.push_back(entry);
-  }
-  std::vector<char*> envp;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string program = PIXRA_SAVE_PROGRAM;
-  std::string name = picture;
-  char* argv[] = {program.data(), name.data(), nullptr};
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0) return -1;
+// calls going to `log`, the user's state directory `state`; its exit
+// status, or -1 when it did not end in time.
+int runrecorded(const std::string& picture, const std::string& log, const std::string& state) {
+  const pid_t pid = spawnpreloaded(PIXRA_CALL_RECORDER, {PIXRA_SAVE_PROGRAM, picture},
+                                   {"PIXRA_CALLS_LOG=" + log, "XDG_STATE_HOME=" + state});
+  if (pid < 0) return -1;
   ChildGuard guard(pid);
   for (const auto end = std::chrono::steady_clock::now() + 20s;
        std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(5ms)) {
@@ -116,8 +98,9 @@ TEST_F(SaveOrder, TheBytesAreSyncedBeforeTheyTakeTheNameOrTheSaveEnds) {
       ASSERT_EQ(link(picture.c_str(), "other.bmp"), 0);
     }
     const std::string before = fileid(picture);
+    const std::string state = dir.path() + "/state";
 
-    ASSERT_EQ(runrecorded(picture, log), 0);
+    ASSERT_EQ(runrecorded(picture, log, state), 0);
     ASSERT_EQ(savedpixel(contents(picture), 8, 37), 0) << "the dot was saved";
     const std::string after = fileid(picture);
     const std::vector<Call> calls = recorded(log);
@@ -147,7 +130,23 @@ TEST_F(SaveOrder, TheBytesAreSyncedBeforeTheyTakeTheNameOrTheSaveEnds) {
       ASSERT_GE(write, 0) << "the file was not written";
       long last = write;
       for (long i = write; i >= 0; i = find(calls, i + 1, written(after))) last = i;
-      EXPECT_GE(find(calls, last + 1, synced(after)), 0) << "not synced after its last write";
+      const long sync = find(calls, last + 1, synced(after));
+      EXPECT_GE(sync, 0) << "not synced after its last write";
+      // The record of the old bytes is on the disk, and so is its name,
+      // before the file changes; its removal once the file is synced.
+      const std::string records = fileid(state + "/pixra/saves");
+      long recordsync = -1;
+      for (long i = find(calls, 0, synced(records)); i >= 0 && i < write;
+           i = find(calls, i + 1, synced(records)))
+        recordsync = i;
+      ASSERT_GE(recordsync, 0) << "the records are not synced before the file is written";
+      const auto recordsynced = [&](const Call& k) {
+        return k.name == "fsync" && k.file != after && k.file != records &&
+               find(calls, 0, written(k.file)) >= 0;
+      };
+      const long kept = find(calls, 0, recordsynced);
+      EXPECT_TRUE(kept >= 0 && kept < recordsync) << "the record is not synced before its name";
+      EXPECT_GE(find(calls, sync + 1, synced(records)), 0) << "the record's removal is not synced";
     }
   }
 }

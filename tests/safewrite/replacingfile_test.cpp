@@ -25,12 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string pattern(size_t size, char first) {
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(first + i % 7);
-  return bytes;
-}
-
 size_t descriptors() {
   return static_cast<size_t>(
       std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
@@ -43,9 +37,17 @@ ino_t inode(const std::string& path) {
 
 class ReplacingFileTest : public ::testing::Test {
  protected:
+  void SetUp() override { setenv("XDG_STATE_HOME", state.path().c_str(), 1); }
   void TearDown() override {
+    unsetenv("XDG_STATE_HOME");
     fs::current_path(dir.path());
     for (const std::string& point : mounted) umount2(point.c_str(), MNT_DETACH);
+  }
+
+  // Whether no record of a write in place is left in the state directory.
+  bool norecords() const {
+    const fs::path records = state.path() + "/pixra/saves";
+    return !fs::exists(records) || fs::is_empty(records);
   }
 
   // A small file system of its own at `point`; false where mounting is not
@@ -66,6 +68,7 @@ class ReplacingFileTest : public ::testing::Test {
     return old;
   }
 
+  TempDir state;
   TempDir dir;
   std::vector<std::string> mounted;
 };
@@ -98,6 +101,7 @@ TEST_F(ReplacingFileTest, AWriteInPlaceEndsWithTheNewBytesOrPutsTheOldOnesBack) 
     EXPECT_TRUE(contents("pic.bmp.twin") == expected);
     EXPECT_EQ(inode("pic.bmp"), before);
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+    EXPECT_TRUE(norecords());
     fs::remove("pic.bmp");
     fs::remove("pic.bmp.twin");
   }
@@ -137,14 +141,33 @@ TEST_F(ReplacingFileTest, AWriteInPlaceEndedByASignalPutsTheOldBytesBack) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_TRUE(contents("pic.bmp") == old);
     EXPECT_TRUE(contents("pic.bmp.twin") == old);
+    EXPECT_TRUE(norecords());
     fs::remove("pic.bmp");
     fs::remove("pic.bmp.twin");
   }
 }
 
+// A write in place keeps the old bytes in the state directory; where there
+// is none to keep them in, it is refused before anything changes.
+TEST_F(ReplacingFileTest, AWriteInPlaceWithoutAStateDirectoryIsRefused) {
+  const std::string old = linkedfile("pic.bmp", 5000);
+  writefile("state-file", "not a directory");
+  setenv("XDG_STATE_HOME", (dir.path() + "/state-file").c_str(), 1);
+  testing::internal::CaptureStderr();
+  {
+    ReplacingFile file;
+    EXPECT_FALSE(file.open("pic.bmp"));
+    EXPECT_EQ(file.failure(), WriteFailure::NO_STATE_DIRECTORY);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "pixra: cannot save pic.bmp: no state directory to keep the earlier bytes in\n");
+  EXPECT_TRUE(contents("pic.bmp") == old);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+}
+
 // With no room for the new bytes the save fails before the old file
-// changes, and says why; the new bytes and the copy of the old ones go to
-// the temporary directory where the working directory cannot take them.
+// changes, and says why; the new bytes go to the temporary directory where
+// the working directory cannot take them.
 TEST_F(ReplacingFileTest, RoomIsFoundBeforeTheOldFileChanges) {
   if (!mounttmpfs("small", "size=64k") || !mounttmpfs("readonly", "size=64k"))
     GTEST_SKIP() << "tmpfs cannot be mounted here";

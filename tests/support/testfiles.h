@@ -23,6 +23,14 @@ inline void writefile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// `size` bytes that run through seven values from `first`, so that any
+// piece of one pattern moved or mixed with another shows.
+inline std::string pattern(size_t size, char first) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(first + i % 7);
+  return bytes;
+}
+
 // Appends `value` as `bytes` bytes, lowest first.
 inline void putle(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; i++) out += static_cast<char>(value >> (8 * i));

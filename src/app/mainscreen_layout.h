@@ -36,7 +36,7 @@ constexpr int NAMEBOX_BOTTOM = 18;
 // with their cells.
 template <size_t... tool>
 std::array<ImageButton, sizeof...(tool)> maketoolbuttons(std::index_sequence<tool...>) {
-  return {ImageButton(ToolPictures[tool], 24, 200, 46, 222)...};
+  return {ImageButton(ToolPictures[tool].get(), 24, 200, 46, 222)...};
 }
 
 template <size_t count>

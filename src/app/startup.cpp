@@ -10,7 +10,7 @@
 #include "platform/shutdown.h"
 #include "widgets/statusbar.h"
 
-void* ToolPictures[TOOL_COUNT] = {};
+std::unique_ptr<unsigned char[]> ToolPictures[TOOL_COUNT];
 
 void initialise() {
   Canvas pic(0, 0, 20, 20, 100, 100, drawprogress);
@@ -22,10 +22,10 @@ void initialise() {
   for (const ToolInfo& tool : TOOL_TABLE) {
     pic.loadbitmap(resourcepath(tool.picture).c_str());
     pic.display();
-    void*& handle = ToolPictures[tool.tool];
-    handle = new (std::nothrow) unsigned char[imagesize(0, 0, 19, 19)];
+    auto& handle = ToolPictures[tool.tool];
+    handle.reset(new (std::nothrow) unsigned char[imagesize(0, 0, 19, 19)]);
     if (handle == nullptr) memoryerror();
-    getimage(0, 0, 19, 19, handle);
+    getimage(0, 0, 19, 19, handle.get());
   }
   cleardevice();
   Canvas flash(209, 185, 431, 295, 100, 100, drawprogress);
@@ -38,8 +38,5 @@ void initialise() {
 }
 
 void deinitialise() {
-  for (void*& handle : ToolPictures) {
-    delete[] static_cast<unsigned char*>(handle);
-    handle = nullptr;
-  }
+  for (auto& handle : ToolPictures) handle.reset();
 }

@@ -14,9 +14,9 @@ bool claimsbmp(const uint8_t* first, size_t length) {
 ReadResult readbmp(const ByteSource& file, const Progress& progress, Picture& picture) {
   BmpInfo info;
   if (!readbmpinfo(file, info)) return ReadResult::REFUSED;
-  picture.store.reset(decodebmp(file, info, [&progress](uint32_t row, uint32_t rows) {
+  picture.store = decodebmp(file, info, [&progress](uint32_t row, uint32_t rows) {
     if (progress) progress(static_cast<double>(row) / rows);
-  }));
+  });
   if (picture.store == nullptr) return ReadResult::NOROOM;
   picture.width = info.width;
   picture.height = info.height;

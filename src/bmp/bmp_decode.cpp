@@ -265,23 +265,22 @@ class RleDecoder {
 
 }  // namespace
 
-Buffer* decodebmp(const ByteSource& file, const BmpInfo& info, const BmpProgress& progress) {
+std::unique_ptr<Buffer> decodebmp(const ByteSource& file, const BmpInfo& info,
+                                  const BmpProgress& progress) {
   if (info.coding == BmpInfo::Rle8 || info.coding == BmpInfo::Rle4) {
-    Buffer* store = Buffer::create(info.width, info.height);
+    std::unique_ptr<Buffer> store = Buffer::create(info.width, info.height);
     if (store == nullptr || info.height == 0) return store;
     RleDecoder rle(file, info, progress);
     if (rle.ready()) {
       rle.run(store->data());
       return store;
     }
-    delete store;
     return nullptr;
   }
   PlainRows rows(file, info, progress);
-  Buffer* store = Buffer::create(
+  std::unique_ptr<Buffer> store = Buffer::create(
       info.width, info.height,
       [&rows](uint32_t first, uint32_t count, uint8_t* to) { rows.fill(first, count, to); });
   if (store == nullptr || rows.ready() || info.width == 0 || info.height == 0) return store;
-  delete store;
   return nullptr;
 }

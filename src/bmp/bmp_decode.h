@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "bmp/bmp_reader.h"
 
@@ -16,4 +17,5 @@ class Buffer;
 // laid over a white store. Pixels that the file does not hold (a short file,
 // rows an RLE code skips) are white. Null when the store or the blocks the
 // file is read through cannot be had.
-Buffer* decodebmp(const ByteSource& file, const BmpInfo& info, const BmpProgress& progress);
+std::unique_ptr<Buffer> decodebmp(const ByteSource& file, const BmpInfo& info,
+                                  const BmpProgress& progress);

@@ -214,7 +214,7 @@ void Canvas::setpixel(int x, int y, int color) {
 bool Canvas::reset(unsigned long w, unsigned long h) {
   const uint32_t neww = static_cast<uint32_t>(w);
   const uint32_t newh = static_cast<uint32_t>(h);
-  std::unique_ptr<Buffer> resized(Buffer::create(neww, newh));
+  std::unique_ptr<Buffer> resized = Buffer::create(neww, newh);
   if (resized == nullptr) return false;
   Buffer* old = buffer();
   const uint32_t width = this->width();

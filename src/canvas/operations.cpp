@@ -129,7 +129,7 @@ bool Canvas::stretch() {
   const uint32_t w = width();
   const size_t neww = 2 * static_cast<size_t>(w);
   const uint8_t* from = buffer()->data();
-  std::unique_ptr<Buffer> stretched(Buffer::create(
+  std::unique_ptr<Buffer> stretched = Buffer::create(
       neww, 2 * height(), [from, w, neww](uint32_t first, uint32_t count, uint8_t* to) {
         for (uint32_t r = first; r < first + count; r++) {
           uint8_t* row = to + static_cast<size_t>(r - first) * neww;
@@ -139,7 +139,7 @@ bool Canvas::stretch() {
             doublerow(from + static_cast<size_t>(r / 2) * w, w, row);
           }
         }
-      }));
+      });
   if (stretched == nullptr) return false;
   document.replace(std::move(stretched));
   return true;
@@ -150,13 +150,13 @@ bool Canvas::shrink() {
   const uint32_t w = width();
   const uint32_t neww = w / 2;
   const uint8_t* from = buffer()->data();
-  std::unique_ptr<Buffer> shrunk(Buffer::create(
+  std::unique_ptr<Buffer> shrunk = Buffer::create(
       neww, height() / 2, [from, w, neww](uint32_t first, uint32_t count, uint8_t* to) {
         for (uint32_t r = first; r < first + count; r++) {
           halverow(from + 2 * static_cast<size_t>(r) * w, neww,
                    to + static_cast<size_t>(r - first) * neww);
         }
-      }));
+      });
   if (shrunk == nullptr) return false;
   document.replace(std::move(shrunk));
   return true;
@@ -169,8 +169,8 @@ bool Canvas::shrink() {
 // the old store as it is rather than a copy of all its bytes.
 void Canvas::clear() {
   if (buffer()->recorder != nullptr) {
-    if (Buffer* white = Buffer::create(width(), height())) {
-      document.replace(std::unique_ptr<Buffer>(white));
+    if (std::unique_ptr<Buffer> white = Buffer::create(width(), height())) {
+      document.replace(std::move(white));
       return;
     }
   }

@@ -67,7 +67,7 @@ class Select : public Drag {
     const int maxx = std::max(p_.x, t_.x);
     const int miny = std::min(p_.y, t_.y);
     const int maxy = std::max(p_.y, t_.y);
-    canvas_.selection.reset(Buffer::create(maxx - minx + 1, maxy - miny + 1));
+    canvas_.selection = Buffer::create(maxx - minx + 1, maxy - miny + 1);
     if (canvas_.selection == nullptr) {
       canvas_.selection = std::move(old_);
       return;

@@ -207,12 +207,12 @@ ReadResult readpng(const ByteSource& file, const Progress& progress, Picture& pi
   if (!rows.start()) return ReadResult::REFUSED;
   std::unique_ptr<Buffer> store;
   if (rows.interlaced()) {
-    store.reset(Buffer::create(rows.width(), rows.height()));
+    store = Buffer::create(rows.width(), rows.height());
     if (store != nullptr) rows.passes(*store);
   } else {
-    store.reset(Buffer::create(
+    store = Buffer::create(
         rows.width(), rows.height(),
-        [&rows](uint32_t first, uint32_t count, uint8_t* to) { rows.fill(first, count, to); }));
+        [&rows](uint32_t first, uint32_t count, uint8_t* to) { rows.fill(first, count, to); });
   }
   if (store == nullptr) return ReadResult::NOROOM;
   if (rows.failed()) return ReadResult::REFUSED;

@@ -19,11 +19,11 @@ Buffer::Buffer(unsigned long w, unsigned long h) : Buffer(w, h, new DiskBuffer(s
 Buffer::Buffer(unsigned long w, unsigned long h, DiskBuffer* bytes)
     : width(static_cast<uint16_t>(w)), height(static_cast<uint16_t>(h)), diskbuffer(bytes) {}
 
-Buffer* Buffer::create(unsigned long w, unsigned long h) {
+std::unique_ptr<Buffer> Buffer::create(unsigned long w, unsigned long h) {
   return adopt(w, h, DiskBuffer::create(storesize(w, h)));
 }
 
-Buffer* Buffer::create(unsigned long w, unsigned long h, const RowFill& rows) {
+std::unique_ptr<Buffer> Buffer::create(unsigned long w, unsigned long h, const RowFill& rows) {
   const uint32_t width = static_cast<uint16_t>(w);
   return adopt(w, h,
                DiskBuffer::create(storesize(w, h), width,
@@ -32,9 +32,9 @@ Buffer* Buffer::create(unsigned long w, unsigned long h, const RowFill& rows) {
                                   }));
 }
 
-Buffer* Buffer::adopt(unsigned long w, unsigned long h, DiskBuffer* bytes) {
+std::unique_ptr<Buffer> Buffer::adopt(unsigned long w, unsigned long h, DiskBuffer* bytes) {
   if (bytes == nullptr) return nullptr;
-  Buffer* store = new (std::nothrow) Buffer(w, h, bytes);
+  std::unique_ptr<Buffer> store(new (std::nothrow) Buffer(w, h, bytes));
   if (store == nullptr) delete bytes;
   return store;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class DiskBuffer;
 class History;
@@ -32,16 +33,16 @@ class Buffer {
   Buffer(unsigned long w, unsigned long h);
   ~Buffer();
   // A new store of w x h, or null when no room can be found for its bytes.
-  static Buffer* create(unsigned long w, unsigned long h);
+  static std::unique_ptr<Buffer> create(unsigned long w, unsigned long h);
   // Writes `count` whole rows of a new store from row `first` into `to`.
   using RowFill = std::function<void(uint32_t first, uint32_t count, uint8_t* to)>;
   // The same, its rows given by `rows` as it is made rather than white, so
   // that each byte is written once: asked for pieces of whole rows from the
   // top, and again from the top should the store move from a swap file to
   // memory. No history sees these writes: the store is new.
-  static Buffer* create(unsigned long w, unsigned long h, const RowFill& rows);
+  static std::unique_ptr<Buffer> create(unsigned long w, unsigned long h, const RowFill& rows);
   // The store over `bytes`, or null (the bytes freed) when either is missing.
-  static Buffer* adopt(unsigned long w, unsigned long h, DiskBuffer* bytes);
+  static std::unique_ptr<Buffer> adopt(unsigned long w, unsigned long h, DiskBuffer* bytes);
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
 

@@ -497,7 +497,7 @@ bool History::netnil() {
 bool History::take(Held& held, std::unique_ptr<Buffer>& store) {
   store.reset();
   if (!held.released) return true;
-  store.reset(Buffer::adopt(held.width, held.height, held.bytes));
+  store = Buffer::adopt(held.width, held.height, held.bytes);
   held.bytes = nullptr;
   return store != nullptr;
 }

@@ -1,5 +1,7 @@
 #include "widgets/hscrollbar.h"
 
+#include <memory>
+
 #include "widgets/scrolltrack.h"
 #include "widgets/textbutton.h"
 
@@ -7,20 +9,14 @@ HScrollBar::HScrollBar(int l, int t, int r, int b, int rr, int cc, int pg)
     : Button(l, t, r, b),
       current(cc),
       range(rr),
-      lb(new TextButton("<", l, t, l + 9, b)),
-      rb(new TextButton(">", r - 9, t, r, b)) {
+      lb(std::make_unique<TextButton>("<", l, t, l + 9, b)),
+      rb(std::make_unique<TextButton>(">", r - 9, t, r, b)) {
   thumblayout(r - l - 20, range, pg, bwidth, phrange);
-  if (bwidth != 0) bb = new Button(l + 10, t, l + 9 + bwidth, b);
-}
-
-HScrollBar::~HScrollBar() {
-  delete lb;
-  delete rb;
-  delete bb;
+  if (bwidth != 0) bb = std::make_unique<Button>(l + 10, t, l + 9 + bwidth, b);
 }
 
 void HScrollBar::display() {
-  drawscrollbar(*this, *lb, *rb, bb);
+  drawscrollbar(*this, *lb, *rb, bb.get());
 }
 
 int HScrollBar::iswithin(int x, int y) {

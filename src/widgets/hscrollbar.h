@@ -1,9 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "widgets/button.h"
 #include "widgets/scrolltrack.h"
-
-class TextButton;
+#include "widgets/textbutton.h"
 
 // A horizontal scroll bar: a dark grey track between the arrows "<" and ">"
 // and, when there is something to scroll, a thumb sized to the visible
@@ -14,15 +15,15 @@ class HScrollBar : public Button {
   int range;
   int phrange;
   int bwidth;
-  TextButton* lb;
-  TextButton* rb;
-  Button* bb = nullptr;
+  std::unique_ptr<TextButton> lb;
+  std::unique_ptr<TextButton> rb;
+  // The thumb, none when there is nothing to scroll.
+  std::unique_ptr<Button> bb;
   // How a held arrow steps.
   ArrowPace pace;
 
   // `pg`: the positions the view shows at a time (see thumblayout), or 0.
   HScrollBar(int l, int t, int r, int b, int rr, int cc, int pg = 0);
-  ~HScrollBar() override;
   HScrollBar(const HScrollBar&) = delete;
   HScrollBar& operator=(const HScrollBar&) = delete;
 

@@ -10,10 +10,6 @@ SaveArea::SaveArea(unsigned size) : bytes_(new (std::nothrow) unsigned char[size
   if (bytes_ == nullptr) memoryerror();
 }
 
-SaveArea::~SaveArea() {
-  delete[] bytes_;
-}
-
 ScreenUnder::ScreenUnder(int left, int top, int right, int bottom)
     : left_(std::min(left, right)),
       top_(std::min(top, bottom)),

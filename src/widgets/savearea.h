@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/frame.h"
@@ -10,14 +11,11 @@
 class SaveArea {
  public:
   explicit SaveArea(unsigned size);
-  ~SaveArea();
-  SaveArea(const SaveArea&) = delete;
-  SaveArea& operator=(const SaveArea&) = delete;
 
-  void* data() const { return bytes_; }
+  void* data() const { return bytes_.get(); }
 
  private:
-  unsigned char* bytes_;
+  std::unique_ptr<unsigned char[]> bytes_;
 };
 
 // The screen under a menu or a box while it is shown: the rectangle's pixels

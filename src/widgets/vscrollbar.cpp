@@ -1,5 +1,7 @@
 #include "widgets/vscrollbar.h"
 
+#include <memory>
+
 #include "widgets/scrolltrack.h"
 #include "widgets/textbutton.h"
 
@@ -7,20 +9,14 @@ VScrollBar::VScrollBar(int l, int t, int r, int b, int rr, int cc, int pg)
     : Button(l, t, r, b),
       current(cc),
       range(rr),
-      lb(new TextButton("\xEF", l, t, r, t + 9)),
-      rb(new TextButton("U", l, b - 9, r, b)) {
+      lb(std::make_unique<TextButton>("\xEF", l, t, r, t + 9)),
+      rb(std::make_unique<TextButton>("U", l, b - 9, r, b)) {
   thumblayout(b - t - 20, range, pg, bheight, phrange);
-  if (bheight != 0) bb = new Button(l, t + 10, r, t + 9 + bheight);
-}
-
-VScrollBar::~VScrollBar() {
-  delete lb;
-  delete rb;
-  delete bb;
+  if (bheight != 0) bb = std::make_unique<Button>(l, t + 10, r, t + 9 + bheight);
 }
 
 void VScrollBar::display() {
-  drawscrollbar(*this, *lb, *rb, bb);
+  drawscrollbar(*this, *lb, *rb, bb.get());
 }
 
 int VScrollBar::iswithin(int x, int y) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "widgets/button.h"
 #include "widgets/scrolltrack.h"
-
-class TextButton;
+#include "widgets/textbutton.h"
 
 // A vertical scroll bar: a dark grey track between an upward arch (code page
 // 437 character 239) at the top and "U" at the bottom and, when there is
@@ -15,15 +16,15 @@ class VScrollBar : public Button {
   int range;
   int phrange;
   int bheight;
-  TextButton* lb;
-  TextButton* rb;
-  Button* bb = nullptr;
+  std::unique_ptr<TextButton> lb;
+  std::unique_ptr<TextButton> rb;
+  // The thumb, none when there is nothing to scroll.
+  std::unique_ptr<Button> bb;
   // How a held arrow steps.
   ArrowPace pace;
 
   // `pg`: the positions the view shows at a time (see thumblayout), or 0.
   VScrollBar(int l, int t, int r, int b, int rr, int cc, int pg = 0);
-  ~VScrollBar() override;
   VScrollBar(const VScrollBar&) = delete;
   VScrollBar& operator=(const VScrollBar&) = delete;
 

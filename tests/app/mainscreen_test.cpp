@@ -50,10 +50,12 @@ TEST_F(MainScreenTest, ToolButtonsAreHitInsideTheirOutlinesOnly) {
   // The corners of the first and the last button's insides.
   backend.click(45, 407).move(200, 200).check([] { EXPECT_EQ(pointer().shape, PENCIL2); });
   backend.click(4, 234).move(25, 222).check([] {
-    EXPECT_TRUE(shows(3, 233, 24, 254,
-                      [] { drawimagebutton(ToolPictures[TOOL_SELECT], 3, 233, 24, 254, 1); }));
-    EXPECT_TRUE(shows(25, 387, 46, 408,
-                      [] { drawimagebutton(ToolPictures[TOOL_SPIRAL], 25, 387, 46, 408, 0); }));
+    EXPECT_TRUE(shows(3, 233, 24, 254, [] {
+      drawimagebutton(ToolPictures[TOOL_SELECT].get(), 3, 233, 24, 254, 1);
+    }));
+    EXPECT_TRUE(shows(25, 387, 46, 408, [] {
+      drawimagebutton(ToolPictures[TOOL_SPIRAL].get(), 25, 387, 46, 408, 0);
+    }));
   });
   quit();
   run();

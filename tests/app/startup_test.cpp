@@ -24,7 +24,7 @@ const char* file(int i) {
   return TOOL_TABLE[i].picture;
 }
 void* handle(int i) {
-  return ToolPictures[TOOL_TABLE[i].tool];
+  return ToolPictures[TOOL_TABLE[i].tool].get();
 }
 
 using Area = std::vector<uint8_t>;
@@ -112,16 +112,18 @@ TEST_F(Startup, PictureThatCannotBeReadRepeatsThePreviousOne) {
   // there, so the picture is made unreadable instead: an empty file.
   fs::resize_file("pxrbmp/rub.bmp", 0);
   initialise();
-  EXPECT_EQ(toolpicture(ToolPictures[TOOL_RUBBER]), toolpicture(ToolPictures[TOOL_PASTE]));
-  EXPECT_NE(toolpicture(ToolPictures[TOOL_RUBBER]), toolpicture(ToolPictures[TOOL_SELECT]));
+  EXPECT_EQ(toolpicture(ToolPictures[TOOL_RUBBER].get()),
+            toolpicture(ToolPictures[TOOL_PASTE].get()));
+  EXPECT_NE(toolpicture(ToolPictures[TOOL_RUBBER].get()),
+            toolpicture(ToolPictures[TOOL_SELECT].get()));
   EXPECT_EQ(CURDIR, dir.path());
 }
 
 TEST_F(Startup, DeinitialiseReleasesTheToolPictures) {
   initialise();
-  for (const void* handle : ToolPictures) EXPECT_NE(handle, nullptr);
+  for (const auto& handle : ToolPictures) EXPECT_NE(handle, nullptr);
   deinitialise();
-  for (const void* handle : ToolPictures) EXPECT_EQ(handle, nullptr);
+  for (const auto& handle : ToolPictures) EXPECT_EQ(handle, nullptr);
 }
 
 TEST_F(Startup, PicturesAreGeneratedFromTheirSources) {

@@ -79,7 +79,7 @@ TEST_F(BmpTest, APictureWithoutRoomToReadItIsRefused) {
     {
       // Room for the small store in memory, none for a block.
       RoomLimit limit(64 * 1024, false);
-      read.reset(decodebmp(file, info, [](uint32_t, uint32_t) {}));
+      read = decodebmp(file, info, [](uint32_t, uint32_t) {});
     }
     EXPECT_EQ(read, nullptr) << c.name;
   }

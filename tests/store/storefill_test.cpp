@@ -79,7 +79,7 @@ TEST_F(StoreFillTest, AStoreThatFitsNowhereIsRefusedAndLeavesNoFile) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer does not let an allocation fail";
 #endif
-  Buffer* store = nullptr;
+  std::unique_ptr<Buffer> store;
   {
     RoomLimit limit(1 << 20);
     store = Buffer::create(4000, 4000, [](uint32_t, uint32_t count, uint8_t* to) {

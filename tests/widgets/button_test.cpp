@@ -67,13 +67,13 @@ TEST_F(ButtonTest, TextButtonKeepsItsOwnLabel) {
   char label[] = "OK";
   TextButton b(label, 100, 100, 140, 120);
   std::strcpy(label, "NO");
-  EXPECT_STREQ(b.text, "OK");
+  EXPECT_STREQ(b.text(), "OK");
   b.set(label, 0, 0, 40, 20);
   b.set("CANCEL", 0, 0, 60, 20);
-  EXPECT_STREQ(b.text, "CANCEL");
+  EXPECT_STREQ(b.text(), "CANCEL");
   EXPECT_EQ(b.right, 60);
   TextButton empty;
-  EXPECT_EQ(empty.text, nullptr);
+  EXPECT_EQ(empty.text(), nullptr);
 }
 
 TEST_F(ButtonTest, TextButtonStatesAreThoseOfTheTextBevel) {

@@ -62,8 +62,8 @@ TEST_F(ScrollBarTest, ThumbIsSizedToTheVisibleShare) {
   expectrect(*v.bb, 623, 33, 638, 384);
   expectrect(*v.lb, 623, 23, 638, 32);
   expectrect(*v.rb, 623, 435, 638, 444);
-  EXPECT_STREQ(v.lb->text, "\xEF");
-  EXPECT_STREQ(v.rb->text, "U");
+  EXPECT_STREQ(v.lb->text(), "\xEF");
+  EXPECT_STREQ(v.rb->text(), "U");
 }
 
 TEST_F(ScrollBarTest, ThumbBuiltAtTheStartWhateverTheCurrent) {

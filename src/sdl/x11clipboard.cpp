@@ -69,7 +69,7 @@ X11Clipboard::~X11Clipboard() {
 
 bool X11Clipboard::offer(ClipboardPicture picture) {
   offered_ = std::move(picture);
-  transfers_.clear();
+  endtransfers([](const Transfer&) { return true; });
   XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);
   const bool owned = XGetSelectionOwner(display_, clipboard_) == window_;
   if (!owned) offered_ = {};
@@ -231,7 +231,7 @@ void X11Clipboard::handle(const XEvent& event) {
              // A notice of an older loss may come after a new offer.
              XGetSelectionOwner(display_, clipboard_) != window_) {
     offered_ = {};
-    transfers_.clear();
+    endtransfers([](const Transfer&) { return true; });
   } else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
     for (Transfer& t : transfers_) {
       if (t.requestor == event.xproperty.window && t.property == event.xproperty.atom) {
@@ -239,7 +239,7 @@ void X11Clipboard::handle(const XEvent& event) {
         break;
       }
     }
-    std::erase_if(transfers_, [](const Transfer& t) { return t.requestor == None; });
+    endtransfers([](const Transfer& t) { return t.done; });
   }
 }
 
@@ -273,12 +273,17 @@ bool X11Clipboard::sendtarget(const XSelectionRequestEvent& request, Atom proper
                     file->data(), static_cast<int>(file->size()));
     return true;
   }
-  // The requestor deletes the property for each next piece.
+  // A request into the property of a transfer under way ends that one: its
+  // requestor gave it up. The requestor deletes the property for each next
+  // piece.
+  endtransfers([&](const Transfer& t) {
+    return t.requestor == request.requestor && t.property == property;
+  });
   XSelectInput(display_, request.requestor, PropertyChangeMask);
   const long size = static_cast<long>(file->size());
   XChangeProperty(display_, request.requestor, property, incr_, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&size), 1);
-  transfers_.push_back({request.requestor, property, request.target, 0, Clock::now()});
+  transfers_.push_back({request.requestor, property, request.target, 0, Clock::now(), false});
   return true;
 }
 
@@ -291,13 +296,29 @@ void X11Clipboard::sendchunk(Transfer& transfer) {
                   PropModeReplace, file.data() + transfer.sent, static_cast<int>(length));
   transfer.sent += length;
   transfer.last = Clock::now();
-  if (length == 0) {
-    XSelectInput(display_, transfer.requestor, NoEventMask);
-    transfer.requestor = None;
-  }
+  transfer.done = length == 0;
 }
 
 void X11Clipboard::dropstale() {
   const Clock::time_point now = Clock::now();
-  std::erase_if(transfers_, [&](const Transfer& t) { return now - t.last > ANSWER_TIME * 5; });
+  endtransfers([&](const Transfer& t) { return now - t.last > ANSWER_TIME * 5; });
+}
+
+// Ends the transfers that `ended` picks. The notices of a requestor's window
+// are asked for while a transfer to it goes on, and no longer after the
+// last: a program may ask for several targets into properties of one window.
+void X11Clipboard::endtransfers(const std::function<bool(const Transfer&)>& ended) {
+  std::vector<Window> windows;
+  for (const Transfer& t : transfers_) {
+    if (ended(t)) windows.push_back(t.requestor);
+  }
+  if (windows.empty()) return;
+  std::erase_if(transfers_, ended);
+  const ErrorTrap trap(display_);
+  for (const Window w : windows) {
+    if (std::none_of(transfers_.begin(), transfers_.end(),
+                     [w](const Transfer& t) { return t.requestor == w; })) {
+      XSelectInput(display_, w, NoEventMask);
+    }
+  }
 }

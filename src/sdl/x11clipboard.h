@@ -50,6 +50,7 @@ class X11Clipboard {
     Atom type;
     size_t sent;
     Clock::time_point last;
+    bool done;  // the empty piece after the last went
   };
   void answer(const XSelectionRequestEvent& request);
   bool sendtarget(const XSelectionRequestEvent& request, Atom property);
@@ -58,6 +59,7 @@ class X11Clipboard {
   bool ispicture(Atom type) const;
   void sendchunk(Transfer& transfer);
   void dropstale();
+  void endtransfers(const std::function<bool(const Transfer&)>& ended);
   bool waitfor(int type, XEvent& event);
   bool awaited(const XEvent& event);
   void pollwhilewaiting();

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,16 +43,127 @@ std::vector<uint8_t> filebytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A program that takes the clipboard's picture by the incremental transfer
+// on a connection of its own, one piece at a time as step() is called,
+// into properties of one window of its own. Properties are read and deleted
+// whole; `stalled` leaves them in place.
+class Requestor {
+ public:
+  explicit Requestor(const std::string& name) : display_(XOpenDisplay(name.c_str())) {
+    if (display_ == nullptr) return;
+    window_ = XCreateSimpleWindow(display_, XDefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display_, window_, PropertyChangeMask);
+  }
+  ~Requestor() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  Requestor(const Requestor&) = delete;
+  Requestor& operator=(const Requestor&) = delete;
+
+  // Asks for `target` into the property `name`, which is emptied first.
+  void ask(const char* target, const char* name) {
+    const Atom property = XInternAtom(display_, name, False);
+    taken_[property] = {};
+    XConvertSelection(display_, XInternAtom(display_, "CLIPBOARD", False),
+                      XInternAtom(display_, target, False), property, window_, CurrentTime);
+    XFlush(display_);
+  }
+  // Handles what came: the start of a transfer, and each piece.
+  void step() {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (stalled) continue;
+      if (event.type == SelectionNotify && event.xselection.property != None) {
+        read(event.xselection.property, true);
+      } else if (event.type == PropertyNotify && event.xproperty.state == PropertyNewValue) {
+        read(event.xproperty.atom, false);
+      }
+    }
+  }
+  // The bytes taken into the property `name` so far, and whether the
+  // transfer ended.
+  const std::vector<uint8_t>& taken(const char* name) {
+    return taken_[XInternAtom(display_, name, False)].bytes;
+  }
+  bool done(const char* name) { return taken_[XInternAtom(display_, name, False)].done; }
+  // Deletes the property as a requestor does for the next piece, and gives
+  // what the property held.
+  size_t deleteproperty(const char* name) {
+    std::vector<uint8_t> bytes;
+    bool incr = false;
+    readanddelete(XInternAtom(display_, name, False), bytes, incr);
+    return bytes.size();
+  }
+  // The pieces that came since the last look, counted by their notices.
+  int newpieces() {
+    int count = 0;
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == PropertyNotify && event.xproperty.state == PropertyNewValue) ++count;
+    }
+    return count;
+  }
+
+  bool stalled = false;
+
+ private:
+  struct Taken {
+    std::vector<uint8_t> bytes;
+    bool started = false;
+    bool done = false;
+  };
+  // The answer to the request, or a piece: a notice of a piece before the
+  // answer belongs to a transfer asked for earlier.
+  void read(Atom property, bool answer) {
+    const auto found = taken_.find(property);
+    if (found == taken_.end() || found->second.done) return;
+    Taken& t = found->second;
+    if (!answer && !t.started) return;
+    std::vector<uint8_t> bytes;
+    bool incr = false;
+    if (!readanddelete(property, bytes, incr)) return;
+    if (incr) {
+      t.started = true;
+    } else if (answer || bytes.empty()) {
+      t.bytes.insert(t.bytes.end(), bytes.begin(), bytes.end());
+      t.done = true;
+    } else {
+      t.bytes.insert(t.bytes.end(), bytes.begin(), bytes.end());
+    }
+  }
+  bool readanddelete(Atom property, std::vector<uint8_t>& bytes, bool& incr) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window_, property, 0, 1 << 24, True, AnyPropertyType, &type,
+                           &format, &items, &after, &data) != Success) {
+      return false;
+    }
+    incr = type == XInternAtom(display_, "INCR", False);
+    if (data != nullptr && format == 8) bytes.assign(data, data + items);
+    if (data != nullptr) XFree(data);
+    return type != None;
+  }
+
+  Display* display_;
+  Window window_ = 0;
+  std::map<Atom, Taken> taken_;
+};
+
 class X11ClipboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/pixra-clipboard-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir = name;
+    char temp[] = "/tmp/pixra-clipboard-XXXXXX";
+    ASSERT_NE(mkdtemp(temp), nullptr);
+    dir = temp;
     std::filesystem::current_path(dir);
     if (!onpath("Xvfb") || !onpath("xclip")) GTEST_SKIP() << "needs Xvfb and xclip";
     ASSERT_TRUE(server.up());
-    display = XOpenDisplay(server.display().substr(server.display().find('=') + 1).c_str());
+    display = XOpenDisplay(name().c_str());
     ASSERT_NE(display, nullptr);
     clipboard = std::make_unique<X11Clipboard>(display);
   }
@@ -82,6 +194,25 @@ class X11ClipboardTest : public ::testing::Test {
     waitpid(pid, nullptr, 0);
     return -1;
   }
+
+  // Answers the clipboard's events, and lets the requestor take its steps,
+  // until `finished` holds or `limit` has gone by.
+  template <typename Finished>
+  bool servewhile(Requestor& requestor, Finished finished,
+                  std::chrono::seconds limit = std::chrono::seconds(10)) {
+    for (const Clock::time_point end = Clock::now() + limit; !finished();) {
+      if (Clock::now() > end) return false;
+      requestor.step();
+      while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        clipboard->handle(event);
+      }
+      poll(nullptr, 0, 1);
+    }
+    return true;
+  }
+  std::string name() const { return server.display().substr(server.display().find('=') + 1); }
 
   // Lets xclip keep `file` on the clipboard, of type `type` (none for text),
   // and waits until its process of its own owns it: the first one returns
@@ -169,6 +300,65 @@ TEST_F(X11ClipboardTest, TextOrNothingOnTheClipboardIsNoPicture) {
   const Clock::time_point start = Clock::now();
   EXPECT_FALSE(clipboard->take(taken));
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << "a refusal is no wait";
+}
+
+// Two transfers to the properties of one window at once, as a program that
+// asks for both files does, each get their whole file; a transfer asked
+// again into the same property starts again from the first byte; a burst
+// of xclips asking at once each get the whole file.
+TEST_F(X11ClipboardTest, EveryTransferGetsItsWholeFile) {
+  const std::vector<uint8_t> png = picturebytes(3'000'000);
+  // Longer, so that its transfer goes on after the other's end.
+  const std::vector<uint8_t> bmp = picturebytes(6'000'000);
+  ASSERT_TRUE(clipboard->offer({png, bmp}));
+  {
+    Requestor both(name());
+    both.ask("image/png", "A");
+    both.ask("image/bmp", "B");
+    EXPECT_TRUE(servewhile(both, [&] { return both.done("A") && both.done("B"); }));
+    EXPECT_EQ(both.taken("A"), png);
+    EXPECT_EQ(both.taken("B"), bmp);
+  }
+  {
+    Requestor again(name());
+    again.ask("image/bmp", "A");
+    EXPECT_TRUE(servewhile(again, [&] { return again.taken("A").size() > 500'000; }));
+    again.ask("image/bmp", "A");
+    EXPECT_TRUE(servewhile(again, [&] { return again.done("A"); }));
+    EXPECT_EQ(again.taken("A"), bmp);
+  }
+  std::string burst;
+  for (int i = 0; i < 6; ++i) {
+    burst += "xclip -selection clipboard -t image/png -o > out" + std::to_string(i) + " & ";
+  }
+  EXPECT_EQ(serve(burst + "wait"), 0);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(filebytes("out" + std::to_string(i)), png) << i;
+}
+
+// A requestor that stops taking the pieces holds up no one: another program
+// takes the whole picture meanwhile, and after the limit the stalled
+// transfer is dropped, its window left as it was: a piece deleted then
+// brings no next one.
+TEST_F(X11ClipboardTest, AStalledRequestorIsDropped) {
+  const std::vector<uint8_t> bmp = picturebytes(3'000'000);
+  ASSERT_TRUE(clipboard->offer({{}, bmp}));
+  Requestor stalled(name());
+  stalled.ask("image/bmp", "A");
+  EXPECT_TRUE(servewhile(stalled, [&] { return !stalled.taken("A").empty(); }));
+  stalled.stalled = true;
+  EXPECT_EQ(serve("xclip -selection clipboard -t image/bmp -o > out.bmp"), 0);
+  EXPECT_EQ(filebytes("out.bmp"), bmp);
+  const Clock::time_point start = Clock::now();
+  // The limit of a transfer's pause is ten seconds.
+  EXPECT_TRUE(servewhile(
+      stalled, [&] { return Clock::now() - start > std::chrono::seconds(11); },
+      std::chrono::seconds(20)));
+  stalled.newpieces();
+  EXPECT_GT(stalled.deleteproperty("A"), 0U) << "no piece was waiting";
+  const Clock::time_point deleted = Clock::now();
+  EXPECT_TRUE(
+      servewhile(stalled, [&] { return Clock::now() - deleted > std::chrono::seconds(1); }));
+  EXPECT_EQ(stalled.newpieces(), 0) << "the stalled transfer went on";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 #include "platform/shutdown.h"
 #include "safewrite/filesteps.h"
-#include "safewrite/statedirectory.h"
+#include "platform/statedirectory.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "safewrite/filesteps.h"
 #include "safewrite/saverecord.h"
-#include "safewrite/statedirectory.h"
+#include "platform/statedirectory.h"
 
 namespace {
 

@@ -274,28 +274,34 @@ TEST_F(SaveRepairTest, ARecordOfARunningCopyIsLeftAlone) {
 }
 
 // The program's state directory is taken only as a directory of the user's
-// own that no one else may write, never through a symbolic link.
-TEST_F(SaveRepairTest, AStateDirectoryOthersMayChangeIsNotRead) {
+// own, never through a symbolic link; one that others may write is made the
+// user's alone again before a record in it is read.
+TEST_F(SaveRepairTest, TheStateDirectoryIsTheUsersAlone) {
   const struct {
     const char* what;
     std::function<void(const std::string&)> change;
+    bool repaired;
   } cases[] = {
-      {"records writable by every user",
-       [](const std::string& records) { fs::permissions(records, fs::perms::all); }},
       {"the program's directory a link",
        [](const std::string& records) {
          const fs::path pixra = fs::path(records).parent_path();
          fs::rename(pixra, pixra.string() + ".real");
          fs::create_directory_symlink(pixra.string() + ".real", pixra);
-       }},
+       },
+       false},
+      {"the records writable by every user",
+       [](const std::string& records) { fs::permissions(records, fs::perms::all); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    cutsave();
+    const std::string old = cutsave();
     c.change(records);
     const std::string cut = contents(target);
-    EXPECT_EQ(repair(), "");
-    EXPECT_TRUE(contents(target) == cut);
+    EXPECT_EQ(repair().empty(), !c.repaired);
+    EXPECT_TRUE(contents(target) == (c.repaired ? old : cut));
+    if (c.repaired) {
+      EXPECT_EQ(fs::status(records).permissions(), fs::perms::owner_all);
+    }
     fs::remove_all(state.path() + "/pixra");
     fs::remove_all(state.path() + "/pixra.real");
   }

@@ -177,9 +177,11 @@ void Canvas::showactive() {
 
 // Dragging the handle shows the new size as an inverted frame; on release the
 // picture takes that size. The frame never goes left of or above the
-// picture's first column and row, so the new size is at least 1 x 1. The
-// frame's corner goes to the corner of the picture pixel under the pointer.
-// False when the picture cannot have its new store and keeps its size.
+// picture's first column and row, so the new size is at least 1 x 1, nor
+// beyond the largest side a store holds, which the view reaches below 1x.
+// The frame's corner goes to the corner of the picture pixel under the
+// pointer. False when the picture cannot have its new store and keeps its
+// size.
 bool Canvas::activeresize() {
   int mx = 0;
   int my = 0;
@@ -191,9 +193,12 @@ bool Canvas::activeresize() {
   hidemouse();
   inverserectangle(left - 1, top - 1, prevx, prevy);
   showmouse();
+  const Point largest =
+      toscreen(left + static_cast<int>(BUFFER_MAX_SIDE), top + static_cast<int>(BUFFER_MAX_SIDE));
   while (b != 0) {
     mouse_status(&mx, &my, &b);
-    const Point corner = blockat(mx, my);
+    Point corner = blockat(mx, my);
+    corner = {std::min(corner.x, largest.x), std::min(corner.y, largest.y)};
     if ((corner.x == prevx && corner.y == prevy) || corner.x <= left || corner.y <= top) continue;
     hidemouse();
     inverserectangle(left - 1, top - 1, prevx, prevy);

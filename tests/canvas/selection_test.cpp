@@ -203,6 +203,22 @@ TEST_F(SelectionTest, DraggingTheHandleResizesThePicture) {
   EXPECT_EQ(snapshot(), screen0) << "the frame is erased";
 }
 
+// Below 1x the view reaches beyond the largest side a store holds: the frame
+// stops at the last screen column whose size still fits, and the picture
+// takes that size (at 1/128x, 511 screen pixels of 128 picture pixels).
+TEST_F(SelectionTest, TheHandleStopsAtTheLargestSide) {
+  canvas = makecanvas(40000, 10);
+  canvas->magnify = -7;
+  canvas->display();
+  const Point handle = canvas->handlepoint();
+  holdat(handle.x, handle.y);
+  backend.move(RIGHT, handle.y).release();
+  canvas->activeresize();
+  EXPECT_EQ(canvas->width(), 511u * 128u);
+  EXPECT_EQ(canvas->buffer()->width, 511 * 128);
+  EXPECT_EQ(canvas->height(), 128u) << "one screen row";
+}
+
 TEST_F(SelectionTest, ReleasingTheHandleWithoutMovingKeepsTheSize) {
   const auto picture0 = picture(*canvas);
   holdat(452, 423);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -178,6 +179,49 @@ void DiskBuffer::write(uint32_t at, const uint8_t* from, size_t count) {
     done += static_cast<size_t>(n);
   }
   memcpy(bytes_ + at + done, from + done, count - done);
+}
+
+DiskBuffer* DiskBuffer::takefile(int from, const char* name, uint32_t size) {
+  struct stat st;
+  if (fstatat(from, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<uint64_t>(st.st_size) != size) {
+    return nullptr;
+  }
+  for (int tries = 0; tries < NAMES; tries++) {
+    const int slot = nextslot();
+    if (swapfiles.taken(slot)) continue;
+    const int fd = swapfiles.takefrom(slot, from, name);
+    if (fd < 0) {
+      // A name held by another file is skipped; a file not to be taken ends.
+      if (fstatat(from, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return nullptr;
+      continue;
+    }
+    void* map = size > 0 ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : nullptr;
+    DiskBuffer* store = map != MAP_FAILED ? new (std::nothrow) DiskBuffer : nullptr;
+    if (store == nullptr || fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) != size) {
+      if (map != MAP_FAILED && size > 0) munmap(map, size);
+      delete store;
+      // Back under the name it came by, where the next start finds it again.
+      char taken[13];
+      swapname(slot, taken);
+      renameat(AT_FDCWD, taken, from, name);
+      swapfiles.forget(slot);
+      close(fd);
+      return nullptr;
+    }
+    store->bytes_ = static_cast<uint8_t*>(map);
+    store->size_ = size;
+    store->fd_ = fd;
+    store->slot_ = slot;
+    store->mapped_ = size > 0;
+    swapname(slot, store->diskbuf);
+    return store;
+  }
+  return nullptr;
+}
+
+bool DiskBuffer::moveall(int to) {
+  return swapfiles.moveall(to);
 }
 
 void DiskBuffer::removeall() {

@@ -26,6 +26,11 @@ class DiskBuffer {
   // pieces of whole units of `unit` bytes (the last piece may be shorter
   // when `size` is no multiple of it), each piece about a megabyte.
   static DiskBuffer* create(unsigned long size, uint32_t unit, const StoreFill& fill);
+  // The store of `size` bytes kept in the swap file `name` of directory
+  // `from` (a kept session's, or a crashed run's), taken over under a name
+  // of this run; null when there is no such file of this user's, of that
+  // size, held by nobody, or no name is free.
+  static DiskBuffer* takefile(int from, const char* name, uint32_t size);
   DiskBuffer(const DiskBuffer&) = delete;
   DiskBuffer& operator=(const DiskBuffer&) = delete;
 
@@ -49,6 +54,10 @@ class DiskBuffer {
   // Removes every live swap file (for the ways out that skip destructors).
   // Uses only a static table and unlink, so a signal handler may call it.
   static void removeall();
+  // Moves every live swap file into directory `to` and leaves it there when
+  // the program ends; false when one could not be moved and stays where it
+  // is. Uses only a static table and renameat, for a signal handler.
+  static bool moveall(int to);
   // Whether the file of device `dev` and inode `ino` is a live swap file of
   // this program, which is removed when its store goes.
   static bool isswapfile(unsigned long dev, unsigned long ino);

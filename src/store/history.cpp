@@ -18,6 +18,7 @@
 #include "platform/swapname.h"
 #include "store/buffer.h"
 #include "store/diskbuffer.h"
+#include "store/historyrecord.h"
 #include "store/livefiles.h"
 
 namespace {
@@ -39,7 +40,6 @@ constexpr std::chrono::milliseconds PROGRESS_AFTER{330};
 constexpr uint64_t RESERVE_SHARE = 8;
 constexpr uint64_t RESERVE_MOST = uint64_t{1} << 30;
 
-constexpr uint32_t RECT = 1;
 // The share of the memory the machine has available that a history kept in
 // memory takes at most.
 constexpr uint64_t MEMORY_SHARE = 4;
@@ -52,21 +52,6 @@ const char* const LOST = "!!NO ROOM - NOTHING LEFT TO UNDO!!";
 const char* const UNKEPT = "!!STEP NOT KEPT - NOTHING LEFT TO UNDO!!";
 const char* const DAMAGED = "!!UNDO FILE DAMAGED - NOTHING LEFT TO UNDO!!";
 
-// The head of each record: a rectangle of the picture, its rows following.
-struct Record {
-  uint32_t kind;
-  uint32_t which;
-  uint32_t col;
-  uint32_t row;
-  uint32_t width;
-  uint32_t height;
-};
-
-// The bytes of a record, its head included.
-uint64_t recordsize(const Record& r) {
-  return sizeof(Record) + static_cast<uint64_t>(r.width) * r.height;
-}
-
 // The bytes of a store, and whether they are kept in memory.
 uint64_t storebytes(const Buffer* store) {
   return store != nullptr ? static_cast<uint64_t>(store->width) * store->height : 0;
@@ -75,16 +60,10 @@ bool inmemorystore(const Buffer* store) {
   return store != nullptr && store->diskbuffer->diskbuf[0] == '\0';
 }
 
-// Whether the rectangle of record `r` lies in a store of w x h, counted in
-// 64 bits so that no field of a damaged record can wrap round.
-bool fits(const Record& r, uint32_t w, uint32_t h) {
-  return r.kind == RECT && uint64_t{r.col} + r.width <= w && uint64_t{r.row} + r.height <= h;
-}
+}  // namespace
 
 // The history files of this process.
 LiveFiles historyfiles(historyname);
-
-}  // namespace
 
 // From /proc/meminfo.
 uint64_t History::memoryavailable() {
@@ -113,8 +92,10 @@ bool History::openfile() {
     if (fd < 0) continue;
     fd_ = fd;
     slot_ = slot;
+    historyname(slot, name_);
   }
   if (fd_ < 0) fd_ = memfd_create("pixra-undo", MFD_CLOEXEC);
+  if (fd_ >= 0) writeheader();
   return fd_ >= 0;
 }
 
@@ -127,6 +108,10 @@ History::~History() {
 
 void History::removeall() {
   historyfiles.giveall();
+}
+
+bool History::moveall(int to) {
+  return historyfiles.moveall(to);
 }
 
 bool History::ishistoryfile(unsigned long dev, unsigned long ino) {
@@ -274,7 +259,8 @@ void History::drop(size_t from, size_t to) {
                   static_cast<off_t>(n));
       }
     };
-    punch(s.begin, s.end - s.begin);
+    punch(s.begin, s.records - s.begin);
+    if (s.trailerat != 0) punch(s.trailerat, s.end - s.trailerat);
   }
   steps_.erase(steps_.begin() + static_cast<ptrdiff_t>(from),
                steps_.begin() + static_cast<ptrdiff_t>(to));
@@ -284,11 +270,14 @@ void History::drop(size_t from, size_t to) {
     cursor_ = from;
   }
   shrink();
+  // The new first step names none before it.
+  if (from == 0 && !steps_.empty() && steps_.front().trailerat != 0) writetrailer(0);
+  writeheader();
 }
 
 // The file ends after the last byte still in use.
 void History::shrink() {
-  uint64_t end = recording_ ? writeat_ : 0;
+  uint64_t end = recording_ ? writeat_ : HEADER;
   for (const Step& s : steps_) end = std::max(end, s.end);
   tail_ = end;
   if (fd_ >= 0 && end != filesize_ && ftruncate(fd_, static_cast<off_t>(end)) == 0) filesize_ = end;
@@ -419,6 +408,7 @@ void History::written(Buffer& store, uint32_t row, uint32_t first, uint32_t last
     return;
   }
   wrote_ = true;
+  bool captured = false;
   const uint32_t band = row >> TILE_SHIFT;
   const size_t base = static_cast<size_t>(band) * tilesperrow_;
   const uint32_t t1 = last >> TILE_SHIFT;
@@ -443,6 +433,19 @@ void History::written(Buffer& store, uint32_t row, uint32_t first, uint32_t last
             std::min(TILE, height_ - top));
     if (lost_) return;
     t += run;
+    captured = true;
+  }
+  if (captured) sendpending();
+}
+
+// The old bytes go to the file before the caller changes them, so that a
+// run ended at any moment leaves what undoes the step. Where the file has
+// no room for them now they wait in memory, as the records of any step do
+// until there are enough of them, for the step's end to make room.
+void History::sendpending() {
+  const uint64_t at = writeat_ - pendingused_;
+  if (pendingused_ > 0 && roomfor(at, pendingused_) && put(at, pending_.get(), pendingused_)) {
+    pendingused_ = 0;
   }
 }
 
@@ -519,7 +522,6 @@ void History::keepchange() {
 void History::commitchange() {
   if (!changed_) return;
   Step q;
-  q.begin = q.end = tail_;
   q.quiet = true;
   q.replaced[1] = true;
   q.store[1] = std::move(changedfrom_);
@@ -565,6 +567,7 @@ bool History::end(const Buffer* picture, const Buffer* selection, const Place* b
     notice_ = lostwhy_;
     return true;
   }
+  current_.records = writeat_;
   current_.end = writeat_;
   if (before != nullptr) {
     current_.placed = true;
@@ -578,6 +581,7 @@ bool History::end(const Buffer* picture, const Buffer* selection, const Place* b
   tail_ = std::max(tail_, writeat_);
   drop(cursor_, redo);
   cursor_ = steps_.size();
+  seal(cursor_ >= 2 && steps_[cursor_ - 2].trailerat == 0 ? cursor_ - 2 : cursor_ - 1);
   while (!heldroom() && makeroom(&steps_.back())) {
   }
   return true;
@@ -588,10 +592,10 @@ void History::exact(int operation) {
   drop(cursor_, steps_.size());
   commitchange();
   Step s;
-  s.begin = s.end = tail_;
   s.operation = operation;
   steps_.push_back(std::move(s));
   cursor_ = steps_.size();
+  seal(cursor_ >= 2 && steps_[cursor_ - 2].trailerat == 0 ? cursor_ - 2 : cursor_ - 1);
 }
 
 void History::clear() {
@@ -675,7 +679,7 @@ void swaprows(uint8_t* window, size_t bytes, Buffer* picture, uint8_t* rows) {
 // matter. Each window's records are checked before any is swapped. Returns
 // where it stopped: `to`, or the start of a window that cannot be read or
 // holds a record that no step of this picture would give.
-uint64_t History::swapwindows(uint64_t from, uint64_t to, Buffer* picture) {
+uint64_t History::swapwindows(uint64_t from, uint64_t to, Buffer* picture, size_t index) {
   std::unique_ptr<uint8_t[]> window;
   const auto start = std::chrono::steady_clock::now();
   uint64_t at = from;
@@ -702,6 +706,9 @@ uint64_t History::swapwindows(uint64_t from, uint64_t to, Buffer* picture) {
       return at;
     }
     at += used;
+    // The trailer tells how far the picture and the file have gone, for a
+    // run that ends before the last window.
+    if (at < to) writetrailer(index, steps_[index].transit, at);
   }
   return at;
 }
@@ -731,10 +738,15 @@ void History::swapwindow(uint8_t* window, size_t used, Buffer* picture) {
 
 // Swaps the step's rectangles with the picture, or none of them: a damaged
 // record swaps those before it back again.
-bool History::swaprecords(const Step& step, Buffer* picture) {
-  const uint64_t stopped = swapwindows(step.begin, step.end, picture);
-  if (stopped == step.end) return true;
-  swapwindows(step.begin, stopped, picture);
+bool History::swaprecords(size_t index, uint32_t transit, Buffer* picture) {
+  Step& step = steps_[index];
+  if (step.records == step.begin) return true;
+  step.transit = transit;
+  writetrailer(index, transit, step.begin);
+  const uint64_t stopped = swapwindows(step.begin, step.records, picture, index);
+  step.transit = 0;
+  if (stopped == step.records) return true;
+  swapwindows(step.begin, stopped, picture, index);
   return false;
 }
 
@@ -770,15 +782,21 @@ History::Outcome History::undo(std::unique_ptr<Buffer>& picture, std::unique_ptr
   while (real > 0 && steps_[real - 1].quiet) real--;
   if (real == 0) return {};
   givebackchange(selection);
+  const size_t last = cursor_;
   for (; cursor_ > real; cursor_--) swapstores(steps_[cursor_ - 1], picture, selection);
   Step& s = steps_[--cursor_];
-  if (s.operation != 0) return {true, s.operation, nullptr, {}, false};
+  if (s.operation != 0) {
+    rewrite(cursor_, last);
+    return {true, s.operation, nullptr, {}, false};
+  }
   swapstores(s, picture, selection);
-  if (!swaprecords(s, picture.get())) {
+  if (!swaprecords(cursor_, UNDOING, picture.get())) {
     swapstores(s, picture, selection);
     return fail(DAMAGED);
   }
-  return outcome(s, place);
+  const Outcome done = outcome(s, place);
+  rewrite(cursor_, last);
+  return done;
 }
 
 History::Outcome History::redo(std::unique_ptr<Buffer>& picture, std::unique_ptr<Buffer>& selection,
@@ -788,10 +806,16 @@ History::Outcome History::redo(std::unique_ptr<Buffer>& picture, std::unique_ptr
   while (real < steps_.size() && steps_[real].quiet) real++;
   if (real == steps_.size()) return {};
   givebackchange(selection);
+  const size_t first = cursor_;
   for (; cursor_ < real; cursor_++) swapstores(steps_[cursor_], picture, selection);
   Step& s = steps_[cursor_++];
-  if (s.operation != 0) return {true, s.operation, nullptr, {}, false};
-  if (!swaprecords(s, picture.get())) return fail(DAMAGED);
+  if (s.operation != 0) {
+    rewrite(first, cursor_);
+    return {true, s.operation, nullptr, {}, false};
+  }
+  if (!swaprecords(cursor_ - 1, REDOING, picture.get())) return fail(DAMAGED);
   swapstores(s, picture, selection);
-  return outcome(s, place);
+  const Outcome done = outcome(s, place);
+  rewrite(first, cursor_);
+  return done;
 }

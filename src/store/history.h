@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ class DiskBuffer;
 // The bytes live in one file of the current directory ("Pixra00.und" ...
 // "Pixra99.und"), made with the first step kept, locked like the swap files
 // and removed with them; the file grows and shrinks with the history.
+// The file tells what it holds: a header at its start names the last step
+// and where the next one begins, and each step ends in a trailer (its name,
+// its operation, the stores it holds by their swap files' names, its place,
+// whether it is undone), so that a later run takes the history over with
+// the picture's store (takefile). Every record of a step is in the file
+// before the bytes it keeps change, so the records after the last step are
+// those of the step that was under way, and undoing them gives back the
+// picture as that step found it, whenever the program ended.
 // Without the file they are kept in memory, and take at most a quarter of
 // the memory the machine has available. When there is no room, or the file
 // system would keep less than an eighth of itself free, the oldest steps are
@@ -124,12 +133,35 @@ class History {
   // Removes the live history files (for the ways out that skip
   // destructors); uses only a static table and unlink, as signal handlers may.
   static void removeall();
+  // Moves the live history files into directory `to`, as
+  // DiskBuffer::moveall moves the swap files; for a signal handler.
+  static bool moveall(int to);
+  // The name of the history's file in the current directory, empty when it
+  // has none there.
+  const char* filename() const { return slot_ >= 0 ? name_ : ""; }
+
+  // Opens a store the history held, kept under the swap file's name `name`,
+  // of `width` x `height`; null when it cannot be had.
+  using Opener = std::function<Buffer*(const char* name, uint32_t width, uint32_t height)>;
+  // Takes over the history file `name` of directory `from`, left by an
+  // earlier run with `picture`: the step that was under way is undone in
+  // the picture first, then the steps are read back with their stores
+  // (through `open`), as far back as each can be had. A history that is no
+  // recording takes none of its steps, and a step that undo or redo was
+  // going through when the run ended is finished in the picture, the steps
+  // then forgotten. False when there is no such file to take, or a history
+  // file already; the picture is then as the store holds it.
+  bool takefile(int from, const char* name, Buffer* picture, const Opener& open);
   // Whether the file of device `dev` and inode `ino` is a live history file.
   static bool ishistoryfile(unsigned long dev, unsigned long ino);
 
  private:
   struct Step {
-    uint64_t begin = 0;  // the step's records fill [begin, end) of the file
+    // The step's records fill [begin, records) of the file, its trailer
+    // [trailerat, end); 0 for a trailer not yet written.
+    uint64_t begin = 0;
+    uint64_t records = 0;
+    uint64_t trailerat = 0;
     uint64_t end = 0;
     int operation = 0;
     const char* name = nullptr;
@@ -144,6 +176,8 @@ class History {
     // The place on the other side of the step, for one that keeps it.
     bool placed = false;
     Place place;
+    // While undo or redo swaps the records: which of the two.
+    uint32_t transit = 0;
   };
   // A store destroyed during the step, taken over until the step ends.
   struct Held {
@@ -153,7 +187,20 @@ class History {
     uint32_t height = 0;
   };
 
+  struct Trailer;
+  // What a step's records are going through while undo or redo swaps them.
+  static constexpr uint32_t UNDOING = 1;
+  static constexpr uint32_t REDOING = 2;
   bool openfile();
+  void writeheader();
+  void seal(size_t from);
+  void writetrailer(size_t index, uint32_t transit = 0, uint64_t progress = 0);
+  void rewrite(size_t from, size_t to);
+  bool readtrailer(uint64_t at, Trailer& t, std::string& place) const;
+  bool readsteps(std::vector<Step>& read, Buffer* picture, const Opener& open);
+  void recoverunderway(uint64_t from, Buffer* picture);
+  bool stepfrom(const Trailer& t, const std::string& place, uint64_t at, Step& s,
+                const Opener& open);
   bool put(uint64_t at, const uint8_t* bytes, size_t n);
   bool get(uint64_t at, uint8_t* bytes, size_t n) const;
   bool roomfor(uint64_t at, size_t n) const;
@@ -161,6 +208,7 @@ class History {
   bool makeroom(const Step* busy);
   bool append(const uint8_t* bytes, size_t n);
   bool flush();
+  void sendpending();
   void capture(uint32_t col, uint32_t row, uint32_t w, uint32_t h);
   bool take(Held& held, std::unique_ptr<Buffer>& store);
   void keepchange();
@@ -173,9 +221,9 @@ class History {
   uint64_t inmemory() const;
   bool memoryfor(uint64_t n) const;
   bool heldroom() const;
-  uint64_t swapwindows(uint64_t from, uint64_t to, Buffer* picture);
+  uint64_t swapwindows(uint64_t from, uint64_t to, Buffer* picture, size_t index);
   static void swapwindow(uint8_t* window, size_t used, Buffer* picture);
-  bool swaprecords(const Step& step, Buffer* picture);
+  bool swaprecords(size_t index, uint32_t transit, Buffer* picture);
   Outcome fail(const char* why);
   bool netnil();
   void detach();
@@ -187,10 +235,15 @@ class History {
   Progress progress_ = nullptr;
   int fd_ = -1;
   int slot_ = -1;
+  char name_[16] = {};
+  // The names of the steps read back from a file.
+  std::deque<std::string> names_;
   bool triedfile_ = false;
   std::deque<Step> steps_;
   size_t cursor_ = 0;
-  uint64_t tail_ = 0;  // one past the last byte of every step
+  // The file's header takes its first bytes.
+  static constexpr uint64_t HEADER = 64;
+  uint64_t tail_ = HEADER;  // one past the last byte of every step
   uint64_t filesize_ = 0;
   const char* notice_ = nullptr;
   // The selection as the last step, undo or redo left it, while a change of

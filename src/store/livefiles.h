@@ -33,8 +33,21 @@ class LiveFiles {
   // Removes the file of a taken number, while it is still locked, so that no
   // other program takes the name over in between, and gives the number back.
   void give(int number);
+  // Gives a taken number back without removing its file.
+  void forget(int number) { live_[number] = 0; }
   // Removes every file taken; uses only the tables and unlink.
   void giveall();
+  // Takes the file `name` of directory `from` (a file of this user's, one
+  // link, held by no other process) as the file of `number`: renamed to its
+  // name, or copied there and removed where the two directories lie on
+  // different file systems. -1, the file left as it was, when it is not one
+  // to take or the name is held.
+  int takefrom(int number, int from, const char* name);
+  // Moves every file taken into directory `to`, keeping its name, and gives
+  // the numbers back; a file that cannot be moved (another file system)
+  // stays where it is. Uses only the tables and renameat, for a signal
+  // handler. Returns whether every file moved.
+  bool moveall(int to);
   // Whether the file of device `dev` and inode `ino` is one of those taken.
   bool holds(unsigned long dev, unsigned long ino) const;
 

@@ -90,8 +90,10 @@ TEST_F(HistoryTest, ADamagedRecordEndsTheHistoryAndLeavesThePictureAsItWas) {
                // first record that begins there or after
     uint64_t at;
   };
-  // The step's records: 24 bytes of head, then 16 rows of 1024 pixels
-  // (the last run of each band 960 pixels), 3000 rows of them.
+  // The step's records, after the file's header of 64 bytes: 24 bytes of
+  // head, then 16 rows of 1024 pixels (the last run of each band 960
+  // pixels), 3000 rows of them. `at` counts from the first record.
+  constexpr uint64_t FIRST = 64;
   const Case CASES[] = {
       {"cut short in the second window", false, true, 17u << 19},
       {"cut short right after a head", false, true, 24},
@@ -115,11 +117,11 @@ TEST_F(HistoryTest, ADamagedRecordEndsTheHistoryAndLeavesThePictureAsItWas) {
     const int fd = open("Pixra00.und", O_RDWR);
     ASSERT_GE(fd, 0);
     if (c.cut) {
-      ASSERT_EQ(ftruncate(fd, static_cast<off_t>(c.at)), 0);
+      ASSERT_EQ(ftruncate(fd, static_cast<off_t>(FIRST + c.at)), 0);
     } else {
-      uint64_t head = 0;
+      uint64_t head = FIRST;
       uint32_t size[2];
-      while (head < c.at) {
+      while (head < FIRST + c.at) {
         ASSERT_EQ(pread(fd, size, sizeof size, static_cast<off_t>(head + 16)), 8);
         head += 24 + uint64_t{size[0]} * size[1];
       }

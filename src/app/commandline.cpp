@@ -1,8 +1,12 @@
 #include "app/commandline.h"
 
 #include <cstring>
+#include <ctime>
 
 #include "platform/dirsearch.h"
+#include "session/keptsessions.h"
+#include "safewrite/statedirectory.h"
+#include "session/ownfiles.h"
 
 namespace {
 
@@ -14,10 +18,54 @@ constexpr char USAGE[] =
     "Paint 16-colour pictures and save them as BMP or PNG files. A picture named\n"
     "here is opened at start, as FILE, OPEN would open it.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "  --         end the options: the next argument is a picture, even one\n"
-    "             whose name begins with '-'\n";
+    "A start without a picture brings back the last session kept: the picture\n"
+    "and its undo steps as they were when Pixra ended with changes not saved,\n"
+    "or was killed.\n"
+    "\n"
+    "  --help                 show this help and exit\n"
+    "  --version              show the version and exit\n"
+    "  --sessions             list the sessions kept and exit\n"
+    "  --remove-session NAME  remove the kept session NAME and exit\n"
+    "  --                     end the options: the next argument is a picture,\n"
+    "                         even one whose name begins with '-'\n";
+
+// Lists the kept sessions, newest first, and how to remove one.
+int listsessions(FILE* out) {
+  const std::vector<KeptSession> kept = keptsessions();
+  if (kept.empty()) {
+    std::fprintf(out, "No sessions kept in %s\n", sessionsdirectory().c_str());
+    return 0;
+  }
+  std::fprintf(out, "Sessions kept in %s, newest first:\n", sessionsdirectory().c_str());
+  for (const KeptSession& k : kept) {
+    char when[32] = "";
+    const time_t t = static_cast<time_t>(k.time);
+    tm local = {};
+    if (localtime_r(&t, &local) != nullptr)
+      std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+    if (k.readable) {
+      std::fprintf(out, "  %s  %s  %s, %u x %u\n", k.id.c_str(), when, k.record.name.c_str(),
+                   k.record.width, k.record.height);
+    } else {
+      std::fprintf(out, "  %s  %s  (its record is damaged)\n", k.id.c_str(), when);
+    }
+  }
+  std::fputs(
+      "pixra without a picture brings back the first; "
+      "pixra --remove-session NAME removes one.\n",
+      out);
+  return 0;
+}
+
+int removenamed(const std::string& id, FILE* out, FILE* err) {
+  if (!removesession(id)) {
+    std::fprintf(err, "pixra: no session '%s' to remove (pixra --sessions lists them)\n",
+                 id.c_str());
+    return 1;
+  }
+  std::fprintf(out, "pixra: session %s removed\n", id.c_str());
+  return 0;
+}
 
 int usageerror(FILE* err, const std::string& what) {
   std::fprintf(err, "pixra: %s\n%s", what.c_str(), USAGE);
@@ -40,6 +88,11 @@ int readcommandline(int argc, const char* const* argv, FILE* out, FILE* err, std
     } else if (options && std::strcmp(argument, "--version") == 0) {
       std::fprintf(out, "pixra %s\n", PIXRA_VERSION);
       return 0;
+    } else if (options && std::strcmp(argument, "--sessions") == 0) {
+      return listsessions(out);
+    } else if (options && std::strcmp(argument, "--remove-session") == 0) {
+      if (i + 1 >= argc) return usageerror(err, "--remove-session needs the name of a session");
+      return removenamed(argv[i + 1], out, err);
     } else if (options && argument[0] == '-') {
       return usageerror(err, "unknown option '" + std::string(argument) + "'");
     } else if (named) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/mainscreen_layout.h"
+#include "app/sessionkeeping.h"
 #include "device/mouse.h"
 #include "dialogs/helpbox.h"
 #include "platform/input.h"
@@ -180,6 +181,7 @@ void pass(MainScreen& s, LoopState& st) {
   s.statusbar.display(SECOND_CHANGED);
   st.ch = nextcode(st.ch);
   checkhandle(s, st);
+  recordthesession(s);
   takewheel();
   ++st.counter;
   countpasses(st, restpasses(quietpasses(s, st)));

@@ -7,12 +7,14 @@
 #include "app/commands.h"
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
+#include "app/sessionkeeping.h"
 #include "app/texts.h"
 #include "device/mouse.h"
 #include "device/pointers.h"
 #include "dialogs/filepaths.h"
 #include "platform/frame.h"
 #include "platform/graphics.h"
+#include "session/session.h"
 #include "widgets/bevel.h"
 
 namespace {
@@ -150,11 +152,17 @@ void runmainscreen(const std::string& picture) {
   s.canvas.stepends = [&s] { closestep(s); };
   running = &s.canvas;
   drawmainscreen(s);
-  // The picture named at the start has none before it to go back to.
+  // The picture named at the start has none before it to go back to; a
+  // start without one brings back the last session kept, if there is one.
   if (!picture.empty()) {
     openpicturefile(s, picture);
     s.history.clear();
+  } else {
+    restoresession(s);
   }
   runmainloop(s);
+  // The session is kept before the screen's stores go.
+  recordthesession(s);
+  keepsession();
   running = nullptr;
 }

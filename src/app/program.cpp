@@ -9,6 +9,7 @@
 #include "platform/pacing.h"
 #include "platform/shutdown.h"
 #include "safewrite/saverepair.h"
+#include "session/session.h"
 #include "store/diskbuffer.h"
 #include "store/history.h"
 
@@ -40,10 +41,13 @@ void openingwipe() {
 }  // namespace
 
 int pixramain(const std::string& picture) {
+  // A session that changed is kept before the files go that it needs.
+  addcleanup(keepsession);
   addcleanup(DiskBuffer::removeall);
   addcleanup(History::removeall);
   catchendings();
   repaircutsaves();
+  beginsession();
   int GD = 9;
   int GM = 2;
   initgraph(&GD, &GM, "pxrbmp");

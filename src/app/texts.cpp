@@ -21,6 +21,7 @@ const char* const NO_CLIPBOARD_STATUS = "!!NO CLIPBOARD!!";
 const char* const NO_CLIPBOARD_PICTURE_STATUS = "!!NO PICTURE ON THE CLIPBOARD!!";
 const char* const PASTED_STATUS = "CLIPBOARD TAKEN AS THE SELECTION";
 
+const char* const SESSION_RESTORED_STATUS = "SESSION RESTORED";
 const char* const GRID_ON_STATUS = "GRID ON - SHOWN FROM 8X";
 const char* const GRID_OFF_STATUS = "GRID OFF";
 

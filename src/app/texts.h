@@ -33,6 +33,9 @@ extern const char* const NO_CLIPBOARD_STATUS;
 extern const char* const NO_CLIPBOARD_PICTURE_STATUS;
 extern const char* const PASTED_STATUS;
 
+// The picture of an earlier session, brought back at the start.
+extern const char* const SESSION_RESTORED_STATUS;
+
 // The notices of the grid's key.
 extern const char* const GRID_ON_STATUS;
 extern const char* const GRID_OFF_STATUS;

@@ -6,6 +6,7 @@
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
 #include "app/menus.h"
+#include "app/sessionkeeping.h"
 #include "app/texts.h"
 #include "device/mouse.h"
 #include "platform/keyboard.h"
@@ -145,6 +146,7 @@ void endstep(MainScreen& s) {
 
 void closestep(MainScreen& s) {
   if (s.history.end(s.canvas.buffer(), s.canvas.selection.get())) setunsaved(s, true);
+  recordthesession(s);
 }
 
 void tellnotice(MainScreen& s) {

@@ -220,6 +220,10 @@ DiskBuffer* DiskBuffer::takefile(int from, const char* name, uint32_t size) {
   return nullptr;
 }
 
+std::vector<std::string> DiskBuffer::livenames() {
+  return swapfiles.names();
+}
+
 bool DiskBuffer::moveall(int to) {
   return swapfiles.moveall(to);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "store/storefill.h"
 
@@ -58,6 +60,8 @@ class DiskBuffer {
   // the program ends; false when one could not be moved and stays where it
   // is. Uses only a static table and renameat, for a signal handler.
   static bool moveall(int to);
+  // The names of the live swap files.
+  static std::vector<std::string> livenames();
   // Whether the file of device `dev` and inode `ino` is a live swap file of
   // this program, which is removed when its store goes.
   static bool isswapfile(unsigned long dev, unsigned long ino);

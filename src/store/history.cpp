@@ -100,6 +100,11 @@ bool History::openfile() {
 }
 
 History::~History() {
+  // A file kept for a later run (moved away at the ending) is left as it is.
+  if (fd_ >= 0 && slot_ >= 0 && !historyfiles.taken(slot_)) {
+    close(fd_);
+    fd_ = -1;
+  }
   clear();
   if (fd_ < 0) return;
   if (slot_ >= 0) historyfiles.give(slot_);
@@ -108,6 +113,10 @@ History::~History() {
 
 void History::removeall() {
   historyfiles.giveall();
+}
+
+std::vector<std::string> History::livenames() {
+  return historyfiles.names();
 }
 
 bool History::moveall(int to) {

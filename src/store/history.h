@@ -136,6 +136,8 @@ class History {
   // Moves the live history files into directory `to`, as
   // DiskBuffer::moveall moves the swap files; for a signal handler.
   static bool moveall(int to);
+  // The names of the live history files.
+  static std::vector<std::string> livenames();
   // The name of the history's file in the current directory, empty when it
   // has none there.
   const char* filename() const { return slot_ >= 0 ? name_ : ""; }

@@ -146,3 +146,14 @@ bool LiveFiles::holds(unsigned long dev, unsigned long ino) const {
   }
   return false;
 }
+
+std::vector<std::string> LiveFiles::names() const {
+  std::vector<std::string> taken;
+  for (int number = 0; number < NAMES; number++) {
+    if (!live_[number]) continue;
+    char name[NAME_SIZE];
+    namer_(number, name);
+    taken.emplace_back(name);
+  }
+  return taken;
+}

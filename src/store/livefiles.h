@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <string>
+#include <vector>
 
 // The numbered files of one kind that this process holds in the current
 // directory (the swap files, the history files): which numbers are taken,
@@ -48,6 +50,8 @@ class LiveFiles {
   // stays where it is. Uses only the tables and renameat, for a signal
   // handler. Returns whether every file moved.
   bool moveall(int to);
+  // The names of the files taken.
+  std::vector<std::string> names() const;
   // Whether the file of device `dev` and inode `ino` is one of those taken.
   bool holds(unsigned long dev, unsigned long ino) const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // No session is kept unless a test names a state directory of its own
+    // (the tests' runner names one that keeps none).
+    setenv("XDG_STATE_HOME", "/dev/null/no-state", 0);
     DiskBuffer::resetcounters();
     startplatform(&backend);
     backend.key(' ');

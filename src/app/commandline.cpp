@@ -39,7 +39,7 @@ int listsessions(FILE* out) {
   std::fprintf(out, "Sessions kept in %s, newest first:\n", sessionsdirectory().c_str());
   for (const KeptSession& k : kept) {
     char when[32] = "";
-    const time_t t = static_cast<time_t>(k.time);
+    const time_t t = static_cast<time_t>(k.time / 1000000000);
     tm local = {};
     if (localtime_r(&t, &local) != nullptr)
       std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);

@@ -5,7 +5,6 @@
 #include "app/mainscreen_layout.h"
 #include "app/texts.h"
 #include "device/mouse.h"
-#include "platform/dirsearch.h"
 #include "platform/frame.h"
 #include "session/keptsessions.h"
 #include "session/session.h"
@@ -13,13 +12,6 @@
 #include "store/diskbuffer.h"
 
 namespace {
-
-// The directory the run's files are made in: the current one, which the
-// program never changes.
-const std::string& rundirectory() {
-  static const std::string dir = currentdir();
-  return dir;
-}
 
 // Takes the picture and the history of the taken session into the main
 // screen; false, nothing changed, when its picture cannot be had.

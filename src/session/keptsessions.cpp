@@ -17,12 +17,11 @@ namespace {
 // A record is a few hundred bytes; a larger file is none.
 constexpr off_t RECORD_MOST = 1 << 16;
 
-// Whether `name` has the form of a session directory's name.
+// Whether `name` has the form of a session directory's name: digits and
+// dashes, a digit first ("1799090150-10861", "1799090150-10861-2").
 bool sessionname(const std::string& name) {
-  const size_t dash = name.find('-');
-  return dash != std::string::npos && dash > 0 && dash + 1 < name.size() &&
-         name.find_first_not_of("0123456789-") == std::string::npos &&
-         name.find('-', dash + 1) == std::string::npos;
+  return !name.empty() && name.size() < 64 && name[0] >= '0' && name[0] <= '9' &&
+         name.find_first_not_of("0123456789-") == std::string::npos;
 }
 
 // Takes the lock of session directory `dir`: -1 when a running copy holds it.
@@ -43,7 +42,7 @@ bool readrecord(int dir, SessionRecord& record, int64_t& time) {
   if (ok) {
     text.resize(static_cast<size_t>(st.st_size));
     ok = pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
-    time = st.st_mtim.tv_sec;
+    time = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   }
   close(fd);
   return ok && parserecord(text, record);

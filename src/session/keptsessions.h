@@ -14,7 +14,7 @@ struct KeptSession {
   std::string id;         // the name of its directory
   bool readable = false;  // whether its record could be read
   SessionRecord record;
-  int64_t time = 0;  // when it was last recorded or ended, in seconds
+  int64_t time = 0;  // when it was last recorded or ended, in nanoseconds
 };
 
 // Every such session, newest first (the one that ended last); also those

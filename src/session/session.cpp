@@ -40,6 +40,10 @@ struct Ending {
 
 Ending ending;
 std::string lastrecord;
+std::string currentrundir;
+
+// The most sessions begun in the same second by the same process.
+constexpr int SAME_SECOND_MOST = 1000;
 
 // Writes all of `text` to descriptor `fd`; false when a write fails.
 bool writeall(int fd, const std::string& text) {
@@ -85,9 +89,16 @@ bool beginsession() {
   if (ending.active) return true;
   const int state = openstatedirectory(SESSIONS_FOLDER, true);
   if (state < 0) return false;
-  std::snprintf(ending.id, sizeof ending.id, "%lld-%d", static_cast<long long>(std::time(nullptr)),
-                static_cast<int>(getpid()));
-  const int dir = mkdirat(state, ending.id, 0700) == 0 ? openowndirectory(state, ending.id) : -1;
+  // The directory's name: the time and the process, and a count for another
+  // session of the same process in the same second.
+  int made = -1;
+  for (int n = 0; n < SAME_SECOND_MOST && made != 0; n++) {
+    std::snprintf(ending.id, sizeof ending.id, n == 0 ? "%lld-%d" : "%lld-%d-%d",
+                  static_cast<long long>(std::time(nullptr)), static_cast<int>(getpid()), n);
+    made = mkdirat(state, ending.id, 0700);
+    if (made != 0 && errno != EEXIST) break;
+  }
+  const int dir = made == 0 ? openowndirectory(state, ending.id) : -1;
   const int lock =
       dir >= 0 ? openat(dir, "lock", O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600) : -1;
   if (lock < 0 || flock(lock, LOCK_EX | LOCK_NB) != 0) {
@@ -104,7 +115,8 @@ bool beginsession() {
   ending.dir = dir;
   ending.lock = lock;
   lastrecord.clear();
-  composelines("noname.bmp", currentdir());
+  currentrundir = currentdir();
+  composelines("noname.bmp", currentrundir);
   ending.active = 1;
   return true;
 }
@@ -149,6 +161,10 @@ void keepsession() {
     close(*fd);
     *fd = -1;
   }
+}
+
+const std::string& rundirectory() {
+  return currentrundir;
 }
 
 std::vector<std::string> runfiles() {

@@ -27,6 +27,10 @@ void recordsession(const SessionRecord& record);
 // calls that a signal handler may make.
 void keepsession();
 
+// The directory the run's files are made in: the current directory at the
+// session's beginning, which the program never changes.
+const std::string& rundirectory();
+
 // The files of the run (swap files and history file) in the current
 // directory, by name, for the record.
 std::vector<std::string> runfiles();

@@ -4,8 +4,8 @@
 #include <ctime>
 
 #include "platform/dirsearch.h"
-#include "session/keptsessions.h"
 #include "safewrite/statedirectory.h"
+#include "session/keptsessions.h"
 #include "session/ownfiles.h"
 
 namespace {

@@ -17,8 +17,8 @@ namespace {
 // screen; false, nothing changed, when its picture cannot be had.
 bool takeover(MainScreen& s, const TakenSession& taken) {
   const SessionRecord& r = taken.record();
-  std::unique_ptr<Buffer> picture(
-      Buffer::adopt(r.width, r.height, taken.takestore(r.picture.c_str(), r.width * r.height)));
+  std::unique_ptr<Buffer> picture =
+      Buffer::adopt(r.width, r.height, taken.takestore(r.picture.c_str(), r.width * r.height));
   if (picture == nullptr) return false;
   const int from = r.history.empty() ? -1 : taken.holder(r.history.c_str());
   if (from >= 0) {

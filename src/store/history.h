@@ -144,7 +144,8 @@ class History {
 
   // Opens a store the history held, kept under the swap file's name `name`,
   // of `width` x `height`; null when it cannot be had.
-  using Opener = std::function<Buffer*(const char* name, uint32_t width, uint32_t height)>;
+  using Opener =
+      std::function<std::unique_ptr<Buffer>(const char* name, uint32_t width, uint32_t height)>;
   // Takes over the history file `name` of directory `from`, left by an
   // earlier run with `picture`: the step that was under way is undone in
   // the picture first, then the steps are read back with their stores

@@ -201,7 +201,7 @@ bool History::stepfrom(const Trailer& t, const std::string& place, uint64_t at, 
     s.replaced[k] = (t.flags & (REPLACED << k)) != 0;
     kept = (t.flags & (UNKEPT << k)) == 0;
     if (!s.replaced[k] || t.store[k][0] == '\0' || !kept) continue;
-    s.store[k].reset(open(t.store[k], t.width[k], t.height[k]));
+    s.store[k] = open(t.store[k], t.width[k], t.height[k]);
     kept = s.store[k] != nullptr;
   }
   if (!kept) {

@@ -113,7 +113,7 @@ TEST_F(SessionTest, EveryEndingKeepsTheChangeAndTheNextStartUndoesIt) {
     }
     EXPECT_TRUE(swapfiles().empty()) << "the files went with the session";
     const std::string said = contents(errors);
-    EXPECT_NE(said.find("pixra: the picture noname.bmp is kept in " + state + "/pixra/"),
+    EXPECT_NE(said.find("pixra: the picture noname.bmp is kept in " + state + "/pixra/sessions/"),
               std::string::npos)
         << said;
     runonce([](HeadlessBackend& b) {
@@ -146,7 +146,7 @@ TEST_F(SessionTest, NothingChangedOrAllSavedKeepsNothing) {
     b.click(625, 10);
   });
   EXPECT_TRUE(keptsessions().empty());
-  EXPECT_TRUE(fs::is_empty(state + "/pixra"));
+  EXPECT_TRUE(fs::is_empty(state + "/pixra/sessions"));
   runonce([](HeadlessBackend& b) {
     b.idle(10).check([] {
       EXPECT_FALSE(black(DOT_X, DOT_Y));
@@ -168,7 +168,7 @@ TEST_F(SessionTest, TheStateDirectoryAndTheSessionAreTheUsersAlone) {
     return fs::status(path).permissions() & fs::perms::all;
   };
   EXPECT_EQ(perms(state + "/pixra"), fs::perms::owner_all);
-  const std::string session = state + "/pixra/" + kept[0].id;
+  const std::string session = state + "/pixra/sessions/" + kept[0].id;
   EXPECT_EQ(perms(session), fs::perms::owner_all);
   for (const auto& entry : fs::directory_iterator(session)) {
     EXPECT_EQ(perms(entry.path()), fs::perms::owner_read | fs::perms::owner_write) << entry.path();
@@ -283,7 +283,7 @@ TEST_F(SessionTest, ADamagedRecordIsListedAndNeverTaken) {
   });
   std::vector<KeptSession> kept = keptsessions();
   ASSERT_EQ(kept.size(), 1u);
-  const std::string record = state + "/pixra/" + kept[0].id + "/record";
+  const std::string record = state + "/pixra/sessions/" + kept[0].id + "/record";
   const std::string good = contents(record);
   const std::vector<std::pair<std::string, std::string>> damages = {
       {"picture Pixra", "picture ../../x"},   {"size 400 400", "size 400 99999"},
@@ -337,7 +337,7 @@ TEST_F(SessionTest, TheSessionsAreListedAndRemovedByTheUser) {
   EXPECT_EQ(ask({"pixra", "--remove-session", "../x"}, out), 1);
   EXPECT_EQ(ask({"pixra", "--remove-session", kept[0].id.c_str()}, out), 0);
   EXPECT_TRUE(keptsessions().empty());
-  EXPECT_TRUE(fs::is_empty(state + "/pixra"));
+  EXPECT_TRUE(fs::is_empty(state + "/pixra/sessions"));
   EXPECT_EQ(ask({"pixra", "--sessions"}, out), 0);
   EXPECT_NE(out.find("No sessions kept"), std::string::npos) << out;
 }

@@ -44,14 +44,12 @@ class KilledSave : public ::testing::Test {
   void SetUp() override { setenv("XDG_STATE_HOME", state.path().c_str(), 1); }
   void TearDown() override { unsetenv("XDG_STATE_HOME"); }
 
-  // The old file pic.bmp of `size` bytes, with a second link.
-  std::string oldfile(size_t size) {
+  // The old file pic.bmp, with a second link.
+  static void oldfile(const std::string& old) {
     fs::remove("pic.bmp");
     fs::remove("pic.bmp.twin");
-    const std::string old = pattern(size, 'a');
     writefile("pic.bmp", old);
     fs::create_hard_link("pic.bmp", "pic.bmp.twin");
-    return old;
   }
 
   // The next start's repair, and what it said.
@@ -118,16 +116,17 @@ TEST_F(KilledSave, AtRandomMomentsLeavesTheOldOrTheNewFileWhole) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
+  const std::string old = pattern(OLD_SIZE, 'a');
   long spans[2];
   for (int i = 0; i < 2; ++i) {
-    oldfile(OLD_SIZE);
+    oldfile(old);
     spans[i] = committime(fresh[i]) * 5 / 4;
     ASSERT_GT(spans[i], 0);
   }
   int news = 0;
   for (int i = 0; i < TRIES; ++i) {
     const std::string& bytes = fresh[i % 2];
-    const std::string old = oldfile(OLD_SIZE);
+    oldfile(old);
     const long delay = std::uniform_int_distribution<long>(0, spans[i % 2])(random);
     TestPipe pipe;
     const pid_t child = fork();
@@ -151,9 +150,10 @@ TEST_F(KilledSave, AtRandomMomentsLeavesTheOldOrTheNewFileWhole) {
 TEST_F(KilledSave, AtEachCallThatChangesAFileLeavesTheOldOrTheNewFileWhole) {
   for (const size_t newsize : {900000, 300000}) {
     const std::string fresh = pattern(newsize, 'A');
+    const std::string old = pattern(SMALL_OLD_SIZE, 'a');
     int at = 1;
     for (; at < MOST_CALLS; ++at) {
-      const std::string old = oldfile(SMALL_OLD_SIZE);
+      oldfile(old);
       const pid_t pid = spawnpreloaded(PIXRA_KILL_POINT,
                                        {PIXRA_SAVE_IN_PLACE, "pic.bmp", std::to_string(newsize)},
                                        {"PIXRA_KILL_AT=" + std::to_string(at)});

@@ -15,9 +15,7 @@ constexpr std::string_view VERSION = "0100";
 constexpr size_t COUNT_DIGITS = 5;
 
 bool claimsjasc(std::string_view text) {
-  std::string_view first;
-  TextLines lines(text);
-  return lines.next(first) && trimmed(first) == MAGIC;
+  return TextLines(text).nextis(MAGIC);
 }
 
 bool countline(TextLines& lines, uint32_t& count) {
@@ -28,8 +26,8 @@ bool countline(TextLines& lines, uint32_t& count) {
 bool readjasc(std::string_view text, std::vector<uint32_t>& colors) {
   TextLines lines(text);
   std::string_view line;
-  if (!lines.next(line) || trimmed(line) != MAGIC) return false;
-  if (!lines.next(line) || trimmed(line) != VERSION) return false;
+  if (!lines.nextis(MAGIC)) return false;
+  if (!lines.nextis(VERSION)) return false;
   uint32_t count = 0;
   if (!countline(lines, count)) return false;
   colors.clear();

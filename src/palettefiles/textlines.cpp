@@ -32,6 +32,11 @@ bool TextLines::next(std::string_view& line) {
   return true;
 }
 
+bool TextLines::nextis(std::string_view expected) {
+  std::string_view line;
+  return next(line) && trimmed(line) == expected;
+}
+
 std::string_view trimmed(std::string_view line) {
   skipblanks(line);
   while (!line.empty() && blankchar(line.back())) line.remove_suffix(1);

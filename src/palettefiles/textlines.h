@@ -13,6 +13,9 @@ class TextLines {
   explicit TextLines(std::string_view text) : rest_(text) {}
   // The next line without its ending; false after the last.
   bool next(std::string_view& line);
+  // Whether there is a next line and it is `expected`, blanks around it left
+  // out.
+  bool nextis(std::string_view expected);
 
  private:
   std::string_view rest_;

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "platform/dirsearch.h"
-#include "safewrite/statedirectory.h"
+#include "platform/statedirectory.h"
 #include "session/keptsessions.h"
 #include "session/ownfiles.h"
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "safewrite/statedirectory.h"
+#include "platform/statedirectory.h"
 #include "session/ownfiles.h"
 #include "store/diskbuffer.h"
 

@@ -13,7 +13,7 @@
 #include <initializer_list>
 
 #include "platform/dirsearch.h"
-#include "safewrite/statedirectory.h"
+#include "platform/statedirectory.h"
 #include "session/ownfiles.h"
 #include "store/diskbuffer.h"
 #include "store/history.h"

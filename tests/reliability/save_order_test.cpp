@@ -117,9 +117,15 @@ TEST_F(SaveOrder, TheBytesAreSyncedBeforeTheyTakeTheNameOrTheSaveEnds) {
       const long rename = find(calls, 0, renamed);
       ASSERT_GE(rename, 0) << "no rename to the picture's name";
       EXPECT_EQ(calls[rename].file, after) << "the new file takes the name";
-      const long sync = find(calls, 0, synced(after));
-      ASSERT_GE(sync, 0) << "the new file is never synced";
-      EXPECT_LT(sync, rename) << "the new file is synced only after it took the name";
+      // The file's number may have been another file's earlier in the run
+      // (the session's record, replaced since): its sync is the last one
+      // before the rename, and it is synced after being made.
+      long sync = -1;
+      for (long k = find(calls, 0, synced(after)); k >= 0 && k < rename;
+           k = find(calls, static_cast<size_t>(k) + 1, synced(after))) {
+        sync = k;
+      }
+      ASSERT_GE(sync, 0) << "the new file is never synced before it takes the name";
       EXPECT_EQ(find(calls, sync + 1, written(after)), -1) << "written after its sync";
       EXPECT_GE(find(calls, rename + 1, synced(fileid(dir.path()))), 0)
           << "the directory is not synced after the rename";

@@ -10,12 +10,12 @@
 
 #include "bmp/bmp_format.h"
 #include "bmp/bmp_rows.h"
+#include "png/png_chunks.h"
+#include "png/png_inflate.h"
 #include "store/buffer.h"
 #include "store/storefill.h"
 
 namespace {
-
-constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // Chunks above this length are refused, and the ancillary chunks kept are
 // bounded, so that a file cannot make the reader hold much memory.
@@ -70,6 +70,14 @@ class PngRows {
   bool interlaced() const { return ihdr_.interlace_method != 0; }
   bool failed() const { return failed_; }
   const std::vector<uint32_t>& palette() const { return palette_; }
+
+  // The file as a 4-bit indexed image, not interlaced, for the reader of
+  // the program's own blocks; false for any other kind.
+  bool indexedimage(IndexedImage& image) const {
+    if (pairs_ == nullptr || interlaced()) return false;
+    image = {ihdr_.width, ihdr_.height, static_cast<uint32_t>(palette_.size()), pairs_.get()};
+    return true;
+  }
 
   // Store rows first ... first + count - 1 of a plain file, asked for in
   // order from the top, again from the top should the store move.
@@ -137,7 +145,7 @@ class PngRows {
   }
 
   // The display colour of each palette index, composed over white by the
-  // file's transparency; indexes without an entry are refused by libspng.
+  // file's transparency; libspng reads an index without an entry as colour 0.
   bool readpalette() {
     spng_plte plte{};
     if (spng_get_plte(ctx_.get(), &plte) != 0) return false;
@@ -196,26 +204,39 @@ class PngRows {
   bool failed_ = false;
 };
 
+// A new store of the rows that libspng decodes, or null when none can be had.
+std::unique_ptr<Buffer> readrows(PngRows& rows) {
+  if (rows.interlaced()) {
+    std::unique_ptr<Buffer> store = Buffer::create(rows.width(), rows.height());
+    if (store != nullptr) rows.passes(*store);
+    return store;
+  }
+  return Buffer::create(
+      rows.width(), rows.height(),
+      [&rows](uint32_t first, uint32_t count, uint8_t* to) { rows.fill(first, count, to); });
+}
+
 }  // namespace
 
 bool claimspng(const uint8_t* first, size_t length) {
-  return length >= sizeof SIGNATURE && std::memcmp(first, SIGNATURE, sizeof SIGNATURE) == 0;
+  return length >= sizeof PNG_SIGNATURE &&
+         std::memcmp(first, PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0;
 }
 
 ReadResult readpng(const ByteSource& file, const Progress& progress, Picture& picture) {
   PngRows rows(file, progress);
   if (!rows.start()) return ReadResult::REFUSED;
   std::unique_ptr<Buffer> store;
-  if (rows.interlaced()) {
-    store = Buffer::create(rows.width(), rows.height());
-    if (store != nullptr) rows.passes(*store);
-  } else {
-    store = Buffer::create(
-        rows.width(), rows.height(),
-        [&rows](uint32_t first, uint32_t count, uint8_t* to) { rows.fill(first, count, to); });
+  IndexedImage image;
+  const ReadResult blocked =
+      rows.indexedimage(image) ? readblocks(file, image, progress, store) : ReadResult::REFUSED;
+  if (blocked == ReadResult::NOROOM) return ReadResult::NOROOM;
+  if (blocked != ReadResult::DONE) {
+    store.reset();
+    store = readrows(rows);
+    if (store == nullptr) return ReadResult::NOROOM;
+    if (rows.failed()) return ReadResult::REFUSED;
   }
-  if (store == nullptr) return ReadResult::NOROOM;
-  if (rows.failed()) return ReadResult::REFUSED;
   picture.store = std::move(store);
   picture.width = rows.width();
   picture.height = rows.height();

@@ -30,6 +30,7 @@ std::vector<Chunk> chunksof(const Bytes& file) {
   std::vector<Chunk> chunks;
   for (size_t at = sizeof PNG_SIGNATURE; at + CHUNK_FRAME <= file.size();) {
     const uint32_t length = getbe32(&file[at]);
+    if (file.size() - at - CHUNK_FRAME < length) break;
     chunks.push_back({std::string(file.begin() + at + 4, file.begin() + at + 8),
                       Bytes(file.begin() + at + 8, file.begin() + at + 8 + length)});
     at += CHUNK_FRAME + length;

@@ -136,8 +136,8 @@ std::vector<Held> makepictures() {
       }
     }
     const std::string base = kind;
-    writefile(base + ".png", encodepicture(PNG_FORMAT, pixels.data(), SIDE, SIDE));
-    writefile(base + ".bmp", encodepicture(BMP_FORMAT, pixels.data(), SIDE, SIDE));
+    writefile(base + ".png", encodepicture(PNG_FORMAT, pixels.data(), SIDE, SIDE, VGA_PALETTE));
+    writefile(base + ".bmp", encodepicture(BMP_FORMAT, pixels.data(), SIDE, SIDE, VGA_PALETTE));
     held.push_back({base + ", Pixra's PNG", base + ".png", "image/png"});
     if (run({"convert", base + ".bmp", "PNG24:" + base + "-rgb.png"})) {
       held.push_back({base + ", 24-bit PNG", base + "-rgb.png", "image/png"});

@@ -9,12 +9,14 @@
 #include "files/picturefiles.h"
 #include "platform/backend.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
 #include "png/png_codec.h"
 #include "store/buffer.h"
 
-// The desktop's clipboard: Ctrl+C offers the selection to other programs,
-// Ctrl+V takes the picture they offer as the selection, ready for the paste
-// and pattern tools.
+// The desktop's clipboard: Ctrl+C offers the selection to other programs in
+// the picture's colours, Ctrl+V takes the picture they offer as the
+// selection, ready for the paste and pattern tools, in the nearest of the
+// picture's colours (a picture of the same colours keeps its values).
 
 namespace {
 
@@ -28,7 +30,8 @@ void copyselection(MainScreen& s) {
   const std::pair<const Format*, std::vector<uint8_t>*> files[] = {{&PNG_FORMAT, &picture.png},
                                                                    {&BMP_FORMAT, &picture.bmp}};
   for (const auto& [format, file] : files) {
-    *file = encodepicture(*format, selection->data(), selection->width, selection->height);
+    *file = encodepicture(*format, selection->data(), selection->width, selection->height,
+                          s.canvas.document.palette());
     if (file->empty()) {
       reportnoroom(s, "CLIPBOARD");
       return;
@@ -43,11 +46,15 @@ void copyselection(MainScreen& s) {
 void takeclipboard(MainScreen& s) {
   std::vector<uint8_t> file;
   Picture taken;
+  const Palette& colors = s.canvas.document.palette();
+  taken.match = colors;
   if (!backend().getclipboard(file) ||
       decodepicture(file.data(), file.size(), taken) != ReadResult::DONE) {
     s.statusbar.settext(NO_CLIPBOARD_PICTURE_STATUS, 0);
     return;
   }
+  mapvalues(taken.store->data(), static_cast<size_t>(taken.width) * taken.height,
+            nearestmap(taken.colors, colors));
   beginstep(s, "PASTE");
   s.canvas.selection = std::move(taken.store);
   closestep(s);

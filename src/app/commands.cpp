@@ -6,6 +6,7 @@
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
 #include "app/menus.h"
+#include "app/palettesteps.h"
 #include "app/recentfiles.h"
 #include "app/reports.h"
 #include "app/texts.h"
@@ -69,7 +70,8 @@ void resized(MainScreen& s, bool (Canvas::*operation)()) {
 // under, or "noname.bmp" when the user declines, and the name box shows it at
 // once. A failed save keeps the picture and the name, so that nothing is lost.
 // The clearing is a step that hands the old store to the history with the
-// old name and view, for undo to give back.
+// old name, view and colours, for undo to give back; the new picture has the
+// VGA colours.
 void newpicture(MainScreen& s, LoopState&) {
   const std::string temporary = getfilename(CHOOSER_LEFT, CHOOSER_TOP, "SAVE BITMAP ?");
   const History::Place before{s.canvas.document.name(), s.canvas.xbegin, s.canvas.ybegin};
@@ -82,6 +84,8 @@ void newpicture(MainScreen& s, LoopState&) {
     return;
   }
   beginstep(s, "NEW");
+  s.history.keepcolors(s.canvas.document.palette());
+  setpicturecolors(s, VGA_PALETTE);
   redrawn(s, &Canvas::clear);
   s.history.end(s.canvas.buffer(), s.canvas.selection.get(), &before);
   tellnotice(s);
@@ -96,8 +100,8 @@ namespace {
 // be opened, a file that is no picture the reader takes and a picture without
 // room for its store are each reported, and keep the picture and the name.
 // In every case the name box, the scroll bars and the view are drawn anew.
-// A picture loaded is a step that hands the old store to the history with the
-// old name and view.
+// A picture loaded, with its own colours, is a step that hands the old store
+// to the history with the old name, view and colours.
 void loadpicture(MainScreen& s, const std::string& name) {
   Document& picture = s.canvas.document;
   const History::Place before{picture.name(), s.canvas.xbegin, s.canvas.ybegin};
@@ -110,6 +114,7 @@ void loadpicture(MainScreen& s, const std::string& name) {
     s.statusbar.settext(LOADING_STATUS, FIRST_FIELD);
     s.statusbar.display(WHOLE_BAR);
     beginstep(s, "OPEN");
+    s.history.keepcolors(picture.palette());
     const LoadResult outcome = s.canvas.loadbitmap(name.c_str());
     loaded = outcome == LOAD_DONE;
     if (!loaded) s.history.discard();
@@ -121,6 +126,7 @@ void loadpicture(MainScreen& s, const std::string& name) {
       reportnoroom(s, "PICTURE");
     } else {
       picture.setname(name);
+      showpicturecolors(s);
       s.history.end(s.canvas.buffer(), s.canvas.selection.get(), &before);
       setunsaved(s, false);
       addrecentfile(name);

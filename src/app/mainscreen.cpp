@@ -138,11 +138,15 @@ void drawmainscreen(MainScreen& s) {
 
 namespace {
 
-const Canvas* running = nullptr;
+MainScreen* running = nullptr;
 
 }  // namespace
 
 const Canvas* runningcanvas() {
+  return running != nullptr ? &running->canvas : nullptr;
+}
+
+MainScreen* runningscreen() {
   return running;
 }
 
@@ -150,7 +154,7 @@ void runmainscreen(const std::string& picture) {
   MainScreen s;
   s.canvas.stepbegins = [&s] { beginstep(s); };
   s.canvas.stepends = [&s] { closestep(s); };
-  running = &s.canvas;
+  running = &s;
   drawmainscreen(s);
   // The picture named at the start has none before it to go back to; a
   // start without one brings back the last session kept, if there is one.

@@ -6,6 +6,7 @@
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
 #include "app/menus.h"
+#include "app/palettesteps.h"
 #include "app/sessionkeeping.h"
 #include "app/texts.h"
 #include "device/mouse.h"
@@ -58,11 +59,12 @@ bool bringintoview(Canvas& c, const History::Area& area) {
 
 // Undoes or redoes a step: the history takes the picture's store and the
 // selection and hands back those on the other side of the step.
-History::Outcome exchange(History& history, Canvas& c, bool forward, History::Place& place) {
+History::Outcome exchange(History& history, Canvas& c, bool forward, History::Place& place,
+                          Palette& colors) {
   History::Outcome done;
   c.document.exchange([&](std::unique_ptr<Buffer>& picture) {
-    done = forward ? history.redo(picture, c.selection, &place)
-                   : history.undo(picture, c.selection, &place);
+    done = forward ? history.redo(picture, c.selection, &place, &colors)
+                   : history.undo(picture, c.selection, &place, &colors);
   });
   return done;
 }
@@ -79,13 +81,15 @@ void travel(MainScreen& s, bool forward) {
   progressed = false;
   s.history.showprogress(showundoprogress);
   History::Place place{c.document.name(), c.xbegin, c.ybegin};
-  const History::Outcome done = exchange(s.history, c, forward, place);
+  Palette colors = c.document.palette();
+  const History::Outcome done = exchange(s.history, c, forward, place, colors);
   if (!done.done) {
     showmouse();
     tell(s, false, forward ? NOTHING_TO_REDO_STATUS : NOTHING_TO_UNDO_STATUS);
     return;
   }
   setunsaved(s, true);
+  if (done.recolored) setpicturecolors(s, colors);
   // A step kept as its operation is undone and redone by running it again.
   const char* name = done.name;
   if (const MenuItem* item = menuitem(done.operation);

@@ -13,6 +13,7 @@ bool claimsbmp(const uint8_t* first, size_t length) {
 
 ReadResult readbmp(const ByteSource& file, const Progress& progress, Picture& picture) {
   BmpInfo info;
+  info.match = picture.match;
   if (!readbmpinfo(file, info)) return ReadResult::REFUSED;
   picture.store = decodebmp(file, info, [&progress](uint32_t row, uint32_t rows) {
     if (progress) progress(static_cast<double>(row) / rows);
@@ -20,8 +21,8 @@ ReadResult readbmp(const ByteSource& file, const Progress& progress, Picture& pi
   if (picture.store == nullptr) return ReadResult::NOROOM;
   picture.width = info.width;
   picture.height = info.height;
-  picture.palette.clear();
-  if (info.bits <= 8) picture.palette.assign(info.colors, info.colors + (1 << info.bits));
+  picture.palette.assign(info.filecolors, info.filecolors + info.entries);
+  picture.colors = info.colors;
   return ReadResult::DONE;
 }
 
@@ -29,11 +30,11 @@ ReadResult readbmp(const ByteSource& file, const Progress& progress, Picture& pi
 // blocks before are written; the progress as a row by row write would tell
 // it, at every tenth picture row.
 WriteResult writebmp(ByteSink& file, const uint8_t* pixels, uint32_t width, uint32_t height,
-                     const Progress& progress) {
+                     const Palette& colors, const Progress& progress) {
   BmpEncoder rows(pixels, width, height);
   if (!rows.ready()) return WriteResult::NOMEMORY;
   uint8_t header[BMP_HEADER_SIZE];
-  writebmpheader(header, width, height);
+  writebmpheader(header, width, height, colors);
   if (!file.write(header, sizeof header)) return WriteResult::FAILED;
   uint32_t done = 0;  // picture rows written, from the bottom
   for (BmpEncoder::Block block; rows.next(block);) {

@@ -44,6 +44,7 @@ class RowDecoder {
         red_(info.masks[0]),
         green_(info.masks[1]),
         blue_(info.masks[2]),
+        matcher_(info.colors),
         pairs_(info.palette) {}
 
   // Decodes the pixels whose bytes all lie within the first `length` bytes

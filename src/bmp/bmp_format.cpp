@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/palette.h"
+
 const uint8_t BMP_PALETTE[16][3] = {
     {0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0}, {128, 0, 128},
     {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255},     {0, 255, 0}, {0, 255, 255},
@@ -36,7 +38,8 @@ uint16_t getle16(const uint8_t* at) {
   return static_cast<uint16_t>(at[0] | at[1] << 8);
 }
 
-void writebmpheader(uint8_t (&header)[BMP_HEADER_SIZE], uint32_t width, uint32_t height) {
+void writebmpheader(uint8_t (&header)[BMP_HEADER_SIZE], uint32_t width, uint32_t height,
+                    const Palette& colors) {
   const uint32_t pixelbytes = bmprowlength(width) * height;
   memset(header, 0, sizeof header);
   header[0] = 'B';
@@ -51,10 +54,41 @@ void writebmpheader(uint8_t (&header)[BMP_HEADER_SIZE], uint32_t width, uint32_t
   putle32(header + 34, pixelbytes);
   putle32(header + 38, 3780);
   putle32(header + 42, 3780);
-  for (int i = 0; i < 16; i++) memcpy(header + 54 + 4 * i, BMP_PALETTE[i], 3);
+  const Palette file = filecolors(colors);
+  for (int i = 0; i < 16; i++) {
+    const uint32_t rgb = file[bmpcolor(i)];
+    uint8_t* entry = header + 54 + 4 * i;
+    entry[0] = static_cast<uint8_t>(rgb);
+    entry[1] = static_cast<uint8_t>(rgb >> 8);
+    entry[2] = static_cast<uint8_t>(rgb >> 16);
+  }
 }
 
-ColorMatcher::ColorMatcher() {
+namespace {
+
+// The program's own file palette by display colour, as 0xRRGGBB.
+Palette ownfilepalette() {
+  Palette file;
+  for (int d = 0; d < 16; d++) {
+    const uint8_t* bgr = BMP_PALETTE[bmpcolor(d)];
+    file[d] = static_cast<uint32_t>(bgr[2] << 16 | bgr[1] << 8 | bgr[0]);
+  }
+  return file;
+}
+
+const Palette OWN_FILE_PALETTE = ownfilepalette();
+
+}  // namespace
+
+Palette filecolors(const Palette& colors) {
+  return colors == VGA_PALETTE ? OWN_FILE_PALETTE : colors;
+}
+
+Palette picturecolors(const Palette& file) {
+  return file == OWN_FILE_PALETTE ? VGA_PALETTE : file;
+}
+
+ColorMatcher::ColorMatcher(const Palette& colors) : file_(filecolors(colors)) {
   memset(keys_, 0, sizeof keys_);
   memset(colors_, 0, sizeof colors_);
 }
@@ -64,19 +98,7 @@ int ColorMatcher::nearest(uint8_t red, uint8_t green, uint8_t blue) {
   const uint32_t key = 0x1000000u | red << 16 | green << 8 | blue;
   const uint32_t slot = (key * 2654435761u) >> 20;
   if (keys_[slot] == key) return colors_[slot];
-  int best = 0;
-  int bestdistance = 1 << 30;
-  for (int color = 0; color < 16; color++) {
-    const uint8_t* entry = BMP_PALETTE[bmpcolor(color)];
-    const int db = blue - entry[0];
-    const int dg = green - entry[1];
-    const int dr = red - entry[2];
-    const int distance = dr * dr + dg * dg + db * db;
-    if (distance < bestdistance) {
-      bestdistance = distance;
-      best = color;
-    }
-  }
+  const int best = nearestcolor(key & 0xFFFFFF, file_);
   keys_[slot] = key;
   colors_[slot] = static_cast<uint8_t>(best);
   return best;

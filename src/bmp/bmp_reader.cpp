@@ -98,22 +98,44 @@ bool readmasks(const ByteSource& file, const uint8_t* ih, uint32_t headersize, u
   return true;
 }
 
-// Maps the file's palette to display colours; indexes without an entry are
-// black.
+// Reads the file's palette; indexes without an entry are black.
 bool readpalette(const ByteSource& file, uint64_t at, uint32_t declared, int entry, BmpInfo& info) {
   const uint32_t usable = 1u << info.bits;
   const uint64_t count = declared != 0 ? declared : usable;
   if (at + count * entry > file.size()) return false;
   uint8_t bytes[256 * 4];
-  const uint32_t read = count < usable ? static_cast<uint32_t>(count) : usable;
-  file.readat(at, bytes, read * entry);
-  ColorMatcher matcher;
-  for (uint32_t i = 0; i < read; i++) {
+  info.entries = count < usable ? static_cast<uint32_t>(count) : usable;
+  file.readat(at, bytes, info.entries * entry);
+  for (uint32_t i = 0; i < info.entries; i++) {
     const uint8_t* bgr = bytes + i * entry;
-    info.palette[i] = static_cast<uint8_t>(matcher.nearest(bgr[2], bgr[1], bgr[0]));
-    info.colors[i] = static_cast<uint32_t>(bgr[2] << 16 | bgr[1] << 8 | bgr[0]);
+    info.filecolors[i] = static_cast<uint32_t>(bgr[2] << 16 | bgr[1] << 8 | bgr[0]);
   }
   return true;
+}
+
+// The display colour of each palette index, and the colours of the display
+// colours: the file's own palette kept, or its colours matched.
+void choosecolors(BmpInfo& info) {
+  const bool kept = info.entries <= KEPT_ENTRIES;
+  if (kept) {
+    Palette file;
+    for (int d = 0; d < 16; d++) {
+      const auto f = static_cast<uint32_t>(bmpcolor(d));
+      file[d] = f < info.entries ? info.filecolors[f] : VGA_PALETTE[d];
+    }
+    info.colors = picturecolors(file);
+  } else {
+    info.colors = info.match;
+  }
+  ColorMatcher matcher(info.colors);
+  for (uint32_t i = 0; i < 256; i++) {
+    const uint32_t rgb = i < info.entries ? info.filecolors[i] : 0;
+    info.palette[i] =
+        static_cast<uint8_t>(kept && i < 16 ? bmpcolor(static_cast<int>(i))
+                                            : matcher.nearest(static_cast<uint8_t>(rgb >> 16),
+                                                              static_cast<uint8_t>(rgb >> 8),
+                                                              static_cast<uint8_t>(rgb)));
+  }
 }
 
 }  // namespace
@@ -166,7 +188,12 @@ bool readbmpinfo(const ByteSource& file, BmpInfo& info) {
 
   uint64_t paletteat = FILE_HEADER + headersize;
   if (!readmasks(file, ih, headersize, compression, paletteat, info)) return false;
-  if (info.bits <= 8 && !readpalette(file, paletteat, colors, core ? 3 : 4, info)) return false;
+  if (info.bits <= 8) {
+    if (!readpalette(file, paletteat, colors, core ? 3 : 4, info)) return false;
+    choosecolors(info);
+  } else {
+    info.colors = info.match;
+  }
 
   info.pixels = getle32(h + 10);
   return info.pixels <= file.size();

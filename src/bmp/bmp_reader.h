@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "format/bytes.h"
+#include "platform/palette.h"
 
 // A picture file opened for reading in blocks.
 class BmpFile : public ByteSource {
@@ -37,14 +38,25 @@ struct BmpInfo {
   bool topdown = false;
   int bits = 0;  // bits per pixel: 1, 2, 4, 8, 16, 24 or 32
   Coding coding = Plain;
-  uint32_t masks[3] = {};     // red, green, blue of 16- and 32-bit pixels
-  uint8_t palette[256] = {};  // display colour of each palette index
-  uint32_t colors[256] = {};  // the file's colour of each, as 0xRRGGBB
-  uint64_t pixels = 0;        // file offset of the pixel data
+  uint32_t masks[3] = {};         // red, green, blue of 16- and 32-bit pixels
+  uint32_t entries = 0;           // the palette's entries read
+  uint32_t filecolors[256] = {};  // the file's colour of each, as 0xRRGGBB
+  uint8_t palette[256] = {};      // display colour of each palette index
+  // Given: the colours that a file's colours are matched to, unless its
+  // palette is kept (KEPT_ENTRIES).
+  Palette match = VGA_PALETTE;
+  // Read: the colours of the display colours the pixels are read as, the
+  // file's own palette where it is kept, else `match`.
+  Palette colors = VGA_PALETTE;
+  uint64_t pixels = 0;  // file offset of the pixel data
 };
 
 // Reads and checks the headers and the palette. False refuses the file: not
 // "BM", too short for its headers, a side above BUFFER_MAX_SIDE (every size a
 // store takes is read), an unknown depth or compression, a palette or pixel
-// offset outside the file.
+// offset outside the file. A palette of at most KEPT_ENTRIES entries is
+// kept: file index f is display colour bmpcolor(f), the colour
+// correspondence as for the program's own files, whose display colours
+// without an entry have their VGA colours, and an index above 15 (none has
+// an entry) is read as the colour nearest to black.
 bool readbmpinfo(const ByteSource& file, BmpInfo& info);

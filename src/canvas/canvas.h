@@ -157,8 +157,9 @@ class Canvas : public Button {
     return {left + static_cast<int>(col - xbegin), top + static_cast<int>(r - ybegin)};
   }
 
-  // Picture files of any format (canvas_file.cpp). A save gives 1 when the
-  // file was written, else 0 with the reason in `failure`.
+  // Picture files of any format (canvas_file.cpp), with the picture's own
+  // colours (see Picture). A save gives 1 when the file was written, else 0
+  // with the reason in `failure`.
   int savebitmap(const char* filename);
   int savebitmap(const char* filename, WriteFailure& failure);
   LoadResult loadbitmap(const char* filename);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/frame.h"
+#include "platform/palette.h"
 #include "store/buffer.h"
 
 // The picture the user edits: its pixels (the store), their width and

@@ -74,12 +74,13 @@ OpenResult openpicture(const char* filename, const Progress& progress, Picture& 
 }
 
 bool savepicture(const char* filename, const uint8_t* pixels, uint32_t width, uint32_t height,
-                 const Progress& progress, WriteFailure& failure) {
+                 const Palette& colors, const Progress& progress, WriteFailure& failure) {
   ReplacingFile file;
   bool saved = false;
   if (file.open(filename)) {
     ReplacingSink sink(file);
-    const WriteResult result = formatofname(filename).write(sink, pixels, width, height, progress);
+    const WriteResult result =
+        formatofname(filename).write(sink, pixels, width, height, colors, progress);
     if (result == WriteResult::NOMEMORY) file.giveup(WriteFailure::NO_MEMORY);
     saved = result == WriteResult::DONE && file.commit();
   }
@@ -88,9 +89,9 @@ bool savepicture(const char* filename, const uint8_t* pixels, uint32_t width, ui
 }
 
 std::vector<uint8_t> encodepicture(const Format& format, const uint8_t* pixels, uint32_t width,
-                                   uint32_t height) {
+                                   uint32_t height, const Palette& colors) {
   MemorySink sink;
-  if (format.write(sink, pixels, width, height, {}) != WriteResult::DONE) return {};
+  if (format.write(sink, pixels, width, height, colors, {}) != WriteResult::DONE) return {};
   return std::move(sink.bytes);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "format/bytes.h"
+#include "platform/palette.h"
 #include "store/buffer.h"
 
 // A picture format: a test of a file's first bytes, a reader and a writer,
@@ -22,13 +23,19 @@ using Progress = std::function<void(double fraction)>;
 // shorter file).
 constexpr size_t FORMAT_TEST_BYTES = 16;
 
-// What a reader made of a file: the pixels in a new store, and the file's own
-// colours as 0xRRGGBB by file index (empty where it has none, a true-colour
-// file), for a picture that takes a file's palette as its own.
+// What a reader made of a file: the pixels in a new store, the colours of
+// their values, and the file's own palette as 0xRRGGBB by file index (empty
+// where it has none, a true-colour file). A palette of at most sixteen
+// entries is the picture's own: every index is kept, and `colors` are its
+// entries (by the value each index is read as; the values without an entry
+// keep their VGA colours). The colours of any other file are matched to the
+// nearest of `match`, which become `colors`.
 struct Picture {
   std::unique_ptr<Buffer> store;
   uint32_t width = 0;
   uint32_t height = 0;
+  Palette match = VGA_PALETTE;  // given to the reader
+  Palette colors = VGA_PALETTE;
   std::vector<uint32_t> palette;
 };
 
@@ -50,7 +57,8 @@ struct Format {
   // Whether the first bytes (up to FORMAT_TEST_BYTES) are this format's.
   bool (*claims)(const uint8_t* first, size_t length);
   ReadResult (*read)(const ByteSource& file, const Progress& progress, Picture& picture);
-  // Writes `width` x `height` display colours, row 0 at the top.
+  // Writes `width` x `height` display colours, row 0 at the top, whose
+  // colours are `colors`.
   WriteResult (*write)(ByteSink& file, const uint8_t* pixels, uint32_t width, uint32_t height,
-                       const Progress& progress);
+                       const Palette& colors, const Progress& progress);
 };

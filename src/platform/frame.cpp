@@ -10,10 +10,6 @@
 #include "pointer.h"
 #include "screen.h"
 
-const Palette VGA_PALETTE = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
 // The areas and covers become, once per change, a run-length table of each
 // screen row: stretches that one colour table composes. A frame then looks
 // each pixel up once, as with a single palette; a mask of the screen looked

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+
+#include "platform/palette.h"
 
 // The frame that the display shows: the video memory's colour indexes turned
 // into colours, with the mouse pointer over them. Two palettes compose it:
@@ -9,12 +10,6 @@
 // (the areas below), the VGA colours for everything else, the pointer
 // included. Areas and covers are rectangles, so whatever draws inside them,
 // and however, is shown in the right palette.
-
-// Sixteen colours as 0xRRGGBB.
-using Palette = std::array<uint32_t, 16>;
-
-// The sixteen VGA colours.
-extern const Palette VGA_PALETTE;
 
 // The colours that the picture areas show; the VGA colours until set.
 void setpicturepalette(const Palette& colors);

@@ -38,7 +38,8 @@ struct SpngFree {
 // One pass of libspng over the file, handing out rows of display colours.
 class PngRows {
  public:
-  PngRows(const ByteSource& file, const Progress& progress) : file_(file), progress_(progress) {}
+  PngRows(const ByteSource& file, const Palette& match, const Progress& progress)
+      : file_(file), progress_(progress), colors_(match), matcher_(match) {}
 
   // Reads the header and the palette; false refuses the file.
   bool start() {
@@ -70,6 +71,7 @@ class PngRows {
   bool interlaced() const { return ihdr_.interlace_method != 0; }
   bool failed() const { return failed_; }
   const std::vector<uint32_t>& palette() const { return palette_; }
+  const Palette& colors() const { return colors_; }
 
   // The file as a 4-bit indexed image, not interlaced, for the reader of
   // the program's own blocks; false for any other kind.
@@ -144,22 +146,36 @@ class PngRows {
     return result == 0 || (result == SPNG_EOI && row + 1 == ihdr_.height);
   }
 
-  // The display colour of each palette index, composed over white by the
-  // file's transparency; libspng reads an index without an entry as colour 0.
+  // The display colour of each palette index: the index itself where the
+  // palette is the picture's own (KEPT_ENTRIES), its entries composed over
+  // white by the file's transparency the picture's colours; else the nearest
+  // of the colours matched to. libspng reads an index without an entry as
+  // colour 0.
   bool readpalette() {
     spng_plte plte{};
     if (spng_get_plte(ctx_.get(), &plte) != 0) return false;
     spng_trns trns{};
     const bool transparent = spng_get_trns(ctx_.get(), &trns) == 0;
-    ColorMatcher matcher;
+    const bool kept = plte.n_entries <= KEPT_ENTRIES;
+    Palette file = VGA_PALETTE;
+    palette_.clear();
     for (uint32_t i = 0; i < plte.n_entries; i++) {
       const spng_plte_entry& e = plte.entries[i];
       const uint8_t alpha = transparent && i < trns.n_type3_entries ? trns.type3_alpha[i] : 255;
-      colors_[i] = static_cast<uint8_t>(matcher.nearest(
-          overwhite(e.red, alpha), overwhite(e.green, alpha), overwhite(e.blue, alpha)));
+      const uint8_t red = overwhite(e.red, alpha);
+      const uint8_t green = overwhite(e.green, alpha);
+      const uint8_t blue = overwhite(e.blue, alpha);
+      if (kept) file[i] = static_cast<uint32_t>(red << 16 | green << 8 | blue);
+      values_[i] = static_cast<uint8_t>(kept ? i : matcher_.nearest(red, green, blue));
       palette_.push_back(static_cast<uint32_t>(e.red << 16 | e.green << 8 | e.blue));
     }
-    if (indexed_ && ihdr_.bit_depth == 4) pairs_ = std::make_unique<BmpPairs>(colors_);
+    if (kept) {
+      // An interlaced file's pixels come as colours: each is the index of its
+      // entry, the first of equal ones.
+      colors_ = picturecolors(file);
+      matcher_ = ColorMatcher(colors_);
+    }
+    if (indexed_ && ihdr_.bit_depth == 4) pairs_ = std::make_unique<BmpPairs>(values_);
     return true;
   }
 
@@ -175,7 +191,7 @@ class PngRows {
       if (indexed_) {
         const uint32_t bit = x * bits;
         const int index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
-        out[x] = colors_[index];
+        out[x] = values_[index];
       } else {
         const uint8_t* rgba = row + 4 * static_cast<size_t>(x);
         out[x] = static_cast<uint8_t>(matcher_.nearest(
@@ -196,8 +212,9 @@ class PngRows {
   bool indexed_ = false;
   size_t rowbytes_ = 0;
   std::unique_ptr<uint8_t[]> row_;
-  uint8_t colors_[256] = {};
+  uint8_t values_[256] = {};
   std::vector<uint32_t> palette_;
+  Palette colors_;
   std::unique_ptr<BmpPairs> pairs_;
   ColorMatcher matcher_;
   uint32_t next_ = 0;
@@ -224,7 +241,7 @@ bool claimspng(const uint8_t* first, size_t length) {
 }
 
 ReadResult readpng(const ByteSource& file, const Progress& progress, Picture& picture) {
-  PngRows rows(file, progress);
+  PngRows rows(file, picture.match, progress);
   if (!rows.start()) return ReadResult::REFUSED;
   std::unique_ptr<Buffer> store;
   IndexedImage image;
@@ -241,5 +258,6 @@ ReadResult readpng(const ByteSource& file, const Progress& progress, Picture& pi
   picture.width = rows.width();
   picture.height = rows.height();
   picture.palette = rows.palette();
+  picture.colors = rows.colors();
   return ReadResult::DONE;
 }

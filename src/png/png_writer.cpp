@@ -9,18 +9,19 @@
 
 namespace {
 
-bool writeheader(ByteSink& file, uint32_t width, uint32_t height, uint64_t& offset) {
+bool writeheader(ByteSink& file, uint32_t width, uint32_t height, const Palette& colors,
+                 uint64_t& offset) {
   uint8_t ihdr[13] = {};
   putbe32(ihdr, width);
   putbe32(ihdr + 4, height);
   ihdr[8] = 4;  // bit depth
   ihdr[9] = 3;  // indexed colour
   uint8_t plte[16 * 3];
+  const Palette entries = filecolors(colors);
   for (int c = 0; c < 16; c++) {
-    const uint8_t* bgr = BMP_PALETTE[bmpcolor(c)];
-    plte[3 * c] = bgr[2];
-    plte[3 * c + 1] = bgr[1];
-    plte[3 * c + 2] = bgr[0];
+    plte[3 * c] = static_cast<uint8_t>(entries[c] >> 16);
+    plte[3 * c + 1] = static_cast<uint8_t>(entries[c] >> 8);
+    plte[3 * c + 2] = static_cast<uint8_t>(entries[c]);
   }
   offset = sizeof PNG_SIGNATURE;
   return file.write(PNG_SIGNATURE, sizeof PNG_SIGNATURE) &&
@@ -31,9 +32,9 @@ bool writeheader(ByteSink& file, uint32_t width, uint32_t height, uint64_t& offs
 }  // namespace
 
 WriteResult writepng(ByteSink& file, const uint8_t* pixels, uint32_t width, uint32_t height,
-                     const Progress& progress) {
+                     const Palette& colors, const Progress& progress) {
   uint64_t offset = 0;
-  if (!writeheader(file, width, height, offset)) return WriteResult::FAILED;
+  if (!writeheader(file, width, height, colors, offset)) return WriteResult::FAILED;
   BlockStarts blocks;
   const WriteResult result = writeimagedata(file, pixels, width, height, progress, offset, blocks);
   if (result != WriteResult::DONE) return result;

@@ -557,7 +557,7 @@ bool History::end(const Buffer* picture, const Buffer* selection, const Place* b
     }
     changed[k] = held_[k].released || (!began_[k] && now[k] != nullptr);
   }
-  if (!lost_ && !changed[0] && (!wrote_ || netnil())) {
+  if (!lost_ && !changed[0] && !current_.colored && !current_.mapped && (!wrote_ || netnil())) {
     if (changed[1]) keepchange();
     discard();
     return false;
@@ -605,6 +605,19 @@ void History::exact(int operation) {
   steps_.push_back(std::move(s));
   cursor_ = steps_.size();
   seal(cursor_ >= 2 && steps_[cursor_ - 2].trailerat == 0 ? cursor_ - 2 : cursor_ - 1);
+}
+
+void History::keepcolors(const Palette& before) {
+  if (!recording_ || current_.colored) return;
+  current_.colored = true;
+  current_.colors = before;
+}
+
+void History::mapped(const ColorMap& forward, const ColorMap& back) {
+  if (!recording_) return;
+  current_.mapped = true;
+  current_.forward = forward;
+  current_.back = back;
 }
 
 void History::clear() {
@@ -767,11 +780,21 @@ void History::swapstores(Step& s, std::unique_ptr<Buffer>& picture,
   if (s.replaced[1]) std::swap(selection, s.store[1]);
 }
 
-// What undo or redo of a step of records did, its place handed over.
-History::Outcome History::outcome(Step& s, Place* place) {
+// What undo or redo of a step of records did, its place and colours handed
+// over.
+History::Outcome History::outcome(Step& s, Place* place, Palette* colors) {
   const bool placed = s.placed && place != nullptr;
   if (placed) std::swap(*place, s.place);
-  return {true, 0, s.name, s.area, placed};
+  const bool recolored = s.colored && colors != nullptr;
+  if (recolored) std::swap(*colors, s.colors);
+  return {true, 0, s.name, s.area, placed, recolored};
+}
+
+// Moves the pixel values of a step that mapped them, forward for redo.
+void History::mapvalues(const Step& s, Buffer* picture, bool forward) {
+  if (!s.mapped || picture == nullptr) return;
+  ::mapvalues(picture->data(), static_cast<size_t>(picture->width) * picture->height,
+              forward ? s.forward : s.back);
 }
 
 // A step that cannot be read back, or whose records do not fit the
@@ -785,7 +808,7 @@ History::Outcome History::fail(const char* why) {
 // Undo goes back over the changes of the selection alone before the step,
 // redo over those after it: each meets the state the step left.
 History::Outcome History::undo(std::unique_ptr<Buffer>& picture, std::unique_ptr<Buffer>& selection,
-                               Place* place) {
+                               Place* place, Palette* colors) {
   if (recording_) return {};
   size_t real = cursor_;
   while (real > 0 && steps_[real - 1].quiet) real--;
@@ -803,13 +826,14 @@ History::Outcome History::undo(std::unique_ptr<Buffer>& picture, std::unique_ptr
     swapstores(s, picture, selection);
     return fail(DAMAGED);
   }
-  const Outcome done = outcome(s, place);
+  mapvalues(s, picture.get(), false);
+  const Outcome done = outcome(s, place, colors);
   rewrite(cursor_, last);
   return done;
 }
 
 History::Outcome History::redo(std::unique_ptr<Buffer>& picture, std::unique_ptr<Buffer>& selection,
-                               Place* place) {
+                               Place* place, Palette* colors) {
   if (recording_) return {};
   size_t real = cursor_;
   while (real < steps_.size() && steps_[real].quiet) real++;
@@ -822,9 +846,13 @@ History::Outcome History::redo(std::unique_ptr<Buffer>& picture, std::unique_ptr
     rewrite(first, cursor_);
     return {true, s.operation, nullptr, {}, false};
   }
-  if (!swaprecords(cursor_ - 1, REDOING, picture.get())) return fail(DAMAGED);
+  mapvalues(s, picture.get(), true);
+  if (!swaprecords(cursor_ - 1, REDOING, picture.get())) {
+    mapvalues(s, picture.get(), false);
+    return fail(DAMAGED);
+  }
   swapstores(s, picture, selection);
-  const Outcome done = outcome(s, place);
+  const Outcome done = outcome(s, place, colors);
   rewrite(first, cursor_);
   return done;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/palette.h"
 #include "store/buffer.h"
 
 class DiskBuffer;
@@ -69,13 +70,15 @@ class History {
     uint32_t x = 0;
     uint32_t y = 0;
   };
-  // `placed` when the place given to undo or redo was replaced.
+  // `placed` when the place given to undo or redo was replaced, `recolored`
+  // when the colours given to them were.
   struct Outcome {
     bool done = false;
     int operation = 0;
     const char* name = nullptr;
     Area area;
     bool placed = false;
+    bool recolored = false;
   };
 
   // The memory the machine has available, in bytes; 0 when unknown.
@@ -99,6 +102,15 @@ class History {
   void discard();
   // A step whose exact inverse is the caller's `operation`, its own inverse.
   void exact(int operation);
+  // While a step is recorded: it changes the picture's colours, which were
+  // `before` (the first call of the step counts). The step is kept for that
+  // alone, and its undo and redo hand the colours back and forth.
+  void keepcolors(const Palette& before);
+  // While a step is recorded, before any write of it: the step moved every
+  // pixel value v of the picture to forward[v] in place (through the bytes
+  // for a store no step records), and back[] takes each back. The step keeps
+  // the two maps instead of bytes; redo and undo apply them.
+  void mapped(const ColorMap& forward, const ColorMap& back);
   // Forgets every step, as for a new picture.
   void clear();
 
@@ -111,11 +123,12 @@ class History {
 
   // Swap the last undoable step, or the first redoable one, with the picture
   // and the selection, which may be replaced by stores of other sizes.
-  // A step that keeps a place swaps it with `place` as well.
+  // A step that keeps a place swaps it with `place` as well, and one that
+  // keeps colours swaps them with `colors`.
   Outcome undo(std::unique_ptr<Buffer>& picture, std::unique_ptr<Buffer>& selection,
-               Place* place = nullptr);
+               Place* place = nullptr, Palette* colors = nullptr);
   Outcome redo(std::unique_ptr<Buffer>& picture, std::unique_ptr<Buffer>& selection,
-               Place* place = nullptr);
+               Place* place = nullptr, Palette* colors = nullptr);
 
   // Undo and redo that take longer than about a third of a second report
   // the fraction done to `show` from then on.
@@ -181,6 +194,13 @@ class History {
     Place place;
     // While undo or redo swaps the records: which of the two.
     uint32_t transit = 0;
+    // The colours on the other side of the step, for one that changed them.
+    bool colored = false;
+    Palette colors{};
+    // The maps of a step that moved every pixel value in place.
+    bool mapped = false;
+    ColorMap forward{};
+    ColorMap back{};
   };
   // A store destroyed during the step, taken over until the step ends.
   struct Held {
@@ -219,7 +239,8 @@ class History {
   void givebackchange(std::unique_ptr<Buffer>& selection);
   static void swapstores(Step& s, std::unique_ptr<Buffer>& picture,
                          std::unique_ptr<Buffer>& selection);
-  static Outcome outcome(Step& s, Place* place);
+  static Outcome outcome(Step& s, Place* place, Palette* colors);
+  static void mapvalues(const Step& s, Buffer* picture, bool forward);
   uint64_t filebytes() const;
   uint64_t inmemory() const;
   bool memoryfor(uint64_t n) const;

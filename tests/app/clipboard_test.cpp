@@ -26,7 +26,7 @@ class Clipboard : public AppTest {
         pixels.push_back(static_cast<uint8_t>(color(static_cast<int>(x), static_cast<int>(y))));
       }
     }
-    return encodepicture(format, pixels.data(), w, h);
+    return encodepicture(format, pixels.data(), w, h, VGA_PALETTE);
   }
   // Whether `file` is a w x h picture of color(x, y).
   static bool showspicture(const std::vector<uint8_t>& file, uint32_t w, uint32_t h,

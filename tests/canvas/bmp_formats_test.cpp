@@ -7,7 +7,11 @@ namespace {
 
 using Pixels = std::vector<uint8_t>;
 
-// A file of one kind and the display colours it must load as, top row first.
+// A file of one kind and the display colours it must load as, top row first:
+// a palette of at most sixteen entries keeps its indexes (through the colour
+// correspondence, file index 1 is display colour 4), an index above 15 in
+// such a palette is the colour nearest to black; other colours are the
+// nearest of the sixteen.
 struct FormatCase {
   const char* name;
   BmpFields fields;
@@ -26,21 +30,21 @@ const std::vector<FormatCase> FORMATS = {
       .bits = 1,
       .palette = {0x000000, 0xFFFFFF},
       .pixels = std::string("\x07\xC0\0\0\xAA\x80\0\0", 8)},
-     {15, 0, 15, 0, 15, 0, 15, 0, 15, 0, 0, 0, 0, 0, 0, 15, 15, 15, 15, 15}},
+     {4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4}},
     {"2-bit",
      {.width = 5,
       .height = 1,
       .bits = 2,
       .palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF},
       .pixels = std::string("\x1B\x40\0\0", 4)},
-     {0, 12, 10, 9, 12}},
+     {0, 4, 2, 6, 4}},
     {"4-bit with colours between the sixteen",
      {.width = 4,
       .height = 1,
       .palette = {0xFA0505, 0x00005A, 0x646464, 0xC8C8BE},
       .colorsused = 4,
       .pixels = std::string("\x01\x23\0\0", 4)},
-     {12, 1, 8, 7}},
+     {0, 4, 2, 6}},
     {"8-bit with a short palette",
      {.width = 4,
       .height = 1,
@@ -48,7 +52,7 @@ const std::vector<FormatCase> FORMATS = {
       .palette = {0xFFFF00, 0x008000, 0x808080},
       .colorsused = 3,
       .pixels = std::string("\x00\x01\x02\xC8", 4)},
-     {14, 2, 8, 0}},
+     {0, 4, 2, 4}},
     {"24-bit",
      {.width = 2,
       .height = 2,
@@ -168,7 +172,7 @@ TEST_F(BmpTest, PixelsMissingFromAShortPlainFileAreWhite) {
         .palette = blackred,
         .pixels = std::string("\xFF\xC0\0\0", 4)},
        1,
-       {12, 12, 12, 12, 12, 12, 12, 12, 15, 15}},
+       {4, 4, 4, 4, 4, 4, 4, 4, 15, 15}},
       {"4-bit of another palette",
        {.width = 5,
         .height = 1,
@@ -176,7 +180,7 @@ TEST_F(BmpTest, PixelsMissingFromAShortPlainFileAreWhite) {
         .colorsused = 2,
         .pixels = std::string("\x11\x11\x10\0", 4)},
        1,
-       {12, 12, 15, 15, 15}},
+       {4, 4, 15, 15, 15}},
       {"8-bit",
        {.width = 5,
         .height = 2,
@@ -185,7 +189,7 @@ TEST_F(BmpTest, PixelsMissingFromAShortPlainFileAreWhite) {
         .colorsused = 2,
         .pixels = std::string("\1\1\1\1\1\0\0\0\1\1\1\1\1\0\0\0", 16)},
        10,
-       {12, 12, 15, 15, 15, 12, 12, 12, 12, 12}},
+       {4, 4, 15, 15, 15, 4, 4, 4, 4, 4}},
       {"24-bit cut inside a pixel",
        {.width = 3,
         .height = 2,

@@ -45,18 +45,6 @@ std::string pilrgb(const std::string& path) {
              path + "'");
 }
 
-uint32_t rgbat(const std::string& rgb, size_t pixel) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(rgb[3 * pixel + i]); };
-  return byte(0) << 16 | byte(1) << 8 | byte(2);
-}
-
-// The display colours nearest to each pixel of an RGB decoding.
-std::vector<uint8_t> nearestpicture(const std::string& rgb) {
-  std::vector<uint8_t> colors;
-  for (size_t i = 0; i < rgb.size() / 3; i++) colors.push_back(nearestcolor(rgbat(rgb, i)));
-  return colors;
-}
-
 // Sixteen colours, most of the sixteen and some between them (so that
 // other programs write them at 4 bits), and the display colour each loads as.
 const struct {
@@ -80,9 +68,11 @@ void writesamples(const std::string& path) {
   writefile(path, ppm);
 }
 
-std::vector<uint8_t> samplecolors() {
-  std::vector<uint8_t> colors;
-  for (const auto& s : SAMPLES) colors.push_back(s.color);
+// The samples' colours as a file holds them: their own where the file's
+// palette is the picture's, else those of the display colours they load as.
+std::vector<uint32_t> samplergb(bool own) {
+  std::vector<uint32_t> colors;
+  for (const auto& s : SAMPLES) colors.push_back(own ? s.rgb : displayrgb(s.color));
   return colors;
 }
 
@@ -128,27 +118,33 @@ TEST_F(BmpInterop, PilReadsSavedPictures) {
   expectrgb(pilrgb("saved.bmp"), colors, "PIL");
 }
 
+// Pictures of other programs load in their own colours where their palette
+// has at most sixteen entries, else in the nearest display colours.
 TEST_F(BmpInterop, PicturesWrittenByImageMagickLoad) {
   if (!haveimagemagick()) GTEST_SKIP() << "ImageMagick is not installed";
   writesamples("samples.ppm");
   const struct {
     const char* options;
     uint16_t bits;
-  } kinds[] = {{"-type Palette BMP3:", 4},
-               {"-type Palette BMP:", 4},
-               {"-type Palette -compress RLE BMP3:", 8},
-               {"BMP3:", 24},
-               {"BMP:", 24}};
+    bool own;
+  } kinds[] = {{"-type Palette BMP3:", 4, true},
+               {"-type Palette BMP:", 4, true},
+               {"-type Palette -compress RLE BMP3:", 8, false},
+               {"BMP3:", 24, false},
+               {"BMP:", 24, false}};
   for (const auto& kind : kinds) {
     ASSERT_FALSE(
         run(std::string(CONVERT) + " samples.ppm " + kind.options + "made.bmp && echo ok").empty());
     ASSERT_EQ(bitsof(contents("made.bmp")), kind.bits) << kind.options;
-    EXPECT_EQ(load("made.bmp"), samplecolors()) << kind.options;
+    const LoadedColors loaded = loadcolors("made.bmp");
+    EXPECT_EQ(loaded.own, kind.own) << kind.options;
+    EXPECT_EQ(loaded.rgb, samplergb(kind.own)) << kind.options;
   }
   writefile("bw.pbm", "P1 5 1 1 0 1 1 0");
   ASSERT_FALSE(run(std::string(CONVERT) + " bw.pbm -type bilevel BMP3:bw.bmp && echo ok").empty());
   ASSERT_EQ(bitsof(contents("bw.bmp")), 1);
-  EXPECT_EQ(load("bw.bmp"), (std::vector<uint8_t>{0, 15, 0, 0, 15}));
+  EXPECT_EQ(load("bw.bmp"), (std::vector<uint8_t>{0, 4, 0, 0, 4}));
+  EXPECT_EQ(loadcolors("bw.bmp").rgb, (std::vector<uint32_t>{0, 0xFFFFFF, 0, 0, 0xFFFFFF}));
 }
 
 TEST_F(BmpInterop, PicturesWrittenByPilLoad) {
@@ -157,7 +153,8 @@ TEST_F(BmpInterop, PicturesWrittenByPilLoad) {
   const struct {
     const char* mode;
     uint16_t bits;
-  } kinds[] = {{"RGB", 24}, {"P", 8}};
+    bool own;
+  } kinds[] = {{"RGB", 24, false}, {"P", 8, false}};
   for (const auto& kind : kinds) {
     const std::string script = std::string(PYTHON) +
                                " -c 'import sys; from PIL import Image; "
@@ -166,14 +163,17 @@ TEST_F(BmpInterop, PicturesWrittenByPilLoad) {
                                kind.mode + " && echo ok";
     ASSERT_FALSE(run(script).empty()) << kind.mode;
     ASSERT_EQ(bitsof(contents("made.bmp")), kind.bits) << kind.mode;
-    EXPECT_EQ(load("made.bmp"), samplecolors()) << kind.mode;
+    const LoadedColors loaded = loadcolors("made.bmp");
+    EXPECT_EQ(loaded.own, kind.own) << kind.mode;
+    EXPECT_EQ(loaded.rgb, samplergb(kind.own)) << kind.mode;
   }
   ASSERT_FALSE(run(std::string(PYTHON) +
                    " -c 'from PIL import Image; im = Image.new(\"1\", (5, 1)); "
                    "im.putdata([0, 255, 255, 0, 255]); im.save(\"bw.bmp\")' && echo ok")
                    .empty());
   ASSERT_EQ(bitsof(contents("bw.bmp")), 1);
-  EXPECT_EQ(load("bw.bmp"), (std::vector<uint8_t>{0, 15, 15, 0, 15}));
+  EXPECT_EQ(load("bw.bmp"), (std::vector<uint8_t>{0, 4, 4, 0, 4}));
+  EXPECT_EQ(loadcolors("bw.bmp").rgb, (std::vector<uint32_t>{0, 0xFFFFFF, 0xFFFFFF, 0, 0xFFFFFF}));
 }
 
 std::vector<fs::path> suitefiles(const char* kind) {
@@ -191,11 +191,11 @@ TEST_F(BmpInterop, GoodSuitePicturesLoadAsImageMagickShowsThem) {
   for (const fs::path& file : suitefiles("g")) {
     const std::string rgb = imagemagickrgb(file);
     ASSERT_FALSE(rgb.empty()) << file;
-    const std::vector<uint8_t> loaded = load(file);
-    const std::vector<uint8_t> expected = nearestpicture(rgb);
-    ASSERT_EQ(loaded.size(), expected.size()) << file;
+    const LoadedColors loaded = loadcolors(file);
+    const std::vector<uint32_t> expected = seenas(rgb, loaded.own);
+    ASSERT_EQ(loaded.rgb.size(), expected.size()) << file;
     int wrong = 0;
-    for (size_t i = 0; i < loaded.size(); i++) wrong += loaded[i] != expected[i];
+    for (size_t i = 0; i < expected.size(); i++) wrong += loaded.rgb[i] != expected[i];
     EXPECT_EQ(wrong, 0) << file;
   }
 }

@@ -61,3 +61,33 @@ inline int nearestcolor(uint32_t rgb) {
   }
   return best;
 }
+
+// Pixel `pixel` of an RGB decoding (three bytes a pixel) as 0xRRGGBB.
+inline uint32_t rgbat(const std::string& rgb, size_t pixel) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(rgb[3 * pixel + i]); };
+  return byte(0) << 16 | byte(1) << 8 | byte(2);
+}
+
+// A picture file loaded: the colour of each pixel as the files hold it
+// (pixelrgb), and whether the file's palette became the picture's own.
+struct LoadedColors {
+  std::vector<uint32_t> rgb;
+  bool own = false;
+};
+
+inline LoadedColors loadcolors(const std::string& path) {
+  Canvas canvas(0, 0, 20, 20, 3, 3);
+  EXPECT_EQ(canvas.loadbitmap(path.c_str()), LOAD_DONE) << path;
+  return {pixelrgb(canvas), canvas.document.palette() != VGA_PALETTE};
+}
+
+// The colours another program's RGB decoding must load as: its own where
+// the file's palette is the picture's, else those of the nearest display
+// colours.
+inline std::vector<uint32_t> seenas(const std::string& rgb, bool own) {
+  std::vector<uint32_t> colors;
+  for (size_t i = 0; i < rgb.size() / 3; i++) {
+    colors.push_back(own ? rgbat(rgb, i) : displayrgb(nearestcolor(rgbat(rgb, i))));
+  }
+  return colors;
+}

@@ -52,11 +52,6 @@ std::string overwhitergb(const std::string& path) {
              path + "'");
 }
 
-uint32_t rgbat(const std::string& rgb, size_t pixel) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(rgb[3 * pixel + i]); };
-  return byte(0) << 16 | byte(1) << 8 | byte(2);
-}
-
 std::vector<fs::path> suite(bool corrupt) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(PNGSUITE)) {
@@ -82,23 +77,20 @@ class PngTest : public BmpTest {
   }
 };
 
-// Every file of PngSuite that is not corrupt is read, each pixel the display
-// colour nearest to PIL's decoding over white.
+// Every file of PngSuite that is not corrupt is read, each pixel PIL's
+// decoding over white: its colour where the palette of at most sixteen
+// entries is the picture's own, else the nearest display colour.
 TEST_F(PngTest, EveryPngSuiteFileReadsAsPilDecodesIt) {
   if (!fs::exists(PNGSUITE)) GTEST_SKIP() << "PngSuite is not there";
   if (!havepil()) GTEST_SKIP() << "Python's PIL is not installed";
   const std::vector<fs::path> files = suite(false);
   ASSERT_GT(files.size(), 150u);
   for (const fs::path& file : files) {
-    Canvas canvas(0, 0, 20, 20, 3, 3);
-    ASSERT_EQ(canvas.loadbitmap(file.c_str()), LOAD_DONE) << file;
-    const std::string rgb = overwhitergb(file);
-    ASSERT_EQ(rgb.size(), 3ull * canvas.width() * canvas.height()) << file;
+    const LoadedColors loaded = loadcolors(file);
+    const std::vector<uint32_t> seen = seenas(overwhitergb(file), loaded.own);
+    ASSERT_EQ(seen.size(), loaded.rgb.size()) << file;
     int wrong = 0;
-    const std::vector<uint8_t> pixels = picture(canvas);
-    for (size_t i = 0; i < pixels.size(); i++) {
-      wrong += pixels[i] != nearestcolor(rgbat(rgb, i));
-    }
+    for (size_t i = 0; i < seen.size(); i++) wrong += loaded.rgb[i] != seen[i];
     EXPECT_EQ(wrong, 0) << file;
   }
 }

@@ -165,7 +165,7 @@ class PngBlocksTest : public StoreTest {
             y % runs == 0 ? static_cast<uint8_t>(random() % 16) : pixels[(y - 1ull) * width + x];
       }
     }
-    return encodepicture(PNG_FORMAT, pixels.data(), width, height);
+    return encodepicture(PNG_FORMAT, pixels.data(), width, height, VGA_PALETTE);
   }
 
   // Whether the reader of blocks takes the file, and then reads `pixels`.

@@ -1,6 +1,7 @@
 // Every good file of the BMP Suite loads as the picture another decoder sees
 // in it (Python's PIL, mapped to the nearest of the sixteen colours, kept as
-// fixtures beside the suite); every doubtful or bad one loads or is refused
+// fixtures beside the suite, which a picture in colours of its own matches
+// when mapped so too); every doubtful or bad one loads or is refused
 // cleanly, and a refused one leaves the picture where it was.
 
 #include <gtest/gtest.h>
@@ -65,6 +66,21 @@ Picture pictureof(Canvas& canvas) {
   return p;
 }
 
+// The same as the nearest display colours of the pixels' colours: the
+// pixels themselves for a picture in the VGA colours, what a picture in
+// colours of its own looks like in those.
+Picture nearestof(Canvas& canvas) {
+  Picture p = pictureof(canvas);
+  ColorMatcher matcher;
+  const std::vector<uint32_t> rgb = pixelrgb(canvas);
+  for (size_t i = 0; i < rgb.size(); i++) {
+    p.pixels[i] = static_cast<uint8_t>(matcher.nearest(static_cast<uint8_t>(rgb[i] >> 16),
+                                                       static_cast<uint8_t>(rgb[i] >> 8),
+                                                       static_cast<uint8_t>(rgb[i])));
+  }
+  return p;
+}
+
 class BmpSuite : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,7 +99,7 @@ TEST_F(BmpSuite, EveryGoodFileLoadsAsItsExpectedPicture) {
     ASSERT_FALSE(expected.pixels.empty()) << "no expected picture for " << file.filename();
     Canvas canvas(0, 0, 20, 20, 3, 3);
     ASSERT_EQ(canvas.loadbitmap(file.c_str()), LOAD_DONE) << file.filename();
-    const Picture loaded = pictureof(canvas);
+    const Picture loaded = nearestof(canvas);
     ASSERT_EQ(loaded.width, expected.width) << file.filename();
     ASSERT_EQ(loaded.height, expected.height) << file.filename();
     size_t wrong = 0;

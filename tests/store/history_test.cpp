@@ -256,3 +256,72 @@ TEST_F(HistoryTest, EveryWriteOfAStepKeepsTheReserve) {
 }
 
 }  // namespace
+
+namespace {
+
+// A change of the colours alone is a step, and one that also maps every
+// pixel value in place keeps the maps, not the bytes: undo and redo give
+// back the colours and the values, and a later step of writes undoes first.
+TEST_F(HistoryTest, ColoursAndMappedValuesComeBackWithTheirStep) {
+  std::unique_ptr<Buffer> picture = std::make_unique<Buffer>(20, 10);
+  std::unique_ptr<Buffer> selection;
+  picture->data()[3] = 2;
+  Palette colors = VGA_PALETTE;
+  History history;
+
+  history.begin(picture.get(), selection.get(), "COLOUR");
+  history.keepcolors(colors);
+  history.keepcolors(Palette{});  // only the first call of a step counts
+  colors[2] = 0x123456;
+  EXPECT_TRUE(history.end(picture.get(), selection.get()));
+
+  ColorMap forward = identitymap();
+  forward[2] = 9;
+  forward[15] = 4;
+  ColorMap back = identitymap();
+  back[9] = 2;
+  back[4] = 15;
+  history.begin(picture.get(), selection.get(), "PALETTE");
+  history.keepcolors(colors);
+  mapvalues(picture->data(), 200, forward);
+  history.mapped(forward, back);
+  colors[9] = 0x654321;
+  history.end(picture.get(), selection.get());
+  EXPECT_EQ(history.footprint(), 0u);
+
+  history.begin(picture.get(), selection.get(), "STEP");
+  picture->set(0, 1);
+  history.end(picture.get(), selection.get());
+
+  const Palette mapped = colors;
+  Palette shown = colors;
+  EXPECT_FALSE(history.undo(picture, selection, nullptr, &shown).recolored);
+  EXPECT_EQ(picture->get(0), 4);
+  History::Outcome done = history.undo(picture, selection, nullptr, &shown);
+  EXPECT_TRUE(done.recolored);
+  EXPECT_STREQ(done.name, "PALETTE");
+  EXPECT_EQ(picture->get(3), 2);
+  EXPECT_EQ(picture->get(0), 15);
+  EXPECT_EQ(shown[9], VGA_PALETTE[9]);
+  EXPECT_EQ(shown[2], 0x123456u);
+  EXPECT_TRUE(history.undo(picture, selection, nullptr, &shown).recolored);
+  EXPECT_EQ(shown, VGA_PALETTE);
+
+  EXPECT_TRUE(history.redo(picture, selection, nullptr, &shown).recolored);
+  EXPECT_TRUE(history.redo(picture, selection, nullptr, &shown).recolored);
+  EXPECT_EQ(shown, mapped);
+  EXPECT_EQ(picture->get(3), 9);
+  EXPECT_EQ(picture->get(0), 4);
+}
+
+// A step begun and ended with no colours kept, no map and no write is none.
+TEST_F(HistoryTest, AStepThatKeepsNoColoursAndWritesNothingIsNone) {
+  std::unique_ptr<Buffer> picture = std::make_unique<Buffer>(4, 4);
+  std::unique_ptr<Buffer> selection;
+  History history;
+  history.begin(picture.get(), selection.get(), "COLOUR");
+  EXPECT_FALSE(history.end(picture.get(), selection.get()));
+  EXPECT_EQ(history.undoable(), 0u);
+}
+
+}  // namespace

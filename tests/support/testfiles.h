@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bmp/bmp_format.h"
 #include "canvas/canvas.h"
 
 // The files of the tests as byte strings: whole-file reads and writes, the
@@ -60,6 +61,18 @@ inline constexpr uint32_t FILE_RGB[16] = {
 // The colour a display colour has in the program's files.
 inline uint32_t displayrgb(int color) {
   return FILE_RGB[Canvas::getcol(color)];
+}
+
+// The colour each pixel of the canvas's picture has in a file, 0xRRGGBB: its
+// value's colour among the picture's colours as the files hold them.
+inline std::vector<uint32_t> pixelrgb(const Canvas& canvas) {
+  const Palette colors = filecolors(canvas.document.palette());
+  const uint8_t* bytes = canvas.buffer()->data();
+  std::vector<uint32_t> rgb;
+  for (size_t i = 0; i < static_cast<size_t>(canvas.width()) * canvas.height(); i++) {
+    rgb.push_back(colors[bytes[i] & 15]);
+  }
+  return rgb;
 }
 
 // The fields of a BMP file to make. An empty palette of an indexed file is

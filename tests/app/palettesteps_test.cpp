@@ -1,0 +1,175 @@
+// The steps that change the picture's colours: a recolouring keeps every
+// value, a remapping keeps the look, each one undo step that gives the
+// colours (and the values) back; OPEN and NEW bring their colours and undo
+// gives the old ones back; the frame shows the colours at once.
+
+#include "app/palettesteps.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/mainscreen.h"
+#include "app/mainscreen_layout.h"
+#include "apptest.h"
+#include "platform/frame.h"
+#include "platform/keyboard.h"
+#include "platform/palette.h"
+
+namespace {
+
+constexpr int UNDO = KEY_CTRL_Z;
+constexpr int REDO = KEY_CTRL_Y;
+
+// Each VGA colour's complement, unlike the VGA colours everywhere.
+Palette complemented() {
+  Palette colors = VGA_PALETTE;
+  for (uint32_t& rgb : colors) rgb ^= 0xFFFFFF;
+  return colors;
+}
+
+// The VGA colours in another order: value v has colour 15 - v.
+Palette reversed() {
+  Palette colors;
+  for (int v = 0; v < 16; v++) colors[v] = VGA_PALETTE[15 - v];
+  return colors;
+}
+
+// Two colours: the first eight values black, the others white.
+Palette blackwhite() {
+  Palette colors;
+  for (int v = 0; v < 16; v++) colors[v] = v < 8 ? 0x000000 : 0xFFFFFF;
+  return colors;
+}
+
+std::vector<uint8_t> values() {
+  const Canvas& c = *runningcanvas();
+  const uint8_t* bytes = c.buffer()->data();
+  return {bytes, bytes + static_cast<size_t>(c.width()) * c.height()};
+}
+
+// The colour of each pixel among the picture's colours.
+std::vector<uint32_t> looks() {
+  const Palette& colors = runningcanvas()->document.palette();
+  std::vector<uint32_t> rgb;
+  for (uint8_t v : values()) rgb.push_back(colors[v]);
+  return rgb;
+}
+
+class PaletteSteps : public AppTest {
+ protected:
+  // A picture of every value, opened.
+  void SetUp() override {
+    AppTest::SetUp();
+    writepicture("all.bmp", 40, 30, [](int x, int y) { return (x + 3 * y) % 16; });
+    open("all.bmp");
+  }
+};
+
+TEST_F(PaletteSteps, ARecolouringKeepsEveryValueAndIsOneStep) {
+  auto before = std::make_shared<std::vector<uint8_t>>();
+  backend.check([before] {
+    *before = values();
+    const size_t steps = runningscreen()->history.undoable();
+    recolorpicture(*runningscreen(), VGA_PALETTE, "COLOUR");
+    EXPECT_EQ(runningscreen()->history.undoable(), steps) << "the same colours are no step";
+    recolorpicture(*runningscreen(), complemented(), "COLOUR");
+    EXPECT_EQ(runningscreen()->history.undoable(), steps + 1);
+    EXPECT_EQ(values(), *before);
+    EXPECT_EQ(runningcanvas()->document.palette(), complemented());
+    EXPECT_EQ(picturepalette(), complemented());
+  });
+  backend.key(UNDO);
+  settle().check([before] {
+    EXPECT_TRUE(statusis("UNDO COLOUR"));
+    EXPECT_EQ(runningcanvas()->document.palette(), VGA_PALETTE);
+    EXPECT_EQ(picturepalette(), VGA_PALETTE);
+    EXPECT_EQ(values(), *before);
+  });
+  backend.key(REDO);
+  settle().check([] {
+    EXPECT_TRUE(statusis("REDO COLOUR"));
+    EXPECT_EQ(picturepalette(), complemented());
+  });
+  quit();
+  run();
+}
+
+// Colours that take every value to one of its own (the map kept), that let
+// two values meet (the old bytes kept), and the picture's own.
+TEST_F(PaletteSteps, ARemappingKeepsTheLookAndUndoGivesTheValuesBack) {
+  for (const Palette& colors : {reversed(), blackwhite(), complemented()}) {
+    auto before = std::make_shared<std::vector<uint8_t>>();
+    auto after = std::make_shared<std::vector<uint8_t>>();
+    backend.check([before, after, colors] {
+      *before = values();
+      const std::vector<uint32_t> look = looks();
+      remappicture(*runningscreen(), colors, "PALETTE");
+      *after = values();
+      EXPECT_EQ(picturepalette(), colors);
+      const std::vector<uint32_t> now = looks();
+      for (size_t i = 0; i < now.size(); i++) {
+        ASSERT_EQ(now[i], colors[nearestcolor(look[i], colors, (*before)[i])]) << i;
+      }
+      if (colors == reversed()) {
+        EXPECT_EQ(now, look);
+      }
+    });
+    backend.key(UNDO);
+    settle().check([before] {
+      EXPECT_TRUE(statusis("UNDO PALETTE"));
+      EXPECT_EQ(values(), *before);
+      EXPECT_EQ(picturepalette(), VGA_PALETTE);
+    });
+    backend.key(REDO);
+    settle().check([after, colors] {
+      EXPECT_EQ(values(), *after);
+      EXPECT_EQ(picturepalette(), colors);
+    });
+    backend.key(UNDO);
+  }
+  quit();
+  run();
+}
+
+// A preview shows other colours with no step and no change of the picture.
+TEST_F(PaletteSteps, APreviewShowsColoursUntilThePicturesComeBack) {
+  backend.check([] {
+    const size_t steps = runningscreen()->history.undoable();
+    previewcolors(complemented());
+    EXPECT_EQ(picturepalette(), complemented());
+    EXPECT_EQ(runningcanvas()->document.palette(), VGA_PALETTE);
+    showpicturecolors(*runningscreen());
+    EXPECT_EQ(picturepalette(), VGA_PALETTE);
+    EXPECT_EQ(runningscreen()->history.undoable(), steps);
+  });
+  quit();
+  run();
+}
+
+// OPEN takes a file's own colours, NEW the VGA ones; the undo of either gives
+// the colours before back.
+TEST_F(PaletteSteps, OpenAndNewBringTheirColoursAndUndoGivesTheOldOnesBack) {
+  std::vector<uint32_t> own(16);
+  for (int i = 0; i < 16; i++) own[i] = 0x102030u * static_cast<uint32_t>(i) + 7;
+  writefile("own.bmp", makebmp({.width = 4,
+                                .height = 2,
+                                .palette = own,
+                                .pixels = std::string("\x01\x23\0\0\x45\x67\0\0", 8)}));
+  Palette colors;
+  for (int d = 0; d < 16; d++) colors[d] = own[Canvas::getcol(d)];
+  open("own.bmp");
+  backend.check([colors] { EXPECT_EQ(picturepalette(), colors); });
+  backend.key(UNDO);
+  settle().check([] { EXPECT_EQ(picturepalette(), VGA_PALETTE); });
+  backend.key(REDO);
+  settle().check([colors] { EXPECT_EQ(picturepalette(), colors); });
+  command(FILEKEY, 'n');
+  backend.key(KEY_ESCAPE);
+  settle().check([] { EXPECT_EQ(picturepalette(), VGA_PALETTE); });
+  backend.key(UNDO);
+  settle().check([colors] { EXPECT_EQ(picturepalette(), colors); });
+  quit();
+  run();
+}
+
+}  // namespace

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/mainscreen_layout.h"
+#include "app/palettesteps.h"
 #include "app/texts.h"
 #include "device/mouse.h"
-#include "platform/frame.h"
 #include "session/keptsessions.h"
 #include "session/session.h"
 #include "store/buffer.h"
@@ -29,8 +29,7 @@ bool takeover(MainScreen& s, const TakenSession& taken) {
   }
   s.canvas.document.replace(std::move(picture));
   s.canvas.document.setname(r.name);
-  s.canvas.document.setpalette(r.palette);
-  setpicturepalette(r.palette);
+  setpicturecolors(s, r.palette);
   setunsaved(s, true);
   return true;
 }

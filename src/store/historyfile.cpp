@@ -45,6 +45,9 @@ constexpr uint32_t PLACED = 8;
 constexpr uint32_t UNDONE = 16;
 constexpr uint32_t UNKEPT = 32;    // and 64: a store held that no file keeps
 constexpr uint32_t TRANSIT = 128;  // times the transit, UNDOING or REDOING
+// What a step did to the colours, in a field of its own.
+constexpr uint32_t COLORED = 1;
+constexpr uint32_t MAPPED = 2;
 
 // FNV-1a over a run of bytes, from `hash`.
 uint32_t fnv(const void* bytes, size_t n, uint32_t hash = 2166136261u) {
@@ -62,6 +65,11 @@ uint32_t headercheck(Header h) {
 template <size_t N>
 bool terminated(const char (&text)[N]) {
   return std::memchr(text, '\0', N) != nullptr;
+}
+
+// Whether a map's values are pixel values, 0-15.
+bool values(const uint8_t (&map)[16]) {
+  return std::all_of(std::begin(map), std::end(map), [](uint8_t v) { return v < 16; });
 }
 
 // Whether `name` is empty or the name of one of the program's swap files,
@@ -91,6 +99,10 @@ struct History::Trailer {
   uint32_t check;
   char name[24];
   char store[2][16];
+  uint32_t recolored;   // COLORED, MAPPED
+  uint32_t colors[16];  // of a step that changed the colours
+  uint8_t forward[16];  // the maps of a step that moved the values
+  uint8_t back[16];
 };
 
 void History::writeheader() {
@@ -135,6 +147,10 @@ void History::writetrailer(size_t index, uint32_t transit, uint64_t progress) {
   t.area[2] = s.area.right;
   t.area[3] = s.area.bottom;
   if (s.name != nullptr) std::strncpy(t.name, s.name, sizeof t.name - 1);
+  t.recolored = (s.colored ? COLORED : 0) | (s.mapped ? MAPPED : 0);
+  std::copy(s.colors.begin(), s.colors.end(), t.colors);
+  std::copy(s.forward.begin(), s.forward.end(), t.forward);
+  std::copy(s.back.begin(), s.back.end(), t.back);
   for (int k = 0; k < 2; k++) {
     if (!s.replaced[k]) continue;
     t.flags |= REPLACED << k;
@@ -169,7 +185,7 @@ bool History::readtrailer(uint64_t at, Trailer& t, std::string& place) const {
   const uint32_t expected = sizeof t + ((t.flags & PLACED) != 0 ? PLACE_MOST : 0);
   if (t.size != expected || t.placelength > PLACE_MOST || t.begin < HEADER || t.begin > t.records ||
       t.records > at || t.previous >= at || !terminated(t.name) || !terminated(t.store[0]) ||
-      !terminated(t.store[1])) {
+      !terminated(t.store[1]) || !values(t.forward) || !values(t.back)) {
     return false;
   }
   place.assign(t.size - sizeof t, '\0');
@@ -196,6 +212,11 @@ bool History::stepfrom(const Trailer& t, const std::string& place, uint64_t at, 
   if (t.name[0] != '\0') s.name = names_.emplace_back(t.name).c_str();
   s.placed = (t.flags & PLACED) != 0;
   s.place = {place, t.placex, t.placey};
+  s.colored = (t.recolored & COLORED) != 0;
+  s.mapped = (t.recolored & MAPPED) != 0;
+  std::copy(std::begin(t.colors), std::end(t.colors), s.colors.begin());
+  std::copy(std::begin(t.forward), std::end(t.forward), s.forward.begin());
+  std::copy(std::begin(t.back), std::end(t.back), s.back.begin());
   bool kept = (t.flags & UNKEPT) == 0;
   for (int k = 0; k < 2 && kept; k++) {
     s.replaced[k] = (t.flags & (REPLACED << k)) != 0;

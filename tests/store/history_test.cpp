@@ -325,3 +325,45 @@ TEST_F(HistoryTest, AStepThatKeepsNoColoursAndWritesNothingIsNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A later run that takes the history file over gets the steps of colours
+// and of moved values back as they were.
+TEST_F(HistoryTest, ColourStepsComeBackFromTheFileOfAnEarlierRun) {
+  std::unique_ptr<Buffer> picture = std::make_unique<Buffer>(20, 10);
+  std::unique_ptr<Buffer> selection;
+  Palette colors = VGA_PALETTE;
+  ColorMap forward = identitymap();
+  forward[15] = 3;
+  forward[3] = 15;
+  std::filesystem::create_directory("kept");
+  {
+    History history;
+    history.begin(picture.get(), selection.get(), "STEP");
+    picture->set(0, 1);
+    history.end(picture.get(), selection.get());
+    history.begin(picture.get(), selection.get(), "PALETTE");
+    history.keepcolors(colors);
+    mapvalues(picture->data(), 200, forward);
+    history.mapped(forward, forward);
+    colors[3] = 0xABCDEF;
+    history.end(picture.get(), selection.get());
+    std::filesystem::copy_file(history.filename(), "kept/old.und");
+  }
+  const int from = ::open("kept", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(from, 0);
+  History history;
+  ASSERT_TRUE(history.takefile(from, "old.und", picture.get(),
+                               [](const char*, uint32_t, uint32_t) { return nullptr; }));
+  close(from);
+  ASSERT_EQ(history.undoable(), 2u);
+  const History::Outcome done = history.undo(picture, selection, nullptr, &colors);
+  EXPECT_TRUE(done.recolored);
+  EXPECT_STREQ(done.name, "PALETTE");
+  EXPECT_EQ(colors, VGA_PALETTE);
+  EXPECT_EQ(picture->get(1), 15);
+  EXPECT_EQ(picture->get(0), 1);
+}
+
+}  // namespace

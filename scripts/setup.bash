@@ -11,10 +11,11 @@ PIXRA_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libglib2.0-dev libs
 # What scripts/test adds: the test and benchmark libraries (XTEST for the
 # benchmark that types into the window), the tools the tests use (ImageMagick
 # and PIL for pictures, Xvfb and xdotool for the real window, xclip as the
-# other program of the clipboard, the checkers of
+# other program of the clipboard, Weston and XWayland for the clipboard of a
+# Wayland desktop, the checkers of
 # the desktop files and of the package).
 PIXRA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev imagemagick python3
-  python3-pil appstream desktop-file-utils xvfb xdotool xclip lintian)
+  python3-pil appstream desktop-file-utils xvfb xdotool xclip weston xwayland lintian)
 
 pixra_install_missing() {
   local missing=() package

@@ -1,6 +1,8 @@
 // The clipboard's X11 side against another program, xclip, on a virtual X
-// server: pictures offered and taken as PNG and BMP, small ones in one property and large
-// ones by the incremental transfer, and a clipboard without a picture.
+// server and on XWayland under Weston (where Weston is there): pictures
+// offered and taken as PNG and BMP, small ones in one property and large
+// ones by the incremental transfer, a clipboard without a picture, several
+// transfers at once and a requestor that stalls.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -154,7 +156,11 @@ class Requestor {
   std::map<Atom, Taken> taken_;
 };
 
-class X11ClipboardTest : public ::testing::Test {
+// The X servers the clipboard is tried on: a plain one, and XWayland under a
+// Wayland compositor.
+enum class Server { XVFB, XWAYLAND };
+
+class X11ClipboardTest : public ::testing::TestWithParam<Server> {
  protected:
   void SetUp() override {
     char temp[] = "/tmp/pixra-clipboard-XXXXXX";
@@ -163,6 +169,11 @@ class X11ClipboardTest : public ::testing::Test {
     std::filesystem::current_path(dir);
     if (!onpath("Xvfb") || !onpath("xclip")) GTEST_SKIP() << "needs Xvfb and xclip";
     ASSERT_TRUE(server.up());
+    if (GetParam() == Server::XWAYLAND) {
+      if (const char* why = XWayland::missing()) GTEST_SKIP() << why;
+      xwayland = std::make_unique<XWayland>(server);
+      ASSERT_TRUE(xwayland->up()) << "Weston did not start XWayland";
+    }
     display = XOpenDisplay(name().c_str());
     ASSERT_NE(display, nullptr);
     clipboard = std::make_unique<X11Clipboard>(display);
@@ -177,7 +188,7 @@ class X11ClipboardTest : public ::testing::Test {
   // Runs the shell command `command` to its end while the clipboard answers
   // its requests, as the program's window does between its polls.
   int serve(const std::string& command) {
-    const pid_t pid = spawn({"sh", "-c", command}, {server.display()});
+    const pid_t pid = spawn({"sh", "-c", command}, {displayvariable()});
     const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
     int status = -1;
     while (Clock::now() < end) {
@@ -212,7 +223,11 @@ class X11ClipboardTest : public ::testing::Test {
     }
     return true;
   }
-  std::string name() const { return server.display().substr(server.display().find('=') + 1); }
+  // The X server's display variable, "DISPLAY=:N", and its name.
+  const std::string& displayvariable() const {
+    return xwayland != nullptr ? xwayland->display() : server.display();
+  }
+  std::string name() const { return displayvariable().substr(displayvariable().find('=') + 1); }
 
   // Lets xclip keep `file` on the clipboard, of type `type` (none for text),
   // and waits until its process of its own owns it: the first one returns
@@ -222,7 +237,7 @@ class X11ClipboardTest : public ::testing::Test {
     const Window before = XGetSelectionOwner(display, clipboardatom);
     std::vector<std::string> command = {"xclip", "-selection", "clipboard", "-i", file};
     if (type != nullptr) command.insert(command.end(), {"-t", type});
-    ASSERT_EQ(runcommand(command, {server.display()}), 0);
+    ASSERT_EQ(runcommand(command, {displayvariable()}), 0);
     const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
     while (XGetSelectionOwner(display, clipboardatom) == before && Clock::now() < end) {
       poll(nullptr, 0, 5);
@@ -232,13 +247,14 @@ class X11ClipboardTest : public ::testing::Test {
 
   std::string dir;
   XServer server;
+  std::unique_ptr<XWayland> xwayland;
   Display* display = nullptr;
   std::unique_ptr<X11Clipboard> clipboard;
 };
 
 // A picture of a 4000 x 4000 4-bit BMP's length goes by the incremental
 // transfer, as PNG and as BMP; the time each way is printed, for the record.
-TEST_F(X11ClipboardTest, PicturesGoBothWaysWhateverTheirSize) {
+TEST_P(X11ClipboardTest, PicturesGoBothWaysWhateverTheirSize) {
   const struct {
     size_t length;
     const char* held;
@@ -276,7 +292,7 @@ TEST_F(X11ClipboardTest, PicturesGoBothWaysWhateverTheirSize) {
 }
 
 // The program's own picture is taken back without the server, PNG first.
-TEST_F(X11ClipboardTest, TheProgramsOwnPictureIsTakenAsPng) {
+TEST_P(X11ClipboardTest, TheProgramsOwnPictureIsTakenAsPng) {
   const std::vector<uint8_t> png = picturebytes(100);
   const std::vector<uint8_t> bmp = picturebytes(200);
   const struct {
@@ -292,7 +308,7 @@ TEST_F(X11ClipboardTest, TheProgramsOwnPictureIsTakenAsPng) {
 }
 
 // Text on the clipboard, and a clipboard no program owns, are no picture.
-TEST_F(X11ClipboardTest, TextOrNothingOnTheClipboardIsNoPicture) {
+TEST_P(X11ClipboardTest, TextOrNothingOnTheClipboardIsNoPicture) {
   std::vector<uint8_t> taken;
   EXPECT_FALSE(clipboard->take(taken));
   writefile("text", "some text");
@@ -306,7 +322,7 @@ TEST_F(X11ClipboardTest, TextOrNothingOnTheClipboardIsNoPicture) {
 // asks for both files does, each get their whole file; a transfer asked
 // again into the same property starts again from the first byte; a burst
 // of xclips asking at once each get the whole file.
-TEST_F(X11ClipboardTest, EveryTransferGetsItsWholeFile) {
+TEST_P(X11ClipboardTest, EveryTransferGetsItsWholeFile) {
   const std::vector<uint8_t> png = picturebytes(3'000'000);
   // Longer, so that its transfer goes on after the other's end.
   const std::vector<uint8_t> bmp = picturebytes(6'000'000);
@@ -339,7 +355,7 @@ TEST_F(X11ClipboardTest, EveryTransferGetsItsWholeFile) {
 // takes the whole picture meanwhile, and after the limit the stalled
 // transfer is dropped, its window left as it was: a piece deleted then
 // brings no next one.
-TEST_F(X11ClipboardTest, AStalledRequestorIsDropped) {
+TEST_P(X11ClipboardTest, AStalledRequestorIsDropped) {
   const std::vector<uint8_t> bmp = picturebytes(3'000'000);
   ASSERT_TRUE(clipboard->offer({{}, bmp}));
   Requestor stalled(name());
@@ -360,5 +376,11 @@ TEST_F(X11ClipboardTest, AStalledRequestorIsDropped) {
       servewhile(stalled, [&] { return Clock::now() - deleted > std::chrono::seconds(1); }));
   EXPECT_EQ(stalled.newpieces(), 0) << "the stalled transfer went on";
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, X11ClipboardTest,
+                         ::testing::Values(Server::XVFB, Server::XWAYLAND),
+                         [](const ::testing::TestParamInfo<Server>& info) {
+                           return info.param == Server::XVFB ? "Xvfb" : "XWayland";
+                         });
 
 }  // namespace

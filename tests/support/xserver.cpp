@@ -5,7 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 extern char** environ;
 
@@ -43,4 +48,56 @@ bool onpath(const char* name) {
     rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
   }
   return false;
+}
+
+const char* XWayland::missing() {
+  if (!onpath("weston")) return "needs weston (Debian's weston)";
+  if (!onpath("Xwayland")) return "needs Xwayland (Debian's xwayland)";
+  return nullptr;
+}
+
+// Weston draws with its CPU renderer, so no graphics device is needed, and
+// starts XWayland for the first X client that comes; the display number it
+// takes is in its log. Its headless backend has no seat, and Weston 10 then
+// ends on the first X client that takes the clipboard: the window of an X
+// server gives it one.
+XWayland::XWayland(const XServer& host) {
+  char dir[] = "/tmp/pixra-weston-XXXXXX";
+  if (!host.up() || mkdtemp(dir) == nullptr) return;
+  runtime_ = dir;
+  const std::string log = runtime_ + "/weston.log";
+  pid_ =
+      spawn({"weston", "--backend=x11-backend.so", "--use-pixman", "--xwayland",
+             "--socket=pixra-test", "--width=800", "--height=600", "--idle-time=0", "--log=" + log},
+            {host.display(), "XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY="});
+  if (pid_ < 0) return;
+  const std::string listening = "xserver listening on display :";
+  std::string number;
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       number.empty() && std::chrono::steady_clock::now() < end;
+       std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+    std::ifstream in(log);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const size_t at = text.find(listening);
+    if (at == std::string::npos) continue;
+    const size_t start = at + listening.size();
+    const size_t stop = text.find_first_not_of("0123456789", start);
+    if (stop != std::string::npos && stop > start) number = text.substr(start, stop - start);
+  }
+  // The first client starts XWayland.
+  if (!number.empty() && runcommand({"xdotool", "getmouselocation"}, {"DISPLAY=:" + number}) == 0) {
+    display_ = "DISPLAY=:" + number;
+  }
+}
+
+// Weston ends XWayland and its own clients with it.
+XWayland::~XWayland() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (!runtime_.empty()) {
+    std::error_code error;
+    std::filesystem::remove_all(runtime_, error);
+  }
 }

@@ -72,3 +72,26 @@ class XServer {
   pid_t pid_ = -1;
   std::string display_;
 };
+
+// The Wayland compositor Weston in a window of a virtual X server, with
+// XWayland, the X server of a Wayland desktop: its X clients are those of
+// such a desktop, beside the compositor's own window manager, which watches
+// the selections.
+class XWayland {
+ public:
+  // Why it cannot run here, or null.
+  static const char* missing();
+  explicit XWayland(const XServer& host);
+  ~XWayland();
+  XWayland(const XWayland&) = delete;
+  XWayland& operator=(const XWayland&) = delete;
+
+  bool up() const { return !display_.empty(); }
+  // As XServer's: "DISPLAY=:N".
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string runtime_;
+  std::string display_;
+};

@@ -23,7 +23,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,28 +174,13 @@ class Clipboard {
 // The program in its window, driven through XTEST.
 class Session {
  public:
-  Session(Display* display, const char* program) : display_(display) {
-    for (int i = 0; i < 10000 && findpixra(display) != 0; ++i) usleep(200);
-    char* argv[] = {const_cast<char*>(program), nullptr};
-    if (posix_spawn(&pid_, program, nullptr, nullptr, argv, environ) != 0) pid_ = -1;
-  }
-  ~Session() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  Session(Display* display, const char* program) : display_(display), program_(display, program) {}
 
   // The main screen, the logo passed with a key; false when the logo does
   // not come within ten seconds.
   bool started() {
-    const Clock::time_point start = Clock::now();
-    while (window_ == 0 || !showslogo(display_, window_)) {
-      if (pid_ <= 0 || since(start) > 10000) return false;
-      if (window_ == 0) window_ = findpixra(display_);
-      usleep(1000);
-    }
+    window_ = program_.logo();
+    if (window_ == 0) return false;
     int rx = 0, ry = 0;
     Window child = 0;
     XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), REST_X, REST_Y, &rx, &ry,
@@ -243,7 +227,7 @@ class Session {
   KeyCode code(KeySym sym) { return XKeysymToKeycode(display_, sym); }
 
   Display* display_;
-  pid_t pid_ = -1;
+  BenchProgram program_;
   Window window_ = 0;
 };
 
@@ -344,28 +328,13 @@ bool measure(Display* display, const std::string& program, const std::vector<Hel
 int main(int argc, char** argv) {
   int rounds = 3;
   std::vector<std::string> programs;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-      rounds = std::max(1, std::atoi(argv[++i]));
-    } else {
-      programs.push_back(std::filesystem::absolute(argv[i]).string());
-    }
-  }
-  if (programs.empty()) {
+  if (!readprograms(argc, argv, "--rounds", 1, rounds, programs)) {
     std::fprintf(stderr, "usage: clip-time [--rounds N] PROGRAM...\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "clip-time: no X display\n");
-    return 1;
-  }
-  XSetErrorHandler(ignorexerror);
-  // The program keeps its swap files in the current directory, and the
-  // pictures are made there.
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pixra-clip-time";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  // The pictures are made in the benchmark's directory.
+  Display* display = openbenchdisplay("clip-time");
+  if (display == nullptr) return 1;
   const std::vector<Held> held = makepictures();
   bool ok = true;
   for (const std::string& program : programs) ok = measure(display, program, held, rounds) && ok;

@@ -19,24 +19,16 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "xwindow.h"
-
-extern char** environ;
 
 namespace {
 
@@ -73,28 +65,12 @@ void pause(int ms) {
 // The program in its window, driven through XTEST.
 class Session {
  public:
-  Session(Display* display, const char* program) : display_(display) {
-    for (int i = 0; i < 10000 && findpixra(display) != 0; ++i) usleep(200);
-    char* argv[] = {const_cast<char*>(program), nullptr};
-    if (posix_spawn(&pid_, program, nullptr, nullptr, argv, environ) != 0) pid_ = -1;
-  }
-  ~Session() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  Session(Display* display, const char* program) : display_(display), program_(display, program) {}
 
   // Waits for the logo; false when it does not come within ten seconds.
   bool started() {
-    const Clock::time_point start = Clock::now();
-    while (pid_ > 0 && since(start) < 10000) {
-      if (window_ == 0) window_ = findpixra(display_);
-      if (window_ != 0 && showslogo(display_, window_)) return true;
-      usleep(1000);
-    }
-    return false;
+    window_ = program_.logo();
+    return window_ != 0;
   }
 
   void moveto(int x, int y) {
@@ -162,7 +138,7 @@ class Session {
   KeyCode code(KeySym sym) { return XKeysymToKeycode(display_, sym); }
 
   Display* display_;
-  pid_t pid_ = -1;
+  BenchProgram program_;
   Window window_ = 0;
 };
 
@@ -267,27 +243,12 @@ bool measure(Display* display, const std::string& program, int keys) {
 int main(int argc, char** argv) {
   int keys = 40;
   std::vector<std::string> programs;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) {
-      keys = std::max(2, std::atoi(argv[++i]));
-    } else {
-      programs.push_back(std::filesystem::absolute(argv[i]).string());
-    }
-  }
-  if (programs.empty()) {
+  if (!readprograms(argc, argv, "--keys", 2, keys, programs)) {
     std::fprintf(stderr, "usage: key-time [--keys N] PROGRAM...\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "key-time: no X display\n");
-    return 1;
-  }
-  XSetErrorHandler(ignorexerror);
-  // The program keeps its swap files in the current directory.
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pixra-key-time";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  Display* display = openbenchdisplay("key-time");
+  if (display == nullptr) return 1;
   bool ok = true;
   for (const std::string& program : programs) ok = measure(display, program, keys) && ok;
   XCloseDisplay(display);

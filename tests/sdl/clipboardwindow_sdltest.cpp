@@ -26,6 +26,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+// The window backend in this process opens SDL's X11 video driver, which
+// loads libdbus, and libdbus keeps a block for good (scripts/lsan.supp says
+// the same for the program): the sanitizer build's leak check passes it
+// over.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so";
+}
+
 namespace {
 
 using namespace std::chrono_literals;

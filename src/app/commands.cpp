@@ -18,10 +18,6 @@
 
 namespace {
 
-// Every file dialog of the commands opens here.
-constexpr int CHOOSER_LEFT = 150;
-constexpr int CHOOSER_TOP = 100;
-
 // Saves the picture under `name`; a file that cannot be written is reported,
 // so that the work is not thought safe. Whatever the reason of the failure
 // (the standard error has it), the user is shown the one failed-save message.

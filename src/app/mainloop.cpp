@@ -175,6 +175,7 @@ void pass(MainScreen& s, LoopState& st) {
   undokeys(s, st);
   clipboardkeys(s, st);
   zoomkeys(s, st);
+  palettekeys(s, st);
   wheelnotches(s, st, notches);
   showposition(s, st);
   s.statusbar.display(FIRST_CHANGED);

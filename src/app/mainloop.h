@@ -120,6 +120,11 @@ void tellnotice(MainScreen& s);
 void keepstep(MainScreen& s, const std::function<void()>& use);
 void undokeys(MainScreen& s, const LoopState& st);
 
+// The palette keys typed in this pass: "p" loads a palette file, or the
+// palette of a picture file, for the picture to keep its indexes or its
+// look; "P" saves the picture's palette (palettekeys.cpp).
+void palettekeys(MainScreen& s, const LoopState& st);
+
 // The clipboard keys typed in this pass: Ctrl+C copies the selection to the
 // desktop's clipboard, Ctrl+V takes its picture as the selection
 // (clipboard.cpp).

@@ -27,6 +27,10 @@ constexpr int VIEW_TOP = 23;
 constexpr int VIEW_RIGHT = 622;
 constexpr int VIEW_BOTTOM = 444;
 
+// Every file chooser of the commands and keys opens here.
+constexpr int CHOOSER_LEFT = 150;
+constexpr int CHOOSER_TOP = 100;
+
 // The file-name box of the top bar, from the top of the screen.
 constexpr int NAMEBOX_LEFT = 242;
 constexpr int NAMEBOX_RIGHT = 488;

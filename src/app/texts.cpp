@@ -34,3 +34,19 @@ const char* const CREDIT_LINES[3] = {
 };
 
 const char* const ABOUT_LINE = "Pixra 1.0 - Brightloom Software Solutions";
+
+const char* const LOAD_PALETTE_TITLE = "LOAD PALETTE";
+const char* const SAVE_PALETTE_TITLE = "SAVE PALETTE";
+const char* const APPLY_KEEP_LINE = "KEEP INDEXES: THE PICTURE TAKES THE NEW COLOURS";
+const char* const APPLY_NEAREST_LINE = "NEAREST COLOURS: THE PICTURE LOOKS THE SAME";
+const char* const KEEP_INDEXES_BUTTON = "KEEP INDEXES";
+const char* const NEAREST_COLOURS_BUTTON = "NEAREST COLOURS";
+const char* const PALETTE_STEP = "PALETTE";
+const char* const PALETTE_LOADED_STATUS = "PALETTE LOADED";
+const char* const PALETTE_FIRST_STATUS = "PALETTE LOADED - THE FIRST 16 OF %d COLOURS";
+const char* const PALETTE_FEWER_STATUS = "PALETTE LOADED - %d COLOURS, THE OTHERS KEPT";
+const char* const PALETTE_SAVED_STATUS = "PALETTE SAVED";
+const char* const BAD_PALETTE_STATUS = "!!ERROR - NOT A PALETTE FILE OF A KNOWN FORMAT!!";
+const char* const BAD_PALETTE_BOX = "!!BAD PALETTE FILE!!";
+const char* const NO_PALETTE_STATUS = "!!ERROR - THE PICTURE HAS NO PALETTE!!";
+const char* const NO_PALETTE_BOX = "!!NO PALETTE IN THE PICTURE!!";

@@ -51,3 +51,23 @@ extern const char* const CREDIT_LINES[3];
 
 // The message of HELP, ABOUT.
 extern const char* const ABOUT_LINE;
+
+// The palette keys: the titles of their file choosers and of the box that
+// asks how a loaded palette is taken, its lines and buttons, the name of the
+// step, and the notices.
+extern const char* const LOAD_PALETTE_TITLE;
+extern const char* const SAVE_PALETTE_TITLE;
+extern const char* const APPLY_KEEP_LINE;
+extern const char* const APPLY_NEAREST_LINE;
+extern const char* const KEEP_INDEXES_BUTTON;
+extern const char* const NEAREST_COLOURS_BUTTON;
+extern const char* const PALETTE_STEP;
+extern const char* const PALETTE_LOADED_STATUS;
+// With the number of the file's colours.
+extern const char* const PALETTE_FIRST_STATUS;
+extern const char* const PALETTE_FEWER_STATUS;
+extern const char* const PALETTE_SAVED_STATUS;
+extern const char* const BAD_PALETTE_STATUS;
+extern const char* const BAD_PALETTE_BOX;
+extern const char* const NO_PALETTE_STATUS;
+extern const char* const NO_PALETTE_BOX;

@@ -22,6 +22,9 @@ std::string titleof(const std::string& path) {
   return name;
 }
 
+// A palette of at most sixteen entries is the picture's own: its colours are
+// those OPEN gives the picture's values, the values without an entry the VGA
+// colours. A longer palette gives its entries in the file's order.
 PaletteLoad picturepalette(const char* filename, const Progress& progress,
                            std::vector<uint32_t>& colors) {
   Picture picture;
@@ -36,7 +39,11 @@ PaletteLoad picturepalette(const char* filename, const Progress& progress,
       break;
   }
   if (picture.palette.empty()) return PaletteLoad::NOPALETTE;
-  colors = picture.palette;
+  if (picture.palette.size() <= picture.colors.size()) {
+    colors.assign(picture.colors.begin(), picture.colors.end());
+  } else {
+    colors = picture.palette;
+  }
   return PaletteLoad::DONE;
 }
 

@@ -8,7 +8,7 @@
 
 #include "format/format.h"
 #include "palettefiles/paletteformat.h"
-#include "platform/frame.h"
+#include "platform/palette.h"
 #include "safewrite/writefailure.h"
 
 // Palette files: GIMP palettes, JASC palettes and plain lists of hexadecimal
@@ -41,8 +41,10 @@ enum class PaletteLoad {
 };
 
 // Reads the colours of the file `filename`: a picture file of a format the
-// program opens, claimed by its first bytes, gives its palette; any other
-// file is read as a palette file. `progress` is told of a picture's rows.
+// program opens, claimed by its first bytes, gives its palette (the sixteen
+// colours OPEN gives the picture when the palette has at most sixteen
+// entries, else the file's entries); any other file is read as a palette
+// file. `progress` is told of a picture's rows.
 PaletteLoad loadpalettefile(const char* filename, const Progress& progress,
                             std::vector<uint32_t>& colors);
 

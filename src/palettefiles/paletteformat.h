@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frame.h"
+#include "platform/palette.h"
 
 // A palette file format: a test of the text's first line, a strict reader
 // and a writer, one row of the table in paletteformats.cpp. The text is

@@ -125,8 +125,10 @@ TEST_F(MainLoopTest, MenuKeysAndTheCharactersOfTheSameCodesOpenTheirMenus) {
     settle().check([&k] { EXPECT_TRUE(isopen(*k.menu)) << k.code; });
     backend.key(27).check([&k] { EXPECT_FALSE(isopen(*k.menu)) << k.code; });
   }
-  // Another key means nothing.
-  backend.key('a').key(KEY_DOWN);
+  // Another key means nothing: a letter, and the code of an arrow key typed
+  // as a character ('H', the Up arrow's scan code; 'P', the Down arrow's,
+  // saves the palette).
+  backend.key('a').key(KEY_UP);
   settle();
   backend.check([] {
     for (const MenuPlace* m : {&FILEMENU, &EDITMENU, &IMAGEMENU, &HELPMENU})

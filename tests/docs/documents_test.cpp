@@ -211,6 +211,8 @@ const std::map<std::string, int> KEYS = {
     {"g", 'g'},
     {"0", '0'},
     {"1", '1'},
+    {"p", 'p'},
+    {"P", 'P'},
     {"F11", -1},
     {"Space", -1},
     {"Wheel", -1},

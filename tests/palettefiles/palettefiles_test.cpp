@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "files/picturefiles.h"
 #include "support/testfiles.h"
 #include "support/testsupport.h"
 
@@ -163,8 +165,17 @@ TEST(PaletteFilesTest, TheFirstSixteenColoursAreTakenAndFewerKeepThePicturesOwn)
   EXPECT_EQ(four, (std::vector<uint32_t>{0x0F380F, 0x306230, 0x8BAC0F, 0x9BBC0F}));
 }
 
-// A picture file gives its palette however it is named; one without a
-// palette, or anything but a file of text or a picture, gives none.
+// The colours OPEN gives a picture file.
+std::vector<uint32_t> opened(const char* name) {
+  Picture picture;
+  if (openpicture(name, {}, picture) != OpenResult::DONE) return {};
+  return {picture.colors.begin(), picture.colors.end()};
+}
+
+// A picture file gives its palette however it is named: one of at most
+// sixteen entries as OPEN gives the picture its colours, a longer one its
+// entries in the file's order; one without a palette, or anything but a
+// file of text or a picture, gives none.
 TEST(PaletteFilesTest, PictureFilesGiveTheirPalettes) {
   TempDir dir;
   const std::vector<uint32_t> four = {0x102030, 0x405060, 0x708090, 0xA0B0C0};
@@ -173,6 +184,14 @@ TEST(PaletteFilesTest, PictureFilesGiveTheirPalettes) {
       makebmp(
           {.width = 2, .height = 1, .bits = 2, .palette = four, .pixels = std::string(4, '\0')}));
   writefile("four.gpl", contents("four.bmp"));
+  std::vector<uint32_t> many;
+  for (uint32_t i = 0; i < 20; ++i) many.push_back(i * 0x0A0B0C);
+  writefile("many.bmp", makebmp({.width = 4,
+                                 .height = 1,
+                                 .bits = 8,
+                                 .palette = many,
+                                 .colorsused = 20,
+                                 .pixels = std::string(4, '\3')}));
   writefile("true.bmp",
             makebmp({.width = 1, .height = 1, .bits = 24, .pixels = std::string("\1\2\3\0", 4)}));
   writefile("big.gpl", GIMP + std::string(PALETTE_MAX_BYTES, '#'));
@@ -181,17 +200,24 @@ TEST(PaletteFilesTest, PictureFilesGiveTheirPalettes) {
   const struct {
     const char* name;
     PaletteLoad result;
+    std::vector<uint32_t> colors;
   } cases[] = {
-      {"four.bmp", PaletteLoad::DONE},      {"four.gpl", PaletteLoad::DONE},
-      {"true.bmp", PaletteLoad::NOPALETTE}, {"none.gpl", PaletteLoad::NOTFOUND},
-      {"big.gpl", PaletteLoad::MALFORMED},  {"dir.gpl", PaletteLoad::MALFORMED},
-      {"pipe.gpl", PaletteLoad::MALFORMED},
+      {"four.bmp", PaletteLoad::DONE, opened("four.bmp")},
+      {"four.gpl", PaletteLoad::DONE, opened("four.bmp")},
+      {"many.bmp", PaletteLoad::DONE, many},
+      {"true.bmp", PaletteLoad::NOPALETTE, {}},
+      {"none.gpl", PaletteLoad::NOTFOUND, {}},
+      {"big.gpl", PaletteLoad::MALFORMED, {}},
+      {"dir.gpl", PaletteLoad::MALFORMED, {}},
+      {"pipe.gpl", PaletteLoad::MALFORMED, {}},
   };
+  EXPECT_EQ(opened("four.bmp").size(), 16u);
+  EXPECT_EQ(std::count(cases[0].colors.begin(), cases[0].colors.end(), four[3]), 1);
   for (const auto& c : cases) {
     std::vector<uint32_t> colors;
     EXPECT_EQ(loadpalettefile(c.name, {}, colors), c.result) << c.name;
     if (c.result == PaletteLoad::DONE) {
-      EXPECT_EQ(colors, four) << c.name;
+      EXPECT_EQ(colors, c.colors) << c.name;
     }
   }
 }

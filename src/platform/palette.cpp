@@ -7,9 +7,10 @@
 #define PIXRA_SHUFFLE 1
 #endif
 
-// The loops over a whole picture run through the byte shuffle of SSSE3
-// (sixteen table look-ups at once) where the processor has it, at the speed
-// of a plain pass over the memory, and byte by byte elsewhere.
+// The loops over a whole picture run through the byte shuffle of AVX2 or
+// SSSE3 (thirty-two or sixteen table look-ups at once) where the processor
+// has it, at the speed of a plain pass over the memory, and byte by byte
+// elsewhere.
 
 namespace {
 
@@ -39,6 +40,28 @@ uint16_t presentplain(const uint8_t* bytes, size_t count) {
 bool hasshuffle() {
   static const bool has = __builtin_cpu_supports("ssse3");
   return has;
+}
+
+bool haswideshuffle() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// The same thirty-two bytes at a time, where AVX2 shuffles both halves of a
+// register by the same table.
+__attribute__((target("avx2"))) size_t mapshuffledwide(uint8_t* bytes, size_t count,
+                                                       const ColorMap& map) {
+  const __m256i table =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(map.data())));
+  const __m256i fifteen = _mm256_set1_epi8(15);
+  size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    auto* at = reinterpret_cast<__m256i*>(bytes + i);
+    const __m256i v = _mm256_loadu_si256(at);
+    const __m256i small = _mm256_cmpeq_epi8(_mm256_subs_epu8(v, fifteen), _mm256_setzero_si256());
+    _mm256_storeu_si256(at, _mm256_blendv_epi8(v, _mm256_shuffle_epi8(table, v), small));
+  }
+  return i;
 }
 
 // Bytes above 15 are kept: the shuffle looks them up by their low four bits
@@ -141,7 +164,11 @@ uint16_t presentvalues(const uint8_t* bytes, size_t count) {
 void mapvalues(uint8_t* bytes, size_t count, const ColorMap& map) {
   size_t done = 0;
 #ifdef PIXRA_SHUFFLE
-  if (hasshuffle()) done = mapshuffled(bytes, count, map);
+  if (haswideshuffle()) {
+    done = mapshuffledwide(bytes, count, map);
+  } else if (hasshuffle()) {
+    done = mapshuffled(bytes, count, map);
+  }
 #endif
   mapplain(bytes + done, count - done, map);
 }

@@ -3,12 +3,14 @@
 // file where there is one, ready for the paste tool, and says when there is
 // none.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "apptest.h"
 #include "bmp/bmp_codec.h"
 #include "files/picturefiles.h"
+#include "platform/palette.h"
 #include "png/png_codec.h"
 
 namespace {
@@ -102,6 +104,57 @@ TEST_F(Clipboard, APictureTakenIsPastedAndCopiedBackUnchanged) {
       EXPECT_TRUE(showspicture(backend.clipboard.png, 5, 3, stripes)) << c.name;
       EXPECT_TRUE(showspicture(backend.clipboard.bmp, 5, 3, stripes)) << c.name;
       EXPECT_EQ(backend.clipboard.bmp.size(), contents("clip.bmp").size()) << c.name;
+    });
+  }
+  quit();
+  run();
+}
+
+// A picture in colours of its own: the copy holds them in both files, a
+// picture taken in the same colours keeps its values, and one in other
+// colours takes the nearest of the picture's.
+TEST_F(Clipboard, APictureInItsOwnColoursIsCopiedAndTakenInThem) {
+  std::vector<uint32_t> own(16);
+  for (int i = 0; i < 16; i++) own[i] = 0x0F1E2Du * static_cast<uint32_t>(i + 1) & 0xFFFFFF;
+  Palette colors;
+  for (int d = 0; d < 16; d++) colors[d] = own[Canvas::getcol(d)];
+  const std::string blank = fourbitpixels(200, 200, [](int, int) { return 0; });
+  writefile("own.bmp", makebmp({.width = 200, .height = 200, .palette = own, .pixels = blank}));
+  open("own.bmp");
+  const ColorMap nearest = nearestmap(VGA_PALETTE, colors);
+  const struct {
+    const char* name;
+    Palette colors;
+    std::function<int(int, int)> taken;
+  } cases[] = {
+      {"the picture's colours", colors, stripes},
+      {"the VGA colours", VGA_PALETTE, [&nearest](int x, int y) { return nearest[stripes(x, y)]; }},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 5; ++x) pixels.push_back(static_cast<uint8_t>(stripes(x, y)));
+    }
+    backend.check([this, &c, pixels] {
+      backend.clipboard = {encodepicture(PNG_FORMAT, pixels.data(), 5, 3, c.colors), {}};
+    });
+    backend.key(KEY_CTRL_V);
+    choosetool(TOOL_PASTE).click(100, 100);
+    settle().check([&c] {
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(getpixel(100 + x, 100 + y), c.taken(x, y)) << c.name;
+      }
+    });
+    backend.key(KEY_CTRL_C);
+    settle().check([this, &c, colors] {
+      for (const std::vector<uint8_t>* file : {&backend.clipboard.png, &backend.clipboard.bmp}) {
+        Picture copied;
+        ASSERT_EQ(decodepicture(file->data(), file->size(), copied), ReadResult::DONE) << c.name;
+        EXPECT_EQ(copied.colors, colors) << c.name;
+        for (int y = 0; y < 3; ++y) {
+          for (int x = 0; x < 5; ++x) EXPECT_EQ(copied.store->data()[y * 5 + x], c.taken(x, y));
+        }
+      }
     });
   }
   quit();

@@ -5,6 +5,7 @@
 #include "bmp/bmp_format.h"
 #include "canvas/canvas.h"
 #include "canvas/colorcodes.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "platform/pacing.h"
 #include "platform/screen.h"
@@ -49,6 +50,7 @@ Canvas::Canvas(int l, int t, int r, int b, int w, int h, Progress progress)
 // picture fits. The right border column and the bottom border row stay
 // black. Rows go straight into the screen array, clipped to it.
 void Canvas::display() {
+  clearmarks(left, top, right, bottom);
   setfillstyle(1, 0);
   bar(left, top, right, bottom);
   const uint8_t* bytes = buffer()->data();
@@ -66,7 +68,10 @@ void Canvas::display() {
 // One yellow pixel, at the top-left corner of the handle's block zoomed in.
 void Canvas::showhandle() {
   const Point handle = handlepoint();
-  if (handle.x <= right + 1 && handle.y <= bottom + 1) putpixel(handle.x, handle.y, HANDLE_COLOR);
+  if (handle.x <= right + 1 && handle.y <= bottom + 1) {
+    putpixel(handle.x, handle.y, HANDLE_COLOR);
+    setmark(handle.x, handle.y);
+  }
 }
 
 // One screen row `y` of the view from the picture row `pixels`, all of it
@@ -199,6 +204,11 @@ void Canvas::setpixel(int x, int y, int color) {
     if (color == INVERT) value = WHITE - getpixel(at.x, at.y);
     if (ispattern(color)) value = pattern;
     showpixel(at, value);
+    // An inversion stands out whatever the picture's colours.
+    if (color == INVERT) {
+      togglemarks(at.x, at.y, std::min<int>(at.x + zoom() - 1, right),
+                  std::min<int>(at.y + zoom() - 1, bottom));
+    }
   }
   if (x >= 0 && y >= 0 && column < width() && row < height()) {
     const uint32_t index = row * width() + column;

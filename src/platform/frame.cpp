@@ -36,8 +36,15 @@ struct Run {
   uint8_t table;
 };
 
+// The marked pixels of each screen row, a bit each, and how many a row has.
+constexpr int MARK_WORDS = (SCREEN_WIDTH + 63) / 64;
+
 struct Frame {
   Palette picture = VGA_PALETTE;
+  // The colour a marked pixel of each index shows (see togglemarks).
+  Palette standout = VGA_PALETTE;
+  std::array<std::array<uint64_t, MARK_WORDS>, SCREEN_HEIGHT> marks{};
+  std::array<int, SCREEN_HEIGHT> marked{};
   std::array<Rect, AREAS> areas{};
   std::array<uint16_t, AREAS> indexes{};
   std::vector<std::pair<const FrameCover*, Rect>> covers;
@@ -60,6 +67,61 @@ Rect clipped(int left, int top, int right, int bottom) {
 
 bool onrow(const Rect& r, int y) {
   return r.left <= r.right && r.top <= y && y <= r.bottom;
+}
+
+// Squared distance of two colours' red, green and blue.
+int distance(uint32_t a, uint32_t b) {
+  int sum = 0;
+  for (int shift : {0, 8, 16}) {
+    const int d = static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255);
+    sum += d * d;
+  }
+  return sum;
+}
+
+// Far enough apart to tell: each channel 64 apart, about; the VGA colours
+// of an index and of its inverse lie at least 3 * 85 * 85 apart.
+constexpr int DISTINCT = 3 * 64 * 64;
+
+Palette standoutcolors(const Palette& colors) {
+  Palette standout;
+  for (int i = 0; i < 16; i++) {
+    const uint32_t under = colors[15 - i];
+    if (distance(colors[i], under) >= DISTINCT) {
+      standout[i] = colors[i];
+    } else {
+      standout[i] = distance(0, under) > distance(0xFFFFFF, under) ? 0x000000 : 0xFFFFFF;
+    }
+  }
+  return standout;
+}
+
+// Calls `change` with each row's words of marks in the rectangle and a mask
+// of the rectangle's bits in the word, then counts the row's marks again.
+template <typename Change>
+void eachmarkword(int left, int top, int right, int bottom, const Change& change) {
+  const Rect r = clipped(left, top, right, bottom);
+  for (int y = r.top; y <= r.bottom && r.left <= r.right; y++) {
+    auto& row = state.marks[y];
+    for (int w = r.left / 64; w <= r.right / 64; w++) {
+      const int first = std::max(r.left - 64 * w, 0);
+      const int last = std::min(r.right - 64 * w, 63);
+      const uint64_t mask = (last == 63 ? ~uint64_t{0} : (uint64_t{1} << (last + 1)) - 1) &
+                            ~((uint64_t{1} << first) - 1);
+      change(row[w], mask);
+    }
+    state.marked[y] = 0;
+    for (uint64_t word : row) state.marked[y] += std::popcount(word);
+  }
+}
+
+// The marked pixels of a stretch of row `y` composed through the picture's
+// colours: their standing-out colours instead.
+void composemarks(int y, const uint8_t* in, uint32_t* out, int begin, int end) {
+  const auto& row = state.marks[y];
+  for (int x = begin; x < end; x++) {
+    if ((row[x / 64] >> (x % 64) & 1) != 0) out[x] = state.standout[in[x] & 15];
+  }
 }
 
 // A change of what the frame shows makes the next frame be presented; with
@@ -148,6 +210,7 @@ void composepointer(uint32_t* rgb) {
 void setpicturepalette(const Palette& colors) {
   if (colors == state.picture) return;
   state.picture = colors;
+  state.standout = standoutcolors(colors);
   state.stale = true;
   ++videomemory().version;
 }
@@ -188,13 +251,31 @@ void composeframe(uint32_t* rgb) {
     for (size_t n = state.rowstart[y]; n < state.rowstart[y + 1]; ++n) {
       const Run run = state.runs[n];
       composerun(in + run.begin, out + run.begin, run.end - run.begin, state.tables[run.table]);
+      if (state.marked[y] != 0 && run.table == 1 + static_cast<int>(PictureArea::VIEW)) {
+        composemarks(y, in, out, run.begin, run.end);
+      }
     }
   }
   composepointer(rgb);
 }
 
+void togglemarks(int left, int top, int right, int bottom) {
+  eachmarkword(left, top, right, bottom, [](uint64_t& word, uint64_t mask) { word ^= mask; });
+}
+
+void setmark(int x, int y) {
+  eachmarkword(x, y, x, y, [](uint64_t& word, uint64_t mask) { word |= mask; });
+}
+
+void clearmarks(int left, int top, int right, int bottom) {
+  eachmarkword(left, top, right, bottom, [](uint64_t& word, uint64_t mask) { word &= ~mask; });
+}
+
 void resetframe() {
   state.picture = VGA_PALETTE;
+  state.standout = VGA_PALETTE;
+  for (auto& row : state.marks) row.fill(0);
+  state.marked.fill(0);
   state.areas.fill(Rect{});
   state.indexes.fill(0);
   state.covers.clear();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "app/mainscreen_layout.h"
@@ -112,6 +113,56 @@ TEST_F(TwoPalettes, WithTheVgaPaletteEveryPixelIsItsVgaColour) {
   backend.key(FILEKEY);
   settle().check(allvga);
   backend.key(KEY_ESCAPE);
+  quit();
+  run();
+}
+
+}  // namespace
+
+namespace {
+
+// Colours in which every index looks as its inverse does: the pairs c and
+// 15 - c share a grey.
+Palette pairedgreys() {
+  Palette colors;
+  for (int c = 0; c < 16; c++)
+    colors[c] = 0x111111u * static_cast<uint32_t>(std::min(c, 15 - c) + 4);
+  return colors;
+}
+
+// How many pixels of the rectangle show the same colour as an inverted
+// pixel's inverse would: the inverted ones that do not stand out.
+int hidden(const Palette& colors, int left, int top, int right, int bottom) {
+  const std::vector<uint32_t> frame = composed();
+  int count = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x)
+      count += frame[y * SCREEN_WIDTH + x] == colors[15 - getpixel(x, y)];
+  }
+  return count;
+}
+
+// The rubber band of the rectangle tool, drawn by inversion, stands out in
+// colours where each index looks as its inverse does, at 1x and zoomed in;
+// once the rectangle is drawn the view shows the picture's colours again.
+// With the VGA colours it shows the inverse indexes in their VGA colours.
+TEST_F(TwoPalettes, InvertedPreviewsStandOutWhateverThePalette) {
+  for (const Palette& colors : {pairedgreys(), VGA_PALETTE}) {
+    backend.check([colors] { setpicturepalette(colors); });
+    choosetool(TOOL_RECTANGLE).move(150, 100).press().move(250, 200);
+    settle().check([colors] {
+      // The corners, inverted by two sides, come back.
+      EXPECT_EQ(hidden(colors, 151, 100, 249, 100), 0) << "the band's top";
+      EXPECT_EQ(hidden(colors, 150, 101, 150, 199), 0) << "the band's left";
+      if (colors == VGA_PALETTE) {
+        EXPECT_EQ(othercolors(VGA_PALETTE, VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, 190), 0);
+      }
+    });
+    backend.release().move(630, 300);
+    settle().check([colors] {
+      EXPECT_EQ(othercolors(colors, VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, 400), 0) << "the view";
+    });
+  }
   quit();
   run();
 }

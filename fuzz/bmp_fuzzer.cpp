@@ -57,8 +57,8 @@ bool toolarge(const uint8_t* data, size_t size) {
 }
 
 std::vector<uint8_t> picture(Canvas& canvas) {
-  const uint8_t* bytes = canvas.buffer->data();
-  const size_t size = static_cast<size_t>(canvas.width) * canvas.height;
+  const uint8_t* bytes = canvas.buffer()->data();
+  const size_t size = static_cast<size_t>(canvas.width()) * canvas.height();
   return bytes == nullptr ? std::vector<uint8_t>() : std::vector<uint8_t>(bytes, bytes + size);
 }
 
@@ -89,14 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A picture larger than its view, scrolled, so that a refusal that moved
   // the scroll position would show.
   Canvas canvas(0, 0, 20, 20, 37, 23);
-  for (size_t i = 0; i < 37 * 23; i++) canvas.buffer->data()[i] = static_cast<uint8_t>(i % 16);
+  for (size_t i = 0; i < 37 * 23; i++) canvas.buffer()->data()[i] = static_cast<uint8_t>(i % 16);
   canvas.xbegin = 5;
   canvas.ybegin = 3;
   const std::vector<uint8_t> before = picture(canvas);
 
   const LoadResult result = canvas.loadbitmap(memorypath.c_str());
   if (result == LOAD_DONE) {
-    if (canvas.buffer->width != canvas.width || canvas.buffer->height != canvas.height) {
+    if (canvas.buffer()->width != canvas.width() || canvas.buffer()->height != canvas.height()) {
       fail("the store and the picture disagree on the size");
     }
     if (canvas.xbegin != 0 || canvas.ybegin != 0) fail("a loaded picture is not shown from 0, 0");
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     canvas.display();
   } else if (result == LOAD_REFUSED || result == LOAD_NOROOM) {
-    if (canvas.width != 37 || canvas.height != 23 || canvas.xbegin != 5 || canvas.ybegin != 3 ||
+    if (canvas.width() != 37 || canvas.height() != 23 || canvas.xbegin != 5 || canvas.ybegin != 3 ||
         picture(canvas) != before) {
       fail("a refused file changed the picture");
     }

@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "platform/shutdown.h"
-#include "safewrite/filesteps.h"
 #include "platform/statedirectory.h"
+#include "safewrite/filesteps.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/statedirectory.h"
 #include "safewrite/filesteps.h"
 #include "safewrite/saverecord.h"
-#include "platform/statedirectory.h"
 
 namespace {
 

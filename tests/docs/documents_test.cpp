@@ -339,7 +339,7 @@ TEST(Documents, TheSizesNamedAreTheProgramsOwn) {
 // The options the manual page gives are the ones --help gives.
 TEST(Documents, TheOptionsOfTheManualPageAreThoseOfTheHelp) {
   const std::vector<std::string> options = entries(section(manual(), ".SH OPTIONS", {".SH"}));
-  ASSERT_EQ(options.size(), 3u);
+  ASSERT_EQ(options.size(), 5u);
   std::FILE* out = std::tmpfile();
   std::string picture;
   const char* argv[] = {"pixra", "--help"};

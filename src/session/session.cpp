@@ -125,6 +125,9 @@ void recordsession(const SessionRecord& record) {
   if (!ending.active) return;
   const std::string text = formatrecord(record);
   if (text == lastrecord) return;
+  // An ending while the record is written keeps what the record is about to
+  // say changed.
+  ending.changed = record.changed ? 1 : 0;
   composelines(record.name, record.dir);
   unlinkat(ending.dir, "record.new", 0);
   const int fd =
@@ -138,13 +141,13 @@ void recordsession(const SessionRecord& record) {
   }
   fsync(ending.dir);
   lastrecord = text;
-  ending.changed = record.changed ? 1 : 0;
 }
 
 void keepsession() {
   if (!ending.active) return;
   ending.active = 0;
   if (!ending.changed) {
+    unlinkat(ending.dir, "record.new", 0);
     unlinkat(ending.dir, "record", 0);
     unlinkat(ending.dir, "lock", 0);
     unlinkat(ending.state, ending.id, AT_REMOVEDIR);

@@ -118,6 +118,7 @@ void History::writeheader() {
 // Writes the trailers of the steps from `from` on that have none yet, at
 // the end of the file.
 void History::seal(size_t from) {
+  if (!openfile()) return;
   for (size_t i = from; i < steps_.size(); i++) {
     Step& s = steps_[i];
     if (s.trailerat != 0) continue;

@@ -52,7 +52,7 @@ bool directoryempty() {
 // The program started in the current directory and passed its logo, with its
 // swap files made; -1 when it did not get there. `addressspace`, when not 0,
 // limits its address space to that many bytes.
-pid_t startprogram(const XServer& x, rlim_t addressspace = 0) {
+pid_t startprogram(const XServer& x, rlim_t addressspace = 0, const std::string& state = {}) {
   // No core file is written by the signals that would dump one, and the
   // sanitizers, when built in, leave the fault signals and the leaks of an
   // ending from inside a library alone.
@@ -66,7 +66,9 @@ pid_t startprogram(const XServer& x, rlim_t addressspace = 0) {
   getrlimit(RLIMIT_AS, &unlimited);
   const rlimit limited = {addressspace, addressspace};
   if (addressspace != 0) setrlimit(RLIMIT_AS, &limited);
-  const pid_t pid = spawn({PIXRA_PROGRAM}, {x.display(), sanitizer});
+  std::vector<std::string> env = {x.display(), sanitizer};
+  if (!state.empty()) env.push_back("XDG_STATE_HOME=" + state);
+  const pid_t pid = spawn({PIXRA_PROGRAM}, env);
   setrlimit(RLIMIT_AS, &unlimited);
   if (pid < 0) return -1;
   // The key goes to the window under the pointer, in the middle of the
@@ -254,6 +256,57 @@ TEST_F(XServerTest, ShowsTheScreenWholeInASmallWindowAndInFullScreenWithoutAWind
   kill(pid, SIGTERM);
   EXPECT_NE(waitforend(pid), -1);
   EXPECT_TRUE(directoryempty());
+}
+
+// With a change not saved (a flip), every ending from outside keeps the
+// session: its record and, moved there from the current directory, its swap
+// files and history file. SIGKILL leaves the record, and the files where
+// they were, for the next start.
+TEST_F(XServerTest, EveryEndingFromOutsideWithAChangeKeepsTheSession) {
+  std::vector<Ending> all = endings();
+  all.push_back({"SIGKILL", SIGKILL, false, false, SIGKILL, 0});
+  for (const Ending& e : all) {
+    TempDir dir;
+    const std::string state = dir.path() + "/state";
+    XServer x;
+    ASSERT_TRUE(x.up()) << "no virtual X server";
+    const pid_t pid = startprogram(x, 0, state);
+    ASSERT_GT(pid, 0) << e.name << ": the program did not reach its main screen";
+    ASSERT_TRUE(windownamed(x, "^noname\\.bmp - 1x - Pixra$", "space")) << e.name;
+    runcommand({"xdotool", "key", "alt+i"}, {x.display()});
+    std::this_thread::sleep_for(300ms);
+    runcommand({"xdotool", "key", "Down", "Down", "Return"}, {x.display()});
+    ASSERT_TRUE(windownamed(x, "^\\*noname\\.bmp - 1x - Pixra$")) << e.name;
+    if (e.signal != 0) kill(pid, e.signal);
+    if (e.after != 0) {
+      std::this_thread::sleep_for(200ms);
+      kill(pid, e.after);
+    }
+    if (e.killwindow) {
+      runcommand({"xdotool", "search", "--name", "Pixra$", "windowkill"}, {x.display()});
+    }
+    if (e.stopserver) x.stop();
+    ASSERT_NE(waitforend(pid), -1) << e.name << ": the program did not end";
+    const fs::path sessions = fs::path(state) / "pixra" / "sessions";
+    ASSERT_TRUE(fs::exists(sessions)) << e.name;
+    int kept = 0;
+    for (const auto& session : fs::directory_iterator(sessions)) {
+      ++kept;
+      EXPECT_TRUE(fs::exists(session.path() / "record")) << e.name;
+      int files = 0;
+      for (const auto& f : fs::directory_iterator(session.path())) {
+        files += f.path().extension() == ".swp" || f.path().extension() == ".und";
+      }
+      if (e.signal == SIGKILL) {
+        EXPECT_EQ(files, 0) << e.name << ": the files stay where they were";
+        EXPECT_FALSE(swapfiles().empty()) << e.name;
+      } else {
+        EXPECT_GE(files, 2) << e.name << ": the picture's swap file and the history file";
+        EXPECT_TRUE(swapfiles().empty()) << e.name << " left swap files in the directory";
+      }
+    }
+    EXPECT_EQ(kept, 1) << e.name;
+  }
 }
 
 }  // namespace

@@ -93,11 +93,9 @@ void Record(benchmark::State& state) {
     for (auto _ : state) {
       recordsession(recordof(c, h, changes ? "noname" + std::to_string(i++) + ".bmp" : "a.bmp"));
     }
-    state.PauseTiming();
   }
   recordsession({});
   keepsession();
-  state.ResumeTiming();
 }
 BENCHMARK(Record<true>)->Name("Session/record written")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Record<false>)->Name("Session/record unchanged")->Unit(benchmark::kMicrosecond);

@@ -154,9 +154,10 @@ void keepsession() {
   } else {
     const bool pictures = DiskBuffer::moveall(ending.dir);
     const bool moved = History::moveall(ending.dir) && pictures;
-    // The newest session is the one that ended last.
+    // The newest session is the one that ended last. The directory is not
+    // synced: should the renames be lost, the record finds the files where
+    // they were.
     utimensat(ending.dir, "record", nullptr, 0);
-    fsync(ending.dir);
     writeline(moved ? ending.moved[ending.line] : ending.stayed[ending.line]);
   }
   // Another copy of the program may take the session from now on.

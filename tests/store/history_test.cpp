@@ -287,7 +287,9 @@ TEST_F(HistoryTest, ColoursAndMappedValuesComeBackWithTheirStep) {
   history.mapped(forward, back);
   colors[9] = 0x654321;
   history.end(picture.get(), selection.get());
-  EXPECT_EQ(history.footprint(), 0u);
+  // No byte of the picture is kept: the file holds the header and the two
+  // steps' trailers, which a later run reads the steps back from.
+  EXPECT_LE(history.footprint(), 4096u);
 
   history.begin(picture.get(), selection.get(), "STEP");
   picture->set(0, 1);

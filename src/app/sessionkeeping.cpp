@@ -57,14 +57,9 @@ void recordthesession(const MainScreen& s) {
 bool restoresession(MainScreen& s) {
   for (const KeptSession& k : keptsessions()) {
     TakenSession taken;
-    if (!k.readable || !taken.take(k.id)) continue;
-    // A run that crashed with nothing changed left a picture that its file
-    // holds as well: nothing of it is kept.
-    if (!k.record.changed) {
-      taken.remove();
-      continue;
-    }
-    if (!takeover(s, taken)) continue;
+    // A run that crashed comes back whether it had changed the picture or
+    // not: as the last completed step left it.
+    if (!k.readable || !taken.take(k.id) || !takeover(s, taken)) continue;
     // The session is this run's from now on: its record names the files
     // before the old one goes.
     recordthesession(s);

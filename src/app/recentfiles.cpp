@@ -2,8 +2,9 @@
 
 #include <glib.h>
 
-#include <cstdlib>
 #include <memory>
+
+#include "platform/statedirectory.h"
 
 namespace {
 
@@ -21,15 +22,10 @@ void freechars(gchar* p) {
 using Chars = std::unique_ptr<gchar, Releaser<gchar, freechars>>;
 using Bookmarks = std::unique_ptr<GBookmarkFile, Releaser<GBookmarkFile, g_bookmark_file_free>>;
 
-// The user's data directory as the XDG base directories define it; empty
-// when the environment names none. It is looked up at every call rather
-// than through GLib, which keeps the first answer for the whole run.
+// The user's data directory, looked up at every call rather than through
+// GLib, which keeps the first answer for the whole run.
 std::string datadirectory() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data != nullptr && data[0] == '/') return data;
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share";
-  return "";
+  return xdgdirectory("XDG_DATA_HOME", ".local/share");
 }
 
 // BMP for every name that no other format claims, as a save goes.

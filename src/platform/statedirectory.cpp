@@ -11,20 +11,15 @@
 namespace {
 
 constexpr mode_t PRIVATE_DIRECTORY = 0700;
+// The state directory under the home directory where XDG_STATE_HOME names
+// none.
+constexpr char STATE_HOME[] = ".local/state";
 
 std::string home() {
   const char* env = std::getenv("HOME");
   if (env != nullptr && env[0] == '/') return env;
   const passwd* user = getpwuid(geteuid());
   return user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/' ? user->pw_dir : "";
-}
-
-// The user's state directory as the XDG base directories define it.
-std::string xdgstatehome() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return state;
-  const std::string h = home();
-  return h.empty() ? h : h + "/.local/state";
 }
 
 // Makes the directories of `path` that are missing; those there already are
@@ -39,8 +34,15 @@ bool makepath(const std::string& path) {
 
 }  // namespace
 
+std::string xdgdirectory(const char* variable, const char* underhome) {
+  const char* given = std::getenv(variable);
+  if (given != nullptr && given[0] == '/') return given;
+  const std::string h = home();
+  return h.empty() ? h : h + "/" + underhome;
+}
+
 std::string statedirectory() {
-  const std::string state = xdgstatehome();
+  const std::string state = xdgdirectory("XDG_STATE_HOME", STATE_HOME);
   return state.empty() ? state : state + "/pixra";
 }
 
@@ -59,7 +61,7 @@ int openowndirectory(int dir, const char* name, bool make) {
 }
 
 int openstatedirectory(const std::string& sub, bool make) {
-  const std::string state = xdgstatehome();
+  const std::string state = xdgdirectory("XDG_STATE_HOME", STATE_HOME);
   if (state.empty()) {
     errno = ENOENT;
     return -1;

@@ -2,11 +2,16 @@
 
 #include <string>
 
+// A directory of the XDG base directories: $`variable` when it is an
+// absolute path, else `underhome` in the home directory ($HOME when
+// absolute, else the user's entry in the password database); empty when
+// neither is named.
+std::string xdgdirectory(const char* variable, const char* underhome);
+
 // The program's directory in the user's state directory, where it keeps
 // what must outlast a run (the sessions, the records of saves in place):
-// $XDG_STATE_HOME/pixra, else ~/.local/state/pixra (XDG_STATE_HOME counts
-// only as an absolute path; the home directory is $HOME when absolute, else
-// the user's entry in the password database); empty when neither is named.
+// $XDG_STATE_HOME/pixra, else ~/.local/state/pixra; empty when neither is
+// named.
 std::string statedirectory();
 
 // Opens the directory `sub` of the program's state directory (the state

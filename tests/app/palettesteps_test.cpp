@@ -20,13 +20,6 @@ namespace {
 constexpr int UNDO = KEY_CTRL_Z;
 constexpr int REDO = KEY_CTRL_Y;
 
-// Each VGA colour's complement, unlike the VGA colours everywhere.
-Palette complemented() {
-  Palette colors = VGA_PALETTE;
-  for (uint32_t& rgb : colors) rgb ^= 0xFFFFFF;
-  return colors;
-}
-
 // The VGA colours in another order: value v has colour 15 - v.
 Palette reversed() {
   Palette colors;

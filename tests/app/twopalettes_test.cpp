@@ -8,14 +8,6 @@
 
 namespace {
 
-// Each VGA colour's complement: a picture palette unlike the VGA one in every
-// colour.
-Palette complemented() {
-  Palette colors = VGA_PALETTE;
-  for (uint32_t& rgb : colors) rgb ^= 0xFFFFFF;
-  return colors;
-}
-
 // The frame as it would be presented now.
 std::vector<uint32_t> composed() {
   std::vector<uint32_t> frame(SCREEN_WIDTH * SCREEN_HEIGHT);

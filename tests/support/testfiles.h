@@ -63,6 +63,13 @@ inline uint32_t displayrgb(int color) {
   return FILE_RGB[Canvas::getcol(color)];
 }
 
+// Each VGA colour's complement: colours unlike the VGA ones everywhere.
+inline Palette complemented() {
+  Palette colors = VGA_PALETTE;
+  for (uint32_t& rgb : colors) rgb ^= 0xFFFFFF;
+  return colors;
+}
+
 // The colour each pixel of the canvas's picture has in a file, 0xRRGGBB: its
 // value's colour among the picture's colours as the files hold them.
 inline std::vector<uint32_t> pixelrgb(const Canvas& canvas) {

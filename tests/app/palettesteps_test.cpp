@@ -124,6 +124,27 @@ TEST_F(PaletteSteps, ARemappingKeepsTheLookAndUndoGivesTheValuesBack) {
   run();
 }
 
+// Where only some values are present, colours that let two absent values
+// meet keep the map, not the bytes: the history holds next to nothing.
+TEST_F(PaletteSteps, ARemappingOfTheValuesPresentKeepsNoBytes) {
+  writepicture("three.bmp", 300, 300, [](int x, int y) { return (x + y) % 3; });
+  open("three.bmp");
+  Palette colors = VGA_PALETTE;
+  colors[2] = VGA_PALETTE[1];  // value 2 goes to 8, where 8 stays
+  auto before = std::make_shared<std::vector<uint8_t>>();
+  backend.check([before, colors] {
+    *before = values();
+    const uint64_t kept = runningscreen()->history.footprint();
+    remappicture(*runningscreen(), colors, "PALETTE");
+    EXPECT_LT(runningscreen()->history.footprint(), kept + 4096);
+    EXPECT_EQ(values()[2], 8);
+  });
+  backend.key(UNDO);
+  settle().check([before] { EXPECT_EQ(values(), *before); });
+  quit();
+  run();
+}
+
 // A preview shows other colours with no step and no change of the picture.
 TEST_F(PaletteSteps, APreviewShowsColoursUntilThePicturesComeBack) {
   backend.check([] {

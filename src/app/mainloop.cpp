@@ -158,6 +158,7 @@ void pass(MainScreen& s, LoopState& st) {
   // A press is the picture's or the rest of the screen's by where it began,
   // even when a press outside is released over the picture.
   if (st.mb != 0) {
+    ++st.presses;
     if (s.canvas.iswithin(st.mx, st.my)) {
       if (pans(s, st)) {
         pan(s, st);
@@ -174,6 +175,7 @@ void pass(MainScreen& s, LoopState& st) {
   opendropped(s);
   undokeys(s, st);
   clipboardkeys(s, st);
+  coloreditkey(s, st);
   zoomkeys(s, st);
   palettekeys(s, st);
   wheelnotches(s, st, notches);

@@ -36,6 +36,16 @@ struct LoopState {
   // reads a key before the next poll sees them up, so a press is acted on
   // once however many keys are typed meanwhile.
   bool handed = false;
+  // Presses handed on so far, and the last click on a cell of the colour
+  // box, for a double click: the press it was, when it was pressed on the
+  // program's clock, the cell and the buttons.
+  uint64_t presses = 0;
+  struct CellClick {
+    uint64_t press = 0;
+    unsigned long long ms = 0;
+    int cell = -1;
+    int buttons = 0;
+  } cellclick;
   // Passes in a row without movement, for the tool tips.
   int hlptimer = 0;
   // Passes since the resting pointer last changed frame.
@@ -124,6 +134,13 @@ void undokeys(MainScreen& s, const LoopState& st);
 // palette of a picture file, for the picture to keep its indexes or its
 // look; "P" saves the picture's palette (palettekeys.cpp).
 void palettekeys(MainScreen& s, const LoopState& st);
+
+// A click on a cell of the colour box that was pressed at `pressedms`, after
+// it picked the colour: the second click of a double click on one cell opens
+// the box that edits the cell's colour. The key "e" typed in this pass opens
+// it for colour 1 (coloredit.cpp).
+void clickcell(MainScreen& s, LoopState& st, int x, int y, unsigned long long pressedms);
+void coloreditkey(MainScreen& s, const LoopState& st);
 
 // The clipboard keys typed in this pass: Ctrl+C copies the selection to the
 // desktop's clipboard, Ctrl+V takes its picture as the selection

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int AREAS = static_cast<int>(PictureArea::COUNT);
+constexpr int SWATCH = static_cast<int>(PictureArea::SWATCH);
 
 // A rectangle clipped to the screen; empty when left > right.
 struct Rect {
@@ -141,21 +142,20 @@ void maketables() {
   }
 }
 
-// Each row's table of every pixel, the later areas over the earlier and the
-// covers over them all, as runs.
+// Each row's table of every pixel, the later areas over the earlier, the
+// covers over them and the swatch over the covers, as runs.
 void makeruns() {
   maketables();
   state.runs.clear();
   uint8_t table[SCREEN_WIDTH];
+  const auto fill = [&table](const Rect& r, int y, int k) {
+    if (onrow(r, y)) std::memset(table + r.left, k, r.right - r.left + 1);
+  };
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     std::memset(table, 0, sizeof table);
-    for (int k = 0; k < AREAS; ++k) {
-      const Rect& r = state.areas[k];
-      if (onrow(r, y)) std::memset(table + r.left, 1 + k, r.right - r.left + 1);
-    }
-    for (const auto& [cover, r] : state.covers) {
-      if (onrow(r, y)) std::memset(table + r.left, 0, r.right - r.left + 1);
-    }
+    for (int k = 0; k < SWATCH; ++k) fill(state.areas[k], y, 1 + k);
+    for (const auto& [cover, r] : state.covers) fill(r, y, 0);
+    fill(state.areas[SWATCH], y, 1 + SWATCH);
     state.rowstart[y] = state.runs.size();
     int begin = 0;
     for (int x = 1; x <= SCREEN_WIDTH; ++x) {

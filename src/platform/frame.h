@@ -15,8 +15,10 @@
 void setpicturepalette(const Palette& colors);
 const Palette& picturepalette();
 
-// The places of the screen that show the picture or its colours.
-enum class PictureArea { VIEW, COLOR_CELLS, COLOR1, COLOR2, COUNT };
+// The places of the screen that show the picture or its colours. The
+// swatch of a box that edits a colour shows over the covers, the box's own
+// among them; the others under them.
+enum class PictureArea { VIEW, COLOR_CELLS, COLOR1, COLOR2, SWATCH, COUNT };
 
 // Area `area` is the rectangle from (left, top) to (right, bottom),
 // inclusive, in which the pixels of the indexes in `indexes` (bit i for

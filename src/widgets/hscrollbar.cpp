@@ -26,7 +26,7 @@ int HScrollBar::iswithin(int x, int y) {
 
 void HScrollBar::move() {
   if (bb == nullptr) return;
-  scrollloop(*this, *lb, *rb, *bb, false, range, phrange, bwidth, current, pace);
+  scrollloop(*this, *lb, *rb, *bb, false, range, phrange, bwidth, current, pace, follow);
 }
 
 void HScrollBar::setcurrent(int value) {

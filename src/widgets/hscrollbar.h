@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "widgets/button.h"
@@ -21,6 +22,8 @@ class HScrollBar : public Button {
   std::unique_ptr<Button> bb;
   // How a held arrow steps.
   ArrowPace pace;
+  // Called while move() runs, after each change of `current`.
+  std::function<void()> follow;
 
   // `pg`: the positions the view shows at a time (see thumblayout), or 0.
   HScrollBar(int l, int t, int r, int b, int rr, int cc, int pg = 0);

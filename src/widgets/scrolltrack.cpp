@@ -4,6 +4,7 @@
 
 #include "device/mouse.h"
 #include "platform/graphics.h"
+#include "platform/pacing.h"
 #include "widgets/bevel.h"
 #include "widgets/textbutton.h"
 
@@ -17,7 +18,7 @@ constexpr int MINTHUMB = 5;
 class Scroll {
  public:
   Scroll(const Button& bar, TextButton& back, TextButton& forward, Button& thumb, bool vertical,
-         int range, int phrange, int size, int& current)
+         int range, int phrange, int size, int& current, const std::function<void()>& moved)
       : bar_(bar),
         back_(back),
         forward_(forward),
@@ -27,6 +28,7 @@ class Scroll {
         phrange_(phrange),
         size_(size),
         current_(current),
+        moved_(moved),
         origin_((vertical ? bar.top : bar.left) + ARROW) {}
 
   void redraw() {
@@ -40,11 +42,13 @@ class Scroll {
     current_ += delta;
     place(thumbposition(origin_, phrange_, current_, range_));
     redraw();
+    if (moved_) moved_();
   }
 
   // The thumb, grabbed `grip` pixels from its start, follows the pointer
   // along the track and stays at its ends beyond them.
   void drag(int pointer, int grip) {
+    const int was = current_;
     if (origin_ + grip <= pointer && pointer <= origin_ + phrange_ + grip) {
       place(pointer - grip);
       // A thumb as long as the track has no travel: it stands at 0.
@@ -60,6 +64,7 @@ class Scroll {
       place(thumbposition(origin_, phrange_, range_, range_));
     }
     redraw();
+    if (current_ != was && moved_) moved_();
   }
 
  private:
@@ -74,7 +79,28 @@ class Scroll {
   const int phrange_;
   const int size_;
   int& current_;
+  const std::function<void()>& moved_;
   const int origin_;
+};
+
+// When a held arrow steps: every `passes` passes, or by the clock.
+class ArrowClock {
+ public:
+  explicit ArrowClock(const ArrowPace& pace) : pace_(pace), next_(clockms()) {}
+
+  // Whether the arrow steps in this pass.
+  bool due() {
+    if (pace_.repeatms <= 0) return ++held_ % pace_.passes == 0;
+    const unsigned long long now = clockms();
+    if (now < next_) return false;
+    next_ = now + static_cast<unsigned>(held_++ == 0 ? pace_.firstms : pace_.repeatms);
+    return true;
+  }
+
+ private:
+  const ArrowPace& pace_;
+  unsigned long long next_;
+  int held_ = 0;
 };
 
 }  // namespace
@@ -114,8 +140,8 @@ void drawscrollbar(const Button& bar, TextButton& back, TextButton& forward, But
 
 void scrollloop(const Button& bar, TextButton& back, TextButton& forward, Button& thumb,
                 bool vertical, int range, int phrange, int size, int& current,
-                const ArrowPace& pace) {
-  Scroll scroll(bar, back, forward, thumb, vertical, range, phrange, size, current);
+                const ArrowPace& pace, const std::function<void()>& moved) {
+  Scroll scroll(bar, back, forward, thumb, vertical, range, phrange, size, current, moved);
   int mx = 0;
   int my = 0;
   int mb = 0;
@@ -134,10 +160,10 @@ void scrollloop(const Button& bar, TextButton& back, TextButton& forward, Button
   }
 
   const int last = pace.fits ? range : range + 1;
-  int held = 0;
+  ArrowClock arrow(pace);
   while (mb != 0) {
     mouse_status(&mx, &my, &mb);
-    const bool due = part != THUMB && ++held % pace.passes == 0;
+    const bool due = part != THUMB && arrow.due();
     if (part == BACK && current > 0) {
       if (due) scroll.step(-std::min(pace.positions, current));
     } else if (part == FORWARD && current < last) {

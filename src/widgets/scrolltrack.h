@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class Button;
 class TextButton;
 
@@ -10,11 +12,16 @@ class TextButton;
 
 // How a held arrow steps: by `positions` once every `passes` passes of the
 // scrolling loop. A bar that `fits` the view (see thumblayout) stops its
-// arrows at `range`; else the forward arrow goes on to range + 1.
+// arrows at `range`; else the forward arrow goes on to range + 1. With
+// `repeatms`, the steps go by the program's clock instead of the passes: one
+// when the arrow is pressed, the next `firstms` later, then one every
+// `repeatms`, so that a click steps once.
 struct ArrowPace {
   int passes = 1;
   int positions = 1;
   bool fits = false;
+  int firstms = 0;
+  int repeatms = 0;
 };
 
 // The thumb's size and travel for a track of `length` pixels. With `page`
@@ -39,7 +46,8 @@ void drawscrollbar(const Button& bar, TextButton& back, TextButton& forward, But
 // The scrolling loop, along y when `vertical`, else along x. A held arrow
 // steps `current` as `pace` says (down to 0, up to range + 1 or range); a
 // pointer that grabbed the thumb drags it. Returns with all buttons up and
-// the bar drawn.
+// the bar drawn. `moved`, when given, is called after each change of
+// `current`, once the bar shows it.
 void scrollloop(const Button& bar, TextButton& back, TextButton& forward, Button& thumb,
                 bool vertical, int range, int phrange, int size, int& current,
-                const ArrowPace& pace);
+                const ArrowPace& pace, const std::function<void()>& moved = {});

@@ -104,6 +104,11 @@ const Place PLACES[] = {
     // with the choice.
     {"CANCEL of the chooser", [](HeadlessBackend& b) { b.extkey(KEY_ALT_F).idle(10).key('o'); },
      CANCEL_X, CANCEL_Y, 1, nothing, nothing, "ab", false},
+    // The second click of a double click on a cell opens the box that edits
+    // its colour, which Esc leaves with the colour as it was.
+    {"the colour box of a double click, left by Esc",
+     [](HeadlessBackend& b) { b.click(RED_X, RED_Y); }, RED_X, RED_Y, 1, nothing, escape, KEYS,
+     false},
     // The box takes a key other than Enter and Esc with the one after it.
     {"OK of the ABOUT box", [](HeadlessBackend& b) { b.extkey(KEY_F1).idle(10).key('a'); },
      ABOUTOK_X, ABOUTOK_Y, 1, nothing, nothing, "ab", false},

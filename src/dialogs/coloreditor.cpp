@@ -34,6 +34,8 @@ constexpr size_t HEX_DIGITS = 6;
 constexpr char CARET[] = "\xDD";
 constexpr int PRESS_MS = 200;
 
+// The title, followed by the index.
+const char* const TITLE = "EDIT COLOUR";
 const char* const NOT_HEX_NOTICE = "!!NOT A HEX DIGIT!!";
 const char* const SIX_DIGITS_NOTICE = "!!TYPE SIX HEX DIGITS!!";
 
@@ -148,7 +150,7 @@ void ColorEditor::draw(int index) {
   hidemouse();
   const int right = Box::LEFT + Box::WIDTH;
   drawbutton(Box::LEFT, Box::TOP + 21, right, Box::TOP + Box::HEIGHT, LOOK_NORMAL);
-  const std::string title = "EDIT COLOUR " + std::to_string(index);
+  const std::string title = std::string(TITLE) + " " + std::to_string(index);
   drawtextbutton(title.c_str(), Box::LEFT, Box::TOP, right, Box::TOP + 20, LOOK_TITLE);
   for (int c = 0; c < CHANNELS; ++c) {
     label(Box::LEFT + 10, Box::TRACK_TOP + Box::TRACK_ROWS * c + 4, CHANNEL_NAMES[c]);

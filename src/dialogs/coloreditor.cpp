@@ -187,9 +187,9 @@ void ColorEditor::drawvalue(int c) {
 }
 
 void ColorEditor::drawfield() {
-  const int right = Box::FIELD_LEFT + 10 + static_cast<int>(HEX_DIGITS + 1) * textwidth("0");
   hidemouse();
-  drawinputbox(Box::FIELD_LEFT, Box::FIELD_TOP, right, Box::FIELD_TOP + Box::TRACK_HEIGHT - 1);
+  drawinputbox(Box::FIELD_LEFT, Box::FIELD_TOP, Box::FIELD_RIGHT,
+               Box::FIELD_TOP + Box::TRACK_HEIGHT - 1);
   setcolor(0);
   outtextxy(Box::FIELD_LEFT + 4, Box::FIELD_TOP + 4, field_.c_str());
   outtextxy(Box::FIELD_LEFT + 4 + textwidth(field_.c_str()), Box::FIELD_TOP + 4, CARET);

@@ -30,6 +30,7 @@ struct ColorEditorLayout {
   // TRACK_LEFT + 10 + v, the thumb being 12 pixels wide.
   static constexpr int THUMB_WIDTH = 12;
   static constexpr int FIELD_LEFT = LEFT + 60;
+  static constexpr int FIELD_RIGHT = LEFT + 126;
   static constexpr int FIELD_TOP = TOP + 104;
   static constexpr int NOTICE_TOP = TOP + 126;
   static constexpr int SWATCH_LEFT = LEFT + 300;

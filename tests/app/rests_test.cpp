@@ -6,6 +6,7 @@
 #include "app/menus.h"
 #include "app/texts.h"
 #include "apptest.h"
+#include "dialogs/coloreditor.h"
 #include "dialogs/filechooser.h"
 #include "platform/keyboard.h"
 #include "widgets/textbutton.h"
@@ -81,6 +82,18 @@ bool infoshows(const char* text) {
   });
 }
 
+// The colour editor's field shows `text` with the caret after it.
+bool hexfieldshows(const char* text) {
+  using Box = ColorEditorLayout;
+  const int bottom = Box::FIELD_TOP + Box::TRACK_HEIGHT - 1;
+  return AppTest::shows(Box::FIELD_LEFT, Box::FIELD_TOP, Box::FIELD_RIGHT, bottom, [text] {
+    drawinputbox(Box::FIELD_LEFT, Box::FIELD_TOP, Box::FIELD_RIGHT, bottom);
+    setcolor(0);
+    outtextxy(Box::FIELD_LEFT + 4, Box::FIELD_TOP + 4, text);
+    outtextxy(Box::FIELD_LEFT + 4 + textwidth(text), Box::FIELD_TOP + 4, CARET);
+  });
+}
+
 // One waiting loop: `steps` brings the program into it, gives it input,
 // looks at each answer and leaves it for the main screen.
 struct Case {
@@ -146,6 +159,22 @@ const Case CASES[] = {
        b.check([] { std::ofstream("a.bmp") << "1234"; });
        openchooser(b);
        b.move(L + 60, T + 39).look([] { EXPECT_TRUE(infoshows("FILE [Size:4 bytes.]")); });
+       b.key(KEY_ESCAPE);
+     }},
+    {"TheColourEditorShowsEachKeyAndStep",
+     [](HeadlessBackend& b) {
+       using Box = ColorEditorLayout;
+       b.move(600, 400).key('e').look([] { EXPECT_TRUE(hexfieldshows("000000")); });
+       b.key('c').look([] { EXPECT_TRUE(hexfieldshows("C")); });
+       b.key(KEY_BACKSPACE).look([] { EXPECT_TRUE(hexfieldshows("")); });
+       b.key('z').look([] {
+         EXPECT_GT(AppTest::count(Box::LEFT + 10, Box::NOTICE_TOP, Box::LEFT + 160,
+                                  Box::NOTICE_TOP + 7, 15),
+                   0);
+       });
+       // The red track's forward arrow.
+       b.move(Box::TRACK_RIGHT - 4, Box::TRACK_TOP + 8).press().idle(1).release();
+       b.look([] { EXPECT_TRUE(hexfieldshows("010000")); });
        b.key(KEY_ESCAPE);
      }},
     {"TheTextToolShowsEachKey",

@@ -64,12 +64,6 @@ void label(int x, int y, const char* text) {
   outtextxy(x, y, text);
 }
 
-void click(TextButton& button) {
-  hidemouse();
-  button.press(PRESS_MS);
-  showmouse();
-}
-
 // One run of the box: the colour as the tracks and the field show it, and
 // the controls.
 class ColorEditor {
@@ -90,6 +84,8 @@ class ColorEditor {
   // field, and handed to the preview.
   void takecolor(uint32_t rgb);
   void tracked();
+  // Shows a click on `button`, which ends its highlight.
+  void click(TextButton& button);
   void onkey(int code);
   void type(int code);
   void ok();
@@ -232,6 +228,13 @@ void ColorEditor::tracked() {
   takecolor(rgb);
 }
 
+void ColorEditor::click(TextButton& button) {
+  hidemouse();
+  button.press(PRESS_MS);
+  showmouse();
+  if (lit_ == &button) lit_ = nullptr;
+}
+
 void ColorEditor::onkey(int code) {
   if (code == KEY_ENTER) {
     click(ok_);
@@ -287,7 +290,6 @@ void ColorEditor::cancel() {
 void ColorEditor::onpress(int x, int y) {
   if (ok_.iswithin(x, y) != 0) {
     click(ok_);
-    lit_ = nullptr;
     ok();
     return;
   }

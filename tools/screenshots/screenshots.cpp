@@ -5,8 +5,8 @@
 //     build/bin/pixra-screenshots docs
 //
 // writes docs/main-screen.png (the whole screen, pointer included) and
-// close-ups, at twice the size, of tools in use, and docs/zoom.png, the
-// screen at 8x. It works in a directory of
+// close-ups, at twice the size, of tools in use, docs/zoom.png, the
+// screen at 8x, and docs/colour-editor.png, the box that edits a colour. It works in a directory of
 // its own, /tmp/pixra-screenshots, which it makes anew, so the file chooser
 // shows the same names on every run.
 
@@ -246,6 +246,14 @@ void paint(Session& s) {
   s.settle().shot("zoom.png", 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, 1);
   b.key('-').key('-').key('-');
   b.move(30, 440);
+  s.settle();
+
+  // The sky's colour edited after a double click on it: the sky and its
+  // cell show the colour typed while the box is open; Esc puts it back.
+  s.color(LIGHTBLUE).color(LIGHTBLUE);
+  b.type("ff9966").move(420, 180);
+  s.settle().shot("colour-editor.png", 0, 23, 560, 330, 1);
+  b.key(27);
   s.settle();
 }
 

@@ -32,18 +32,20 @@ void editpalettecolor(MainScreen& s, int index) {
 
 }  // namespace
 
-void clickcell(MainScreen& s, LoopState& st, int x, int y, unsigned long long pressedms) {
+void clickcell(MainScreen& s, LoopState& st, int x, int y) {
   const int cell = s.colorbox.iswithin(x, y) - 1;
   const LoopState::CellClick& last = st.cellclick;
-  const bool second = last.press + 1 == st.presses && last.cell == cell && last.buttons == st.mb &&
-                      pressedms - last.ms <= DOUBLE_CLICK_MS;
-  if (!second) {
-    st.cellclick = {st.presses, pressedms, cell, st.mb};
-    return;
+  const bool second = last.press + 1 == st.press.number && last.cell == cell &&
+                      last.buttons == st.mb && st.press.ms - last.ms <= DOUBLE_CLICK_MS;
+  if (s.colorbox.iswithin(st.press.x, st.press.y) - 1 != cell) {
+    st.cellclick = {};
+  } else if (!second) {
+    st.cellclick = {st.press.number, st.press.ms, cell, st.mb};
+  } else {
+    // A third click begins the next double click.
+    st.cellclick = {};
+    editpalettecolor(s, cell);
   }
-  // A third click begins the next double click.
-  st.cellclick = {};
-  editpalettecolor(s, cell);
 }
 
 void coloreditkey(MainScreen& s, const LoopState& st) {

@@ -158,7 +158,7 @@ void pass(MainScreen& s, LoopState& st) {
   // A press is the picture's or the rest of the screen's by where it began,
   // even when a press outside is released over the picture.
   if (st.mb != 0) {
-    ++st.presses;
+    st.press = {st.press.number + 1, clockms(), st.mx, st.my};
     if (s.canvas.iswithin(st.mx, st.my)) {
       if (pans(s, st)) {
         pan(s, st);

@@ -36,10 +36,16 @@ struct LoopState {
   // reads a key before the next poll sees them up, so a press is acted on
   // once however many keys are typed meanwhile.
   bool handed = false;
-  // Presses handed on so far, and the last click on a cell of the colour
-  // box, for a double click: the press it was, when it was pressed on the
-  // program's clock, the cell and the buttons.
-  uint64_t presses = 0;
+  // The press handed on last: its number, when it was seen on the
+  // program's clock, and where.
+  struct Press {
+    uint64_t number = 0;
+    unsigned long long ms = 0;
+    int x = 0;
+    int y = 0;
+  } press;
+  // The last click pressed and released on one cell of the colour box, for
+  // a double click: its press, the cell and the buttons.
   struct CellClick {
     uint64_t press = 0;
     unsigned long long ms = 0;
@@ -135,11 +141,11 @@ void undokeys(MainScreen& s, const LoopState& st);
 // look; "P" saves the picture's palette (palettekeys.cpp).
 void palettekeys(MainScreen& s, const LoopState& st);
 
-// A click on a cell of the colour box that was pressed at `pressedms`, after
-// it picked the colour: the second click of a double click on one cell opens
-// the box that edits the cell's colour. The key "e" typed in this pass opens
-// it for colour 1 (coloredit.cpp).
-void clickcell(MainScreen& s, LoopState& st, int x, int y, unsigned long long pressedms);
+// A click on a cell of the colour box, after it picked the colour: the
+// second click of a double click on one cell opens the box that edits the
+// cell's colour. The key "e" typed in this pass opens it for colour 1
+// (coloredit.cpp).
+void clickcell(MainScreen& s, LoopState& st, int x, int y);
 void coloreditkey(MainScreen& s, const LoopState& st);
 
 // The clipboard keys typed in this pass: Ctrl+C copies the selection to the

@@ -2,7 +2,6 @@
 #include "app/mainscreen_layout.h"
 #include "app/texts.h"
 #include "device/mouse.h"
-#include "platform/pacing.h"
 
 namespace {
 
@@ -31,7 +30,6 @@ bool onscrollbar(MainScreen& s, int x, int y) {
 void pressoutside(MainScreen& s, LoopState& st) {
   // Everything but a scroll bar acts where the button is released; `mb`
   // keeps the buttons of the press.
-  const unsigned long long pressedms = clockms();
   if (!onscrollbar(s, st.mx, st.my)) {
     int temp = 1;
     while (temp) mouse_status(&st.mx, &st.my, &temp);
@@ -52,7 +50,7 @@ void pressoutside(MainScreen& s, LoopState& st) {
     choosetool(st, k - 1);
   } else if (s.colorbox.iswithin(x, y)) {
     pickcolor(s, x, y, st.mb);
-    clickcell(s, st, x, y, pressedms);
+    clickcell(s, st, x, y);
   } else if (s.X.iswithin(x, y)) {
     hidemouse();
     s.X.press(200);

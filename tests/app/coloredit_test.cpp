@@ -99,6 +99,11 @@ const TwoClicks TWO_CLICKS[] = {
     {"another button", [](HeadlessBackend& b) { b.click(cellx(4), celly(4), 2); }, 4, 4},
     {"a press between", [](HeadlessBackend& b) { b.click(25, 222).click(cellx(4), celly(4)); }, 4,
      4},
+    {"pressed on another cell",
+     [](HeadlessBackend& b) {
+       b.move(cellx(6), celly(6)).press().move(cellx(4), celly(4)).release();
+     },
+     4, 4},
 };
 
 TEST_F(ColorEditTest, ClicksThatAreNoDoubleClickOnlyPickColours) {

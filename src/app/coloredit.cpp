@@ -2,8 +2,8 @@
 
 #include "app/mainloop.h"
 #include "app/mainscreen_layout.h"
+#include "app/palettesteps.h"
 #include "dialogs/coloreditor.h"
-#include "platform/frame.h"
 
 // The box that edits a colour of the picture's palette, opened from the
 // colour box or by its key.
@@ -14,20 +14,22 @@ namespace {
 // clock.
 constexpr unsigned long long DOUBLE_CLICK_MS = 400;
 constexpr int KEY_EDIT_COLOR = 'e';
+// The name of the step that a colour kept by OK makes.
+const char* const COLOUR_STEP = "COLOUR";
 
 // While the box is open every pixel of the index shows the colour at once:
-// only the palette changes, never a pixel. OK keeps the new colour.
+// only the colours shown change, never a pixel. OK keeps the new colour as
+// one step; CANCEL has shown the picture's own colours again.
 void editpalettecolor(MainScreen& s, int index) {
-  const uint32_t start = picturepalette()[index];
-  const auto preview = [](int i, uint32_t rgb) {
-    Palette colors = picturepalette();
-    colors[i] = rgb;
-    setpicturepalette(colors);
-  };
-  const std::optional<uint32_t> kept =
-      editcolor(index, start, [&](uint32_t rgb) { preview(index, rgb); });
-  if (kept.has_value()) preview(index, *kept);
-  (void)s;
+  Palette colors = s.canvas.document.palette();
+  const std::optional<uint32_t> kept = editcolor(index, colors[index], [&](uint32_t rgb) {
+    Palette shown = colors;
+    shown[index] = rgb;
+    previewcolors(shown);
+  });
+  if (!kept.has_value()) return;
+  colors[index] = *kept;
+  recolorpicture(s, colors, COLOUR_STEP);
 }
 
 }  // namespace

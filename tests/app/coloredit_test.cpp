@@ -165,8 +165,9 @@ TEST_F(ColorEditTest, ATrackPreviewsTheColourAndOkKeepsItAsOneStep) {
   run();
 }
 
-// Six hex digits typed take the colour; OK keeps it.
-TEST_F(ColorEditTest, HexTypedIsKept) {
+// Six hex digits typed take the colour; OK keeps it, and a save writes it
+// as the colour of the pixels' file index.
+TEST_F(ColorEditTest, HexTypedIsKeptAndSaved) {
   dot(DOT_X, DOT_Y).move(AWAY_X, AWAY_Y);
   backend.key('e').type("3c9");
   settle().check([] { EXPECT_EQ(shown(DOT_X, DOT_Y), 0x000000u) << "three digits are no colour"; });
@@ -174,8 +175,16 @@ TEST_F(ColorEditTest, HexTypedIsKept) {
   settle().check([] { EXPECT_EQ(shown(DOT_X, DOT_Y), 0x3C90AFu); });
   backend.key(KEY_ENTER);
   settle().check([] { EXPECT_EQ(shown(DOT_X, DOT_Y), 0x3C90AFu); });
+  saveas("edited.bmp").check([] {
+    const std::string file = contents("edited.bmp");
+    const int index = fourbitindex(file, DOT_X - VIEW_LEFT, DOT_Y - VIEW_TOP);
+    EXPECT_EQ(getle(file, 54 + 4 * index, 4), 0x3C90AFu);
+  });
   backend.key(KEY_CTRL_Z);
-  settle().check([] { EXPECT_EQ(shown(DOT_X, DOT_Y), 0x000000u); });
+  settle().check([] {
+    EXPECT_EQ(shown(DOT_X, DOT_Y), 0x000000u);
+    EXPECT_TRUE(statusis("UNDO COLOUR"));
+  });
   quit();
   run();
 }

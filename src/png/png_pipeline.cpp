@@ -5,8 +5,11 @@
 
 #include "platform/quietthread.h"
 
-BlockPipeline::BlockPipeline(uint32_t count, uint32_t window, Work work)
-    : count_(count), window_(std::max<uint32_t>(window, 1)), work_(std::move(work)) {
+BlockPipeline::BlockPipeline(uint32_t count, uint32_t window, Work work, bool callerworks)
+    : count_(count),
+      window_(std::max<uint32_t>(window, 1)),
+      work_(std::move(work)),
+      callerworks_(callerworks) {
   done_.assign(window_, 0);
 }
 
@@ -54,7 +57,7 @@ void BlockPipeline::finish(uint32_t b) {
 uint32_t BlockPipeline::take(uint32_t b) {
   const uint32_t slot = b % window_;
   std::unique_lock<std::mutex> lock(mutex_);
-  if (next_ == b) {
+  if (next_ == b && (callerworks_ || threads_.empty())) {
     next_++;
     lock.unlock();
     work_(b, slot, 0);

@@ -13,7 +13,9 @@
 // order when it is done. Block b works in slot b % window, which is its own
 // until the caller gives it back. A block that no thread has taken when the
 // caller asks for it is worked on by the caller, so that every block gets
-// done however few threads could be started.
+// done however few threads could be started. A pipeline whose blocks must be
+// worked on one after the other (a decoder of one stream) runs one thread,
+// and the caller works on none while that thread runs.
 class BlockPipeline {
  public:
   // work(block, slot, worker) must not throw; it tells any failure through
@@ -21,7 +23,7 @@ class BlockPipeline {
   // pipeline's, for memory that each thread keeps from block to block.
   using Work = std::function<void(uint32_t block, uint32_t slot, uint32_t worker)>;
 
-  BlockPipeline(uint32_t count, uint32_t window, Work work);
+  BlockPipeline(uint32_t count, uint32_t window, Work work, bool callerworks = true);
   ~BlockPipeline();
   BlockPipeline(const BlockPipeline&) = delete;
   BlockPipeline& operator=(const BlockPipeline&) = delete;
@@ -43,6 +45,7 @@ class BlockPipeline {
   const uint32_t count_;
   const uint32_t window_;
   const Work work_;
+  const bool callerworks_;
   std::mutex mutex_;
   std::condition_variable arrived_;  // the caller waits on it
   std::condition_variable room_;     // the threads wait on it

@@ -12,6 +12,7 @@
 #include "bmp/bmp_rows.h"
 #include "png/png_chunks.h"
 #include "png/png_inflate.h"
+#include "png/png_pipeline.h"
 #include "store/buffer.h"
 #include "store/storefill.h"
 
@@ -25,6 +26,11 @@ constexpr size_t CACHE_LIMIT = 16 * 1024 * 1024;
 // The columns of Adam7's passes: the first column and the step.
 constexpr uint32_t PASS_FIRST[7] = {0, 4, 0, 2, 0, 1, 0};
 constexpr uint32_t PASS_STEP[7] = {8, 8, 4, 4, 2, 2, 1};
+
+// The decoded rows of a batch (whole rows, at least one), and the batches
+// decoded ahead of the store's filling.
+constexpr size_t BATCH_BYTES = 256 * 1024;
+constexpr uint32_t BATCHES_AHEAD = 4;
 
 // A colour composed over white by its alpha.
 uint8_t overwhite(uint8_t value, uint8_t alpha) {
@@ -82,19 +88,25 @@ class PngRows {
   }
 
   // Store rows first ... first + count - 1 of a plain file, asked for in
-  // order from the top, again from the top should the store move.
+  // order from the top, again from the top should the store move. libspng
+  // decodes the rows on a thread of its own a few batches ahead, so that the
+  // decoding runs while the store takes the rows before.
   void fill(uint32_t first, uint32_t count, uint8_t* to) {
-    if (first < next_ && !start()) failed_ = true;
+    if (first < next_) {
+      ahead_.reset();
+      taken_ = 0;
+      if (!start()) failed_ = true;
+    }
     for (uint32_t k = 0; k < count; k++) {
       uint8_t* out = to + static_cast<uint64_t>(k) * ihdr_.width;
-      if (failed_ || !decoded(spng_decode_row(ctx_.get(), row_.get(), rowbytes_), first + k)) {
+      const uint8_t* row = failed_ ? nullptr : decodedrow(first + k);
+      if (row == nullptr) {
         failed_ = true;
         std::fill_n(out, ihdr_.width, STORE_WHITE);
         continue;
       }
-      convert(0, 1, out);
+      convert(row, 0, 1, out);
       tell(first + k);
-      if (first + k + 1 == ihdr_.height) finish();
     }
     next_ = first + count;
   }
@@ -116,7 +128,7 @@ class PngRows {
       }
       const uint32_t pass = static_cast<uint32_t>(info.pass);
       uint8_t* out = store.writable(info.row_num, 0, ihdr_.width - 1);
-      convert(PASS_FIRST[pass], PASS_STEP[pass], out);
+      convert(row_.get(), PASS_FIRST[pass], PASS_STEP[pass], out);
       if (pass == 6) tell(info.row_num);
       if (result == SPNG_EOI) {
         finish();
@@ -179,9 +191,57 @@ class PngRows {
     return true;
   }
 
-  // The pixels first, first + step, ... of the decoded row to display colours.
-  void convert(uint32_t first, uint32_t step, uint8_t* out) {
-    const uint8_t* row = row_.get();
+  // The rows of a batch as libspng decodes them, and whether all were.
+  struct Batch {
+    std::vector<uint8_t> rows;
+    bool ok = false;
+  };
+
+  // Row `row` decoded, or null when it could not be.
+  const uint8_t* decodedrow(uint32_t row) {
+    if (ahead_ == nullptr && !startahead()) return nullptr;
+    const uint32_t b = row / batchrows_;
+    if (taken_ != b + 1) {
+      if (taken_ > 0) ahead_->giveback(taken_ - 1);
+      slot_ = ahead_->take(b);
+      taken_ = b + 1;
+    }
+    const Batch& batch = batches_[slot_];
+    return batch.ok ? batch.rows.data() + (row - b * batchrows_) * rowbytes_ : nullptr;
+  }
+
+  bool startahead() {
+    batchrows_ =
+        static_cast<uint32_t>(std::clamp<size_t>(BATCH_BYTES / rowbytes_, 1, ihdr_.height));
+    const uint32_t count = (ihdr_.height + batchrows_ - 1) / batchrows_;
+    try {
+      batches_.resize(BATCHES_AHEAD);
+      for (Batch& batch : batches_) batch.rows.resize(batchrows_ * rowbytes_);
+      ahead_ = std::make_unique<BlockPipeline>(
+          count, BATCHES_AHEAD,
+          [this](uint32_t b, uint32_t slot, uint32_t) { decodebatch(b, batches_[slot]); }, false);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    ahead_->start(1);
+    return true;
+  }
+
+  // The rows of batch `b`, the chunks after the image data read after the
+  // last row.
+  void decodebatch(uint32_t b, Batch& batch) {
+    batch.ok = false;
+    const uint32_t top = b * batchrows_;
+    const uint32_t count = std::min(batchrows_, ihdr_.height - top);
+    for (uint32_t k = 0; k < count; k++) {
+      const int result = spng_decode_row(ctx_.get(), batch.rows.data() + k * rowbytes_, rowbytes_);
+      if (!decoded(result, top + k)) return;
+    }
+    batch.ok = top + count < ihdr_.height || spng_decode_chunks(ctx_.get()) == 0;
+  }
+
+  // The pixels first, first + step, ... of a decoded row to display colours.
+  void convert(const uint8_t* row, uint32_t first, uint32_t step, uint8_t* out) {
     if (pairs_ != nullptr && step == 1) {
       pairs_->decode(row, ihdr_.width, out);
       return;
@@ -219,6 +279,13 @@ class PngRows {
   ColorMatcher matcher_;
   uint32_t next_ = 0;
   bool failed_ = false;
+  // The batches decoded ahead, the thread that decodes them (which goes
+  // first, before what it uses), the block taken last plus one, its slot.
+  uint32_t batchrows_ = 1;
+  std::vector<Batch> batches_;
+  std::unique_ptr<BlockPipeline> ahead_;
+  uint32_t taken_ = 0;
+  uint32_t slot_ = 0;
 };
 
 // A new store of the rows that libspng decodes, or null when none can be had.

@@ -25,10 +25,10 @@ constexpr uint8_t ZLIB_HEADER[2] = {0x78, 0x9C};  // deflate, 32K window, defaul
 constexpr size_t SAMPLE = 8192;
 constexpr size_t SAMPLES = 4;
 constexpr size_t KEPT_PERCENT = 99;
-// A block that the default strategy deflates to this share of its length or
-// less is deflated by runs too: runs of one colour or of one pair of colours
-// take fewer bits so where rows repeat at a distance too far for cheap codes.
-constexpr size_t RUNS_SHARE = 64;
+// A block of runs, which deflates by runs to this share of its length or
+// less, is kept so; any other goes to zlib's default strategy, the runs
+// given no more room, so that they stop early.
+constexpr size_t RUNS_SHARE = 256;
 
 // Stored deflate blocks hold at most this many bytes each.
 constexpr size_t STORED_MOST = 65535;
@@ -72,7 +72,6 @@ struct Scratch {
   bool ready = false;
   std::vector<uint8_t> raw;
   std::vector<uint8_t> out;
-  std::vector<uint8_t> runs;
   Deflater quick;
   Deflater normal;
   Deflater byruns;
@@ -185,18 +184,10 @@ class ImageDataWriter {
 
   void encode(Scratch& s, size_t n, bool last, std::vector<uint8_t>& data) {
     if (!undeflatable(s, n)) {
-      const size_t normal = s.normal.run(s.raw.data(), n, s.out.data(), s.out.size(), last);
-      size_t runs = 0;
-      if (normal > 0 && normal <= n / RUNS_SHARE) {
-        // The runs need only beat the default strategy.
-        s.runs.resize(normal);
-        runs = s.byruns.run(s.raw.data(), n, s.runs.data(), s.runs.size(), last);
-      }
-      const bool byruns = runs > 0 && runs < normal;
-      const size_t length = byruns ? runs : normal;
+      size_t length = s.byruns.run(s.raw.data(), n, s.out.data(), n / RUNS_SHARE, last);
+      if (length == 0) length = s.normal.run(s.raw.data(), n, s.out.data(), s.out.size(), last);
       if (length > 0 && length < n) {
-        const uint8_t* bytes = byruns ? s.runs.data() : s.out.data();
-        data.insert(data.end(), bytes, bytes + length);
+        data.insert(data.end(), s.out.data(), s.out.data() + length);
         return;
       }
     }

@@ -4,7 +4,9 @@
 // the picture before the step that was under way (or, when the kill came
 // just as a step ended, before the child could tell, the picture after that
 // step). The session runs in a child process on the headless backend and
-// tells the test, through a pipe, each step it completed.
+// tells the test, through a pipe, each step it completed. Midway the
+// session saves the picture over a file with a second link, in place, which
+// the next start leaves wholly as it was or wholly the picture.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -88,6 +90,13 @@ const struct {
     {"a spray", [](HeadlessBackend& b) { drag(b, TOOL_SPRAY, 200, 200, 260, 330); }},
 };
 constexpr int STEP_COUNT = sizeof STEPS / sizeof STEPS[0];
+// After this step the picture is saved with SAVE AS over a file with a
+// second link, which the save writes in place: a kill in its middle leaves
+// that file wholly as it was or wholly the picture once the next start has
+// repaired it.
+constexpr int SAVED_AFTER = 4;
+constexpr char LINKED[] = "linked.bmp";
+constexpr char TWIN[] = "linked.twin";
 
 // The picture of the main screen, as a number: FNV-1a over its size and
 // its pixels.
@@ -141,6 +150,10 @@ Script session(int fd, bool hashed) {
     for (int i = 0; i < STEP_COUNT; ++i) {
       STEPS[i].play(b);
       b.check([fd, hashed, i] { report(fd, i + 1, hashed); });
+      if (i + 1 == SAVED_AFTER) {
+        menuitem(b, AppTest::FILEKEY, 4).key(8).key(8).key(8).type(LINKED).key(KEY_ENTER);
+        b.idle(10);
+      }
     }
     b.click(625, 10);
   };
@@ -152,6 +165,16 @@ class KilledSession : public AppTest {
     AppTest::SetUp();
     setenv("XDG_STATE_HOME", state.c_str(), 1);
     writepicture(picture, SIDE, SIDE, [](int x, int y) { return (x / 97 + 3 * (y / 61)) % 16; });
+    writepicture(LINKED, 8, 8, [](int x, int y) { return (x + y) % 16; });
+    linkedold = contents(LINKED);
+  }
+
+  // The file the session saves over, as it was, with its second link.
+  void linkedfile() {
+    fs::remove(LINKED);
+    fs::remove(TWIN);
+    writefile(LINKED, linkedold);
+    fs::create_hard_link(LINKED, TWIN);
   }
   void TearDown() override { unsetenv("XDG_STATE_HOME"); }
 
@@ -210,12 +233,16 @@ class KilledSession : public AppTest {
   }
 
   std::string state = dir.path() + "/state";
+  std::string linkedold;
   std::string picture = dir.path() + "/big.bmp";
 };
 
 TEST_F(KilledSession, EachKillComesBackAsTheLastCompletedStepLeftThePicture) {
   std::chrono::microseconds span{};
+  linkedfile();
   const std::vector<uint64_t> after = reference(span);
+  const std::string linkednew = contents(LINKED);
+  EXPECT_EQ(linkednew.size(), 118u + size_t{SIDE} * SIDE / 2) << "the picture was saved";
   ASSERT_EQ(after.size(), static_cast<size_t>(STEP_COUNT + 1));
   for (int i = 0; i < STEP_COUNT; ++i) EXPECT_NE(after[i], after[i + 1]) << STEPS[i].name;
   clear();
@@ -223,9 +250,11 @@ TEST_F(KilledSession, EachKillComesBackAsTheLastCompletedStepLeftThePicture) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   int exact = 0;
+  int cuts = 0;
   for (int kill = 0; kill < KILLS; ++kill) {
     const auto delay = std::chrono::microseconds(
         std::uniform_int_distribution<long>(0, span.count() * 11 / 10)(random));
+    linkedfile();
     TestPipe pipe;
     const pid_t pid = runchild(picture, [&pipe](HeadlessBackend& b) {
       pipe.writer();
@@ -240,6 +269,8 @@ TEST_F(KilledSession, EachKillComesBackAsTheLastCompletedStepLeftThePicture) {
     child.wait();
     int done = r.step;
     while (read(pipe.readfd(), &r, sizeof r) == sizeof r) done = r.step;
+    const fs::path records = state + "/pixra/saves";
+    const bool cut = fs::exists(records) && !fs::is_empty(records);
     bool said = false;
     const uint64_t shown = restored(said);
     int matches = -1;
@@ -253,11 +284,20 @@ TEST_F(KilledSession, EachKillComesBackAsTheLastCompletedStepLeftThePicture) {
         << (matches >= 0 ? "the picture after step " + std::to_string(matches)
                          : std::string("a picture the session never had"));
     EXPECT_TRUE(said) << "the next start did not say that it restored the session";
+    const std::string saved = contents(LINKED);
+    EXPECT_TRUE(saved == linkedold || saved == linkednew)
+        << "killed " << delay.count() << " us after the picture opened: " << LINKED
+        << " is neither the file it was nor the picture saved";
+    EXPECT_TRUE(contents(TWIN) == saved);
+    EXPECT_TRUE(!fs::exists(records) || fs::is_empty(records)) << "a record of a save is left";
     exact += matches == done ? 1 : 0;
+    cuts += cut ? 1 : 0;
     clear();
   }
-  std::printf("[          ] %d kills over %ld ms of steps: %d showed the last step told\n", KILLS,
-              static_cast<long>(span.count() / 1000), exact);
+  std::printf(
+      "[          ] %d kills over %ld ms of steps: %d showed the last step told, %d cut the "
+      "save short\n",
+      KILLS, static_cast<long>(span.count() / 1000), exact, cuts);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -99,18 +100,22 @@ constexpr char LINKED[] = "linked.bmp";
 constexpr char TWIN[] = "linked.twin";
 
 // The picture of the main screen, as a number: FNV-1a over its size and
-// its pixels.
+// its pixels, eight at a time.
 uint64_t picturehash() {
   const Canvas* canvas = runningcanvas();
   if (canvas == nullptr) return 0;
   const Buffer& store = *canvas->buffer();
   uint64_t hash = 14695981039346656037ULL;
-  const auto mix = [&hash](uint8_t byte) { hash = (hash ^ byte) * 1099511628211ULL; };
-  for (const uint32_t side : {store.width, store.height}) {
-    for (int i = 0; i < 4; ++i) mix(static_cast<uint8_t>(side >> (8 * i)));
-  }
+  const auto mix = [&hash](uint64_t word) { hash = (hash ^ word) * 1099511628211ULL; };
+  mix(uint64_t{store.width} << 32 | store.height);
   const uint8_t* pixels = store.data();
-  for (size_t i = 0, n = size_t{store.width} * store.height; i < n; ++i) mix(pixels[i]);
+  const size_t n = size_t{store.width} * store.height;
+  size_t i = 0;
+  for (uint64_t word = 0; i + sizeof word <= n; i += sizeof word) {
+    std::memcpy(&word, pixels + i, sizeof word);
+    mix(word);
+  }
+  for (; i < n; ++i) mix(pixels[i]);
   return hash;
 }
 

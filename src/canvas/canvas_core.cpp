@@ -70,7 +70,7 @@ void Canvas::showhandle() {
   const Point handle = handlepoint();
   if (handle.x <= right + 1 && handle.y <= bottom + 1) {
     putpixel(handle.x, handle.y, HANDLE_COLOR);
-    setmark(handle.x, handle.y);
+    setmarks(handle.x, handle.y, handle.x, handle.y);
   }
 }
 
@@ -96,6 +96,11 @@ int Canvas::showrow(int y, const uint8_t* pixels, bool gridrow, const uint8_t* b
       const bool gridpixel = gridrow || (lines && i == m - 1);
       if (onscreen && x >= 0 && x < SCREEN_WIDTH) s.pixels[y][x] = gridpixel ? line : pixel;
     }
+  }
+  if (gridrow) {
+    setmarks(left, y, x - 1, y);
+  } else if (lines) {
+    setmarksevery(y, left + m - 1, x - 1, m);
   }
   s.version++;
   return x - left;
@@ -171,13 +176,19 @@ void Canvas::showblock(Point at, int color) {
     }
   }
   if (!lines) return;
+  const int lastx = std::min<int>(at.x + m - 1, right);
+  const int lasty = std::min<int>(at.y + m - 1, bottom);
+  setmarks(at.x + m - 1, at.y, at.x + m - 1, lasty);
+  setmarks(at.x, at.y + m - 1, lastx, at.y + m - 1);
   if (const int before = blockcolor({at.x - m, at.y}); before != NO_NEIGHBOUR) {
     const uint8_t line = gridcolor(before, color);
     for (int i = 0; i < m - 1 && at.y + i <= bottom; i++) putpixel(at.x - 1, at.y + i, line);
+    setmarks(at.x - 1, at.y, at.x - 1, std::min<int>(at.y + m - 2, bottom));
   }
   if (const int above = blockcolor({at.x, at.y - m}); above != NO_NEIGHBOUR) {
     const uint8_t line = gridcolor(above, color);
     for (int j = 0; j < m && at.x + j <= right; j++) putpixel(at.x + j, at.y - 1, line);
+    setmarks(at.x, at.y - 1, lastx, at.y - 1);
   }
 }
 
@@ -204,10 +215,12 @@ void Canvas::setpixel(int x, int y, int color) {
     if (color == INVERT) value = WHITE - getpixel(at.x, at.y);
     if (ispattern(color)) value = pattern;
     showpixel(at, value);
-    // An inversion stands out whatever the picture's colours.
+    // An inversion stands out whatever the picture's colours; the block's
+    // grid, which showblock marks, is left as it is.
     if (color == INVERT) {
-      togglemarks(at.x, at.y, std::min<int>(at.x + zoom() - 1, right),
-                  std::min<int>(at.y + zoom() - 1, bottom));
+      const int inner = zoom() - (gridshown() ? 2 : 1);
+      togglemarks(at.x, at.y, std::min<int>(at.x + inner, right),
+                  std::min<int>(at.y + inner, bottom));
     }
   }
   if (x >= 0 && y >= 0 && column < width() && row < height()) {

@@ -120,8 +120,11 @@ void eachmarkword(int left, int top, int right, int bottom, const Change& change
 // colours: their standing-out colours instead.
 void composemarks(int y, const uint8_t* in, uint32_t* out, int begin, int end) {
   const auto& row = state.marks[y];
-  for (int x = begin; x < end; x++) {
-    if ((row[x / 64] >> (x % 64) & 1) != 0) out[x] = state.standout[in[x] & 15];
+  for (int w = begin / 64; w <= (end - 1) / 64; w++) {
+    for (uint64_t bits = row[w]; bits != 0; bits &= bits - 1) {
+      const int x = 64 * w + std::countr_zero(bits);
+      if (x >= begin && x < end) out[x] = state.standout[in[x] & 15];
+    }
   }
 }
 
@@ -263,8 +266,18 @@ void togglemarks(int left, int top, int right, int bottom) {
   eachmarkword(left, top, right, bottom, [](uint64_t& word, uint64_t mask) { word ^= mask; });
 }
 
-void setmark(int x, int y) {
-  eachmarkword(x, y, x, y, [](uint64_t& word, uint64_t mask) { word |= mask; });
+void setmarks(int left, int top, int right, int bottom) {
+  eachmarkword(left, top, right, bottom, [](uint64_t& word, uint64_t mask) { word |= mask; });
+}
+
+void setmarksevery(int y, int first, int last, int step) {
+  if (y < 0 || y >= SCREEN_HEIGHT || step < 1) return;
+  auto& row = state.marks[y];
+  for (int x = std::max(first, 0); x <= last && x < SCREEN_WIDTH; x += step) {
+    row[x / 64] |= uint64_t{1} << (x % 64);
+  }
+  state.marked[y] = 0;
+  for (uint64_t word : row) state.marked[y] += std::popcount(word);
 }
 
 void clearmarks(int left, int top, int right, int bottom) {

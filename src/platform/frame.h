@@ -38,14 +38,17 @@ class FrameCover {
 };
 
 // The pixels of the view drawn to stand out from the picture under them: the
-// previews drawn by inversion (index 15 - c over index c) and the resize
-// handle. Each shows its index in the picture's colour where that lies far
+// previews drawn by inversion (index 15 - c over index c), the grid and the
+// resize handle. Each shows its index in the picture's colour where that lies far
 // enough from the colour of the inverse index, else in black or white,
 // whichever lies farther; with the VGA colours that is the index's own
 // colour everywhere. An inversion drawn twice is gone, so togglemarks
 // serves the drawing and the erasing alike; a view drawn anew clears them.
 void togglemarks(int left, int top, int right, int bottom);
-void setmark(int x, int y);
+void setmarks(int left, int top, int right, int bottom);
+// Marks every `step`-th pixel of row y from `first` to `last`: a grid's
+// columns.
+void setmarksevery(int y, int first, int last, int step);
 void clearmarks(int left, int top, int right, int bottom);
 
 // Fills `rgb` (640 x 480) with the screen in its two palettes and, when the

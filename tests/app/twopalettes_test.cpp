@@ -159,4 +159,28 @@ TEST_F(TwoPalettes, InvertedPreviewsStandOutWhateverThePalette) {
   run();
 }
 
+// Zoomed in, the grid between white pixels is black (index 0), which
+// looks as white does in these colours: it stands out in white instead.
+TEST_F(TwoPalettes, TheGridStandsOutWhateverThePalette) {
+  const Palette colors = pairedgreys();
+  backend.check([colors] { setpicturepalette(colors); });
+  backend.move(300, 200).key('+').key('+').key('+').move(630, 300);
+  settle().check([colors] {
+    const std::vector<uint32_t> frame = composed();
+    int grid = 0;
+    int white = 0;
+    for (int y = VIEW_TOP; y < VIEW_BOTTOM; ++y) {
+      for (int x = VIEW_LEFT; x < VIEW_RIGHT; ++x) {
+        if (getpixel(x, y) != 0) continue;
+        ++grid;
+        white += frame[y * SCREEN_WIDTH + x] == 0xFFFFFF;
+      }
+    }
+    EXPECT_GT(grid, 1000);
+    EXPECT_EQ(white, grid);
+  });
+  quit();
+  run();
+}
+
 }  // namespace

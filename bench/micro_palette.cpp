@@ -140,4 +140,15 @@ void RemapUndo(benchmark::State& state) {
 }
 BENCHMARK(RemapUndo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A frame of the view at 8x, its grid marked to stand out, in colours of the
+// picture's own, beside the same frame at 1x, where nothing is marked.
+void PresentMarked(benchmark::State& state) {
+  Session run(LARGE);
+  setpicturepalette(complemented());
+  run.s.canvas.magnify = static_cast<int>(state.range(0));
+  run.s.canvas.display();
+  for (auto _ : state) run.present();
+}
+BENCHMARK(PresentMarked)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -203,6 +203,10 @@ void composepointer(uint32_t* rgb) {
     for (int col = 0; col < 16; ++col) {
       const long long x = left + col;
       if (x < 0 || x >= SCREEN_WIDTH) continue;
+      // A pixel that the shape leaves as it is (every colour gives itself)
+      // keeps the colour composed under it, in the picture's colours too.
+      if (pointercolor(p.shape, col, row, 0) == 0 && pointercolor(p.shape, col, row, 15) == 15)
+        continue;
       rgb[y * SCREEN_WIDTH + x] = VGA_PALETTE[pointercolor(p.shape, col, row, s.pixels[y][x])];
     }
   }

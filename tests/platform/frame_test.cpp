@@ -7,6 +7,8 @@
 
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/pointer.h"
 #include "platform/screen.h"
 
 namespace {
@@ -49,6 +51,30 @@ TEST_F(Frame, AreasAndCoversChooseThePalette) {
   EXPECT_EQ(shown(14), picture[14]);
   setpicturearea(PictureArea::VIEW, 1, 0, 0, -1);
   EXPECT_EQ(shown(14), VGA_PALETTE[14]);
+}
+
+// The pointer's pixels show in the VGA colours; around its shape, where it
+// leaves the screen as it is, a picture area keeps the picture's colours.
+TEST_F(Frame, ThePointerLeavesThePictureColoursAroundItsShape) {
+  // One white pixel at the hot spot, every other pixel of the shape clear.
+  uint16_t shape[32];
+  for (int row = 0; row < 16; ++row) {
+    shape[row] = row == 0 ? 0x7FFF : 0xFFFF;
+    shape[16 + row] = row == 0 ? 0x8000 : 0;
+  }
+  Pointer& p = pointer();
+  p.present = true;
+  p.hidecount = 0;
+  p.shape = shape;
+  int x = 0;
+  int y = 0;
+  latestmouse(x, y);
+  for (int i = 0; i < 16; ++i) putpixel(x + i, y, i);
+  setpicturearea(PictureArea::VIEW, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
+  std::vector<uint32_t> rgb(SCREEN_WIDTH * SCREEN_HEIGHT);
+  composeframe(rgb.data());
+  EXPECT_EQ(rgb[y * SCREEN_WIDTH + x], VGA_PALETTE[15]);
+  for (int i = 1; i < 16; ++i) EXPECT_EQ(rgb[y * SCREEN_WIDTH + x + i], picture[i]) << i;
 }
 
 // A change of the picture's colours changes the screen's version, so the

@@ -278,6 +278,33 @@ TEST_F(ClipboardWindowTest, CtrlVGivesUpOnAnOwnerThatNeverAnswersAndTheWindowAns
   }
 }
 
+// The X server gone while Ctrl+V waits for the owner: the program ends as
+// on any loss of its display, leaving no swap file.
+TEST_F(ClipboardWindowTest, TheDisplayLostWhileCtrlVWaitsEndsTheProgram) {
+  {
+    StalledOwner owner(server.display().substr(server.display().find('=') + 1), true);
+    key("ctrl+v");
+    for (const Clock::time_point end = Clock::now() + STUCK;
+         !owner.asked() && Clock::now() < end;) {
+      poll(nullptr, 0, 5);
+    }
+    ASSERT_TRUE(owner.asked());
+  }
+  // The test's own connections go first: the program waits on, for an
+  // answer that no longer comes.
+  XCloseDisplay(display);
+  display = nullptr;
+  server.stop();
+  int status = 0;
+  bool ended = false;
+  for (const Clock::time_point end = Clock::now() + STUCK; !ended && Clock::now() < end;) {
+    ended = guard->ended(status);
+    poll(nullptr, 0, 10);
+  }
+  EXPECT_TRUE(ended) << "the program did not end";
+  EXPECT_FALSE(hasswapfiles());
+}
+
 // A request for the program's picture that came while the program itself
 // asked the server something: the display library has taken it off the
 // connection, where a wait for events no longer sees it. The wait ends at

@@ -377,6 +377,22 @@ TEST_P(X11ClipboardTest, AStalledRequestorIsDropped) {
   EXPECT_EQ(stalled.newpieces(), 0) << "the stalled transfer went on";
 }
 
+// A requestor whose window goes away in the middle of a transfer: the
+// pieces sent to it then fail, silently, and the next program takes the
+// whole picture.
+TEST_P(X11ClipboardTest, ARequestorGoneMidwayHarmsNoOne) {
+  const std::vector<uint8_t> bmp = picturebytes(3'000'000);
+  ASSERT_TRUE(clipboard->offer({{}, bmp}));
+  {
+    Requestor gone(name());
+    gone.ask("image/bmp", "A");
+    EXPECT_TRUE(servewhile(gone, [&] { return !gone.taken("A").empty(); }));
+    gone.stalled = true;
+  }
+  EXPECT_EQ(serve("xclip -selection clipboard -t image/bmp -o > out.bmp"), 0);
+  EXPECT_EQ(filebytes("out.bmp"), bmp);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, X11ClipboardTest,
                          ::testing::Values(Server::XVFB, Server::XWAYLAND),
                          [](const ::testing::TestParamInfo<Server>& info) {

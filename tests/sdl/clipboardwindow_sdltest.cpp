@@ -225,17 +225,22 @@ class ClipboardWindowTest : public ::testing::Test {
     }
     return settled();
   }
+  // What the window showed after a move of the pointer.
+  enum class Moved { SHOWN, NOT_SHOWN, WAIT_ENDED };
   // Moves the pointer to the other place; whether the window shows a new
-  // frame within a second while its status bar still shows `waiting`.
-  bool pointerfollows(const std::string& waiting) {
+  // frame within a second while its status bar still shows `waiting`, or
+  // the wait ended first.
+  Moved movepointer(const std::string& waiting) {
     const std::string before = frame();
     place = 1 - place;
     moveto(place);
     for (const Clock::time_point end = Clock::now() + 1s; Clock::now() < end;) {
       const std::string now = frame();
-      if (!now.empty() && now != before) return status(now) == waiting;
+      if (!now.empty() && now != before) {
+        return status(now) == waiting ? Moved::SHOWN : Moved::WAIT_ENDED;
+      }
     }
-    return false;
+    return status(frame()) == waiting ? Moved::NOT_SHOWN : Moved::WAIT_ENDED;
   }
 
   std::string dir;
@@ -264,8 +269,10 @@ TEST_F(ClipboardWindowTest, CtrlVGivesUpOnAnOwnerThatNeverAnswersAndTheWindowAns
     std::string shown = waiting;
     while (shown == waiting && Clock::now() - start < STUCK) {
       if (owner.asked() && Clock::now() - moved > 200ms) {
-        ++moves;
-        if (pointerfollows(waiting)) ++followed;
+        // A move that the end of the wait overtook counts for nothing.
+        const Moved seen = movepointer(waiting);
+        moves += seen != Moved::WAIT_ENDED ? 1 : 0;
+        followed += seen == Moved::SHOWN ? 1 : 0;
         moved = Clock::now();
       }
       shown = status(frame());

@@ -11,13 +11,19 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bmp/bmp_codec.h"
+#include "files/picturefiles.h"
 #include "platform/backend.h"
+#include "platform/palette.h"
 #include "sdl/sdl_backend.h"
 #include "support/child.h"
 #include "support/xserver.h"
@@ -65,23 +71,24 @@ bool hasswapfiles() {
   return false;
 }
 
-// The program's top-level window, named "... Pixra", or 0.
-Window findprogram(Display* display) {
+// The program's window, named "... Pixra", among `parent` and its children
+// to the depth given (a window manager puts it into a frame), or 0.
+Window findprogram(Display* display, Window parent, int depth = 2) {
+  char* name = nullptr;
+  if (XFetchName(display, parent, &name) != 0 && name != nullptr) {
+    const size_t length = std::strlen(name);
+    const bool named = length >= 5 && std::strcmp(name + length - 5, "Pixra") == 0;
+    XFree(name);
+    if (named) return parent;
+  }
   Window root = 0;
-  Window parent = 0;
+  Window up = 0;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (XQueryTree(display, XDefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-    return 0;
-  }
+  if (depth == 0 || XQueryTree(display, parent, &root, &up, &children, &count) == 0) return 0;
   Window found = 0;
   for (unsigned int i = 0; i < count && found == 0; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-      const size_t length = std::strlen(name);
-      if (length >= 5 && std::strcmp(name + length - 5, "Pixra") == 0) found = children[i];
-      XFree(name);
-    }
+    found = findprogram(display, children[i], depth - 1);
   }
   if (children != nullptr) XFree(children);
   return found;
@@ -142,21 +149,29 @@ class StalledOwner {
 
 class ClipboardWindowTest : public ::testing::Test {
  protected:
+  // Whether the program runs on XWayland under Weston rather than on Xvfb.
+  virtual bool onxwayland() const { return false; }
   void SetUp() override {
-    char name[] = "/tmp/pixra-clipboard-window-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir = name;
+    char temp[] = "/tmp/pixra-clipboard-window-XXXXXX";
+    ASSERT_NE(mkdtemp(temp), nullptr);
+    dir = temp;
     std::filesystem::current_path(dir);
     if (!onpath("Xvfb") || !onpath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     ASSERT_TRUE(server.up());
-    display = XOpenDisplay(server.display().substr(server.display().find('=') + 1).c_str());
+    if (onxwayland()) {
+      if (const char* why = XWayland::missing()) GTEST_SKIP() << why;
+      xwayland = std::make_unique<XWayland>(server);
+      ASSERT_TRUE(xwayland->up()) << "Weston did not start XWayland";
+    }
+    display = XOpenDisplay(name().c_str());
     ASSERT_NE(display, nullptr);
     XSetErrorHandler(ignoreerror);
-    program = spawn({PIXRA_PROGRAM}, {server.display()});
+    program = spawn({PIXRA_PROGRAM}, {displayvariable()});
     ASSERT_GT(program, 0);
     guard = std::make_unique<ChildGuard>(program);
     const Clock::time_point end = Clock::now() + STUCK;
-    while ((window = findprogram(display)) == 0 && Clock::now() < end) poll(nullptr, 0, 10);
+    while ((window = findprogram(display, XDefaultRootWindow(display))) == 0 && Clock::now() < end)
+      poll(nullptr, 0, 10);
     ASSERT_NE(window, 0U) << "no window";
     // The key passes the logo, to the window under the pointer, once the
     // program has made its swap files; the main screen has a status bar.
@@ -171,11 +186,17 @@ class ClipboardWindowTest : public ::testing::Test {
     if (program > 0) kill(program, SIGTERM);
     guard.reset();
     if (display != nullptr) XCloseDisplay(display);
+    xwayland.reset();
     std::filesystem::current_path("/");
     std::filesystem::remove_all(dir);
   }
 
-  void key(const char* name) { runcommand({"xdotool", "key", name}, {server.display()}); }
+  // The X server's display variable, "DISPLAY=:N", and its name.
+  const std::string& displayvariable() const {
+    return xwayland != nullptr ? xwayland->display() : server.display();
+  }
+  std::string name() const { return displayvariable().substr(displayvariable().find('=') + 1); }
+  void key(const char* name) { runcommand({"xdotool", "key", name}, {displayvariable()}); }
   void moveto(int place) {
     XWarpPointer(display, None, window, 0, 0, 0, 0, PLACES[place][0], PLACES[place][1]);
     XFlush(display);
@@ -245,6 +266,7 @@ class ClipboardWindowTest : public ::testing::Test {
 
   std::string dir;
   XServer server;
+  std::unique_ptr<XWayland> xwayland;
   Display* display = nullptr;
   pid_t program = -1;
   std::unique_ptr<ChildGuard> guard;
@@ -259,7 +281,7 @@ TEST_F(ClipboardWindowTest, CtrlVGivesUpOnAnOwnerThatNeverAnswersAndTheWindowAns
     SCOPED_TRACE(startsincr ? "an incremental transfer without pieces" : "no answer");
     // Another text in the status bar first: there is no selection to copy.
     ASSERT_TRUE(answer("ctrl+c") != nopicture);
-    StalledOwner owner(server.display().substr(server.display().find('=') + 1), startsincr);
+    StalledOwner owner(name(), startsincr);
     const std::string waiting = status(frame());
     const Clock::time_point start = Clock::now();
     key("ctrl+v");
@@ -289,7 +311,7 @@ TEST_F(ClipboardWindowTest, CtrlVGivesUpOnAnOwnerThatNeverAnswersAndTheWindowAns
 // on any loss of its display, leaving no swap file.
 TEST_F(ClipboardWindowTest, TheDisplayLostWhileCtrlVWaitsEndsTheProgram) {
   {
-    StalledOwner owner(server.display().substr(server.display().find('=') + 1), true);
+    StalledOwner owner(name(), true);
     key("ctrl+v");
     for (const Clock::time_point end = Clock::now() + STUCK;
          !owner.asked() && Clock::now() < end;) {
@@ -311,6 +333,59 @@ TEST_F(ClipboardWindowTest, TheDisplayLostWhileCtrlVWaitsEndsTheProgram) {
   EXPECT_TRUE(ended) << "the program did not end";
   EXPECT_FALSE(hasswapfiles());
 }
+
+// The same program on Xvfb and on XWayland under Weston (where Weston is
+// there), with xclip as the other program: Ctrl+V takes a 4000 x 4000 BMP
+// that xclip holds, by the incremental transfer, and Ctrl+C gives it back
+// to xclip unchanged, as BMP and as PNG.
+class ClipboardProgramTest : public ClipboardWindowTest,
+                             public ::testing::WithParamInterface<bool> {
+ protected:
+  bool onxwayland() const override { return GetParam(); }
+};
+
+TEST_P(ClipboardProgramTest, CtrlVAndCtrlCTakeAndGiveALargePictureToXclip) {
+  if (!onpath("xclip")) GTEST_SKIP() << "needs xclip";
+  std::vector<uint8_t> pixels(size_t{4000} * 4000);
+  for (size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<uint8_t>((i * 7 + i / 4000) % 16);
+  const std::vector<uint8_t> bmp =
+      encodepicture(BMP_FORMAT, pixels.data(), 4000, 4000, VGA_PALETTE);
+  std::ofstream("held.bmp", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+  const std::string nopicture = answer("ctrl+v");
+  ASSERT_EQ(runcommand({"xclip", "-selection", "clipboard", "-t", "image/bmp", "-i", "held.bmp"},
+                       {displayvariable()}),
+            0);
+  // xclip's own process takes the clipboard after the command returns.
+  const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+  for (const Clock::time_point end = Clock::now() + STUCK;
+       XGetSelectionOwner(display, clipboard) == None && Clock::now() < end;) {
+    poll(nullptr, 0, 5);
+  }
+  const std::string taken = answer("ctrl+v");
+  EXPECT_TRUE(taken != nopicture) << "no picture was taken";
+  EXPECT_TRUE(answer("ctrl+c") != taken) << "the copy did not answer";
+  for (const char* type : {"image/bmp", "image/png"}) {
+    ASSERT_EQ(
+        runcommand({"sh", "-c", std::string("xclip -selection clipboard -t ") + type + " -o > out"},
+                   {displayvariable()}),
+        0);
+    std::ifstream in("out", std::ios::binary);
+    const std::vector<uint8_t> out{std::istreambuf_iterator<char>(in), {}};
+    Picture picture;
+    ASSERT_EQ(decodepicture(out.data(), out.size(), picture), ReadResult::DONE) << type;
+    EXPECT_EQ(picture.width, 4000U) << type;
+    EXPECT_TRUE(picture.height == 4000 &&
+                std::equal(pixels.begin(), pixels.end(), picture.store->data()))
+        << type << ": another picture came back";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ClipboardProgramTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "XWayland" : "Xvfb";
+                         });
 
 // A request for the program's picture that came while the program itself
 // asked the server something: the display library has taken it off the

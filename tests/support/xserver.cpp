@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +18,17 @@ extern char** environ;
 // Starts `argv` with the environment given plus the program's own; returns
 // its process id, or -1.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  // A variable given replaces the program's own of that name: a shell keeps
+  // the last of two, the C library's getenv the first.
   std::vector<std::string> environment = env;
-  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    if (std::none_of(env.begin(), env.end(),
+                     [&name](const std::string& given) { return given.starts_with(name); })) {
+      environment.push_back(entry);
+    }
+  }
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);

@@ -223,6 +223,10 @@ bool History::stepfrom(const Trailer& t, const std::string& place, uint64_t at, 
     s.replaced[k] = (t.flags & (REPLACED << k)) != 0;
     kept = (t.flags & (UNKEPT << k)) == 0;
     if (!s.replaced[k] || t.store[k][0] == '\0' || !kept) continue;
+    // A store's sides are those a Buffer holds, so that its bytes are
+    // exactly its file's.
+    kept = t.width[k] <= BUFFER_MAX_SIDE && t.height[k] <= BUFFER_MAX_SIDE;
+    if (!kept) continue;
     s.store[k] = open(t.store[k], t.width[k], t.height[k]);
     kept = s.store[k] != nullptr;
   }

@@ -368,4 +368,59 @@ TEST_F(HistoryTest, ColourStepsComeBackFromTheFileOfAnEarlierRun) {
   EXPECT_EQ(picture->get(0), 1);
 }
 
+// A history file left by a run is taken over with its picture: the step
+// under way is undone in the picture, the steps done come back, and a
+// trailer that is not whole ends the steps read back before it.
+TEST_F(HistoryTest, AFileLeftByARunIsTakenOverAndItsDamageEndsTheStepsBeforeIt) {
+  const std::string name = "Pixra00.und";
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "the first trailer damaged" : "whole");
+    std::filesystem::create_directory("kept");
+    std::string picturename;
+    {
+      std::unique_ptr<Buffer> picture = Buffer::create(40, 40);
+      picturename = picture->diskbuffer->diskbuf;
+      History history;
+      for (const int at : {0, 1, 2}) {
+        history.begin(picture.get(), nullptr, "DOT");
+        picture->set(static_cast<unsigned long>(at), 4);
+        if (at < 2) history.end(picture.get(), nullptr);
+      }
+      // The run ends with the third dot under way, its files kept.
+      const int kept = open("kept", O_RDONLY | O_DIRECTORY);
+      ASSERT_TRUE(DiskBuffer::moveall(kept));
+      ASSERT_TRUE(History::moveall(kept));
+      close(kept);
+    }
+    if (damaged) {
+      // The header names the last trailer, whose field `previous` (at 24)
+      // names the first; a byte of the first's name changes.
+      const int fd = open(("kept/" + name).c_str(), O_RDWR);
+      uint64_t last = 0;
+      uint64_t first = 0;
+      ASSERT_EQ(pread(fd, &last, 8, 8), 8);
+      ASSERT_EQ(pread(fd, &first, 8, static_cast<off_t>(last + 24)), 8);
+      ASSERT_EQ(pwrite(fd, "X", 1, static_cast<off_t>(first + 100)), 1);
+      close(fd);
+    }
+    const int kept = open("kept", O_RDONLY | O_DIRECTORY);
+    std::unique_ptr<Buffer> picture =
+        Buffer::adopt(40, 40, DiskBuffer::takefile(kept, picturename.c_str(), 1600));
+    ASSERT_NE(picture, nullptr);
+    History history;
+    ASSERT_TRUE(history.takefile(kept, name.c_str(), picture.get(),
+                                 [](const char*, uint32_t, uint32_t) { return nullptr; }));
+    close(kept);
+    EXPECT_EQ(picture->get(2), 15) << "the dot under way is undone";
+    EXPECT_EQ(history.undoable(), damaged ? 1u : 2u);
+    std::unique_ptr<Buffer> selection;
+    EXPECT_TRUE(history.undo(picture, selection).done);
+    EXPECT_EQ(picture->get(1), 15);
+    EXPECT_EQ(picture->get(0), 4);
+    EXPECT_EQ(history.undo(picture, selection).done, !damaged);
+    EXPECT_EQ(picture->get(0), damaged ? 4 : 15);
+    std::filesystem::remove_all("kept");
+  }
+}
+
 }  // namespace

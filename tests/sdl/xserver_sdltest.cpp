@@ -273,10 +273,21 @@ TEST_F(XServerTest, EveryEndingFromOutsideWithAChangeKeepsTheSession) {
     const pid_t pid = startprogram(x, 0, state);
     ASSERT_GT(pid, 0) << e.name << ": the program did not reach its main screen";
     ASSERT_TRUE(windownamed(x, "^noname\\.bmp - 1x - Pixra$", "space")) << e.name;
-    runcommand({"xdotool", "key", "alt+i"}, {x.display()});
-    std::this_thread::sleep_for(300ms);
-    runcommand({"xdotool", "key", "Down", "Down", "Return"}, {x.display()});
-    ASSERT_TRUE(windownamed(x, "^\\*noname\\.bmp - 1x - Pixra$")) << e.name;
+    // FLIP VERT from the IMAGE menu, chosen again should a loaded machine
+    // have lost the keys before the menu was open.
+    bool flipped = false;
+    for (const auto end = std::chrono::steady_clock::now() + STUCK;
+         !flipped && std::chrono::steady_clock::now() < end;) {
+      runcommand({"xdotool", "key", "alt+i"}, {x.display()});
+      std::this_thread::sleep_for(500ms);
+      runcommand({"xdotool", "key", "Down", "Down", "Return"}, {x.display()});
+      for (int i = 0; i < 100 && !flipped; i++, std::this_thread::sleep_for(20ms)) {
+        flipped = runcommand({"xdotool", "search", "--name", "^\\*noname\\.bmp - 1x - Pixra$"},
+                             {x.display()}) == 0;
+      }
+      if (!flipped) runcommand({"xdotool", "key", "Escape"}, {x.display()});
+    }
+    ASSERT_TRUE(flipped) << e.name;
     if (e.signal != 0) kill(pid, e.signal);
     if (e.after != 0) {
       std::this_thread::sleep_for(200ms);

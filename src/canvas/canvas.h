@@ -30,8 +30,8 @@ constexpr int GRID_ZOOM = 8;
 // The colour of the picture's resize handle.
 constexpr int HANDLE_COLOR = 14;
 
-// The picture document and its view: the picture and the selection, each a
-// Buffer, shown in the view rectangle from the scroll position.
+// The view of the picture document: the picture and the selection, each a
+// Buffer, the picture shown in the view rectangle from the scroll position.
 class Canvas : public Button {
  public:
   // The picture, its name and colours; its store and size are read through

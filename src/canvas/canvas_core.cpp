@@ -38,6 +38,17 @@ uint8_t gridcolor(int pixel, int neighbour) {
   return pixel == LIGHT_GREY || pixel == DARK_GREY ? 0 : LIGHT_GREY;
 }
 
+// Marks the grid of screen row `y` of the view, drawn from `left` to `end`
+// (exclusive) with blocks of `m`: the whole row when it is a grid row, else
+// the last column of each block, so that the grid stands out.
+void markgrid(int y, int left, int end, int m, bool gridrow, bool lines) {
+  if (gridrow) {
+    setmarks(left, y, end - 1, y);
+  } else if (lines) {
+    setmarksevery(y, left + m - 1, end - 1, m);
+  }
+}
+
 }  // namespace
 
 Canvas::Canvas(int l, int t, int r, int b, int w, int h, Progress progress)
@@ -97,11 +108,7 @@ int Canvas::showrow(int y, const uint8_t* pixels, bool gridrow, const uint8_t* b
       if (onscreen && x >= 0 && x < SCREEN_WIDTH) s.pixels[y][x] = gridpixel ? line : pixel;
     }
   }
-  if (gridrow) {
-    setmarks(left, y, x - 1, y);
-  } else if (lines) {
-    setmarksevery(y, left + m - 1, x - 1, m);
-  }
+  markgrid(y, left, x, m, gridrow, lines);
   s.version++;
   return x - left;
 }

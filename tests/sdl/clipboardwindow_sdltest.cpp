@@ -166,7 +166,9 @@ class ClipboardWindowTest : public ::testing::Test {
     display = XOpenDisplay(name().c_str());
     ASSERT_NE(display, nullptr);
     XSetErrorHandler(ignoreerror);
-    program = spawn({PIXRA_PROGRAM}, {displayvariable()});
+    // A session the program keeps as it ends goes into the test's directory,
+    // not the user's.
+    program = spawn({PIXRA_PROGRAM}, {displayvariable(), "XDG_STATE_HOME=" + dir + "/state"});
     ASSERT_GT(program, 0);
     guard = std::make_unique<ChildGuard>(program);
     const Clock::time_point end = Clock::now() + STUCK;

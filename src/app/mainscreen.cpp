@@ -123,8 +123,8 @@ void drawmainscreen(MainScreen& s) {
   s.toolbar.display();
   s.statusbar.settext(GREETING_STATUS, FIRST_FIELD);
   s.statusbar.display(WHOLE_BAR);
+  s.canvas.ownview = true;
   s.canvas.display();
-  setpicturearea(PictureArea::VIEW, s.canvas.left, s.canvas.top, s.canvas.right, s.canvas.bottom);
   s.scrollh = makescrollh(s.canvas);
   s.scrollv = makescrollv(s.canvas);
   s.scrollh->display();

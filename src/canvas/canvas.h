@@ -56,6 +56,10 @@ class Canvas : public Button {
   bool fitbars = false;
   // Whether the grid between the blocks is shown at the zooms that have it.
   bool grid = true;
+  // Whether the view shows the picture in its own colours: display() then
+  // makes the screen pixels that show the picture the frame's view area, so
+  // that the view beyond the picture keeps the VGA colours.
+  bool ownview = false;
   // Called when a tool has scrolled the view itself (the text tool, zoomed,
   // follows the text), so that the scroll bars come along.
   std::function<void()> scrolled;

@@ -65,14 +65,20 @@ void Canvas::display() {
   setfillstyle(1, 0);
   bar(left, top, right, bottom);
   const uint8_t* bytes = buffer()->data();
+  int shownright = left - 1;
+  int shownbottom = top - 1;
   for (int y = top; y < bottom; y++) {
     const uint32_t r = row(topicture(left, y).y);
     if (r >= height()) break;
     if (xbegin >= width()) continue;
     const bool gridrow = gridshown() && (y - top) % zoom() == zoom() - 1;
     const uint8_t* pixels = bytes + static_cast<size_t>(r) * width();
-    drawtick(showrow(y, pixels, gridrow, r + 1 < height() ? pixels + width() : nullptr));
+    const int covered = showrow(y, pixels, gridrow, r + 1 < height() ? pixels + width() : nullptr);
+    drawtick(covered);
+    shownright = std::max(shownright, left + covered - 1);
+    shownbottom = y;
   }
+  if (ownview) setpicturearea(PictureArea::VIEW, left, top, shownright, shownbottom);
   showhandle();
 }
 

@@ -48,7 +48,12 @@ class TwoPalettes : public AppTest {
 TEST_F(TwoPalettes, ThePictureAndItsColoursShowThePicturePalette) {
   setpicturepalette(picture);
   settle().check([&] {
-    EXPECT_EQ(othercolors(picture, VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM), 0) << "the view";
+    EXPECT_EQ(othercolors(picture, VIEW_LEFT, VIEW_TOP, VIEW_LEFT + 399, VIEW_TOP + 399), 0)
+        << "the picture in the view";
+    EXPECT_EQ(othercolors(VGA_PALETTE, VIEW_LEFT + 400, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM), 0)
+        << "the view beside the picture";
+    EXPECT_EQ(othercolors(VGA_PALETTE, VIEW_LEFT, VIEW_TOP + 400, VIEW_RIGHT, VIEW_BOTTOM), 0)
+        << "the view below the picture";
     EXPECT_EQ(othercolors(picture, 5, 31, 44, 190), 0) << "the colour cells";
     EXPECT_EQ(othercolors(picture, 11, 194, 18, 201, 1u << 0), 0) << "digit 1, colour 0";
     EXPECT_EQ(othercolors(picture, 31, 194, 38, 201, 1u << 15), 0) << "digit 2, colour 15";
@@ -61,18 +66,38 @@ TEST_F(TwoPalettes, ThePictureAndItsColoursShowThePicturePalette) {
   run();
 }
 
+// The view beyond the picture keeps the VGA colours wherever the picture's
+// size and the zoom put the picture's edge: after a resize, and zoomed in.
+TEST_F(TwoPalettes, TheViewBeyondThePictureKeepsTheVgaColours) {
+  setpicturepalette(picture);
+  const auto shows = [&](int width, int height) {
+    EXPECT_EQ(
+        othercolors(picture, VIEW_LEFT, VIEW_TOP, VIEW_LEFT + width - 1, VIEW_TOP + height - 1), 0);
+    EXPECT_EQ(othercolors(VGA_PALETTE, VIEW_LEFT + width, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM), 0);
+    EXPECT_EQ(othercolors(VGA_PALETTE, VIEW_LEFT, VIEW_TOP + height, VIEW_RIGHT, VIEW_BOTTOM), 0);
+  };
+  backend.move(VIEW_LEFT + 400, VIEW_TOP + 400).idle(10).press().idle(10);
+  backend.move(VIEW_LEFT + 150, VIEW_TOP + 100).idle(2).release().idle(10);
+  backend.move(630, 300);
+  settle().check([&] { shows(150, 100); });
+  backend.key('+');
+  settle().check([&] { shows(300, 200); });
+  quit();
+  run();
+}
+
 // A menu, a message box or the file chooser drawn over the view shows the
 // VGA colours while it is open, and the view its picture's colours again
 // once it has closed.
 TEST_F(TwoPalettes, BoxesOverTheViewKeepTheVgaColours) {
   setpicturepalette(picture);
   const auto viewinpicture = [&] {
-    EXPECT_EQ(othercolors(picture, VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM), 0);
+    EXPECT_EQ(othercolors(picture, VIEW_LEFT, VIEW_TOP, VIEW_LEFT + 399, VIEW_TOP + 399), 0);
   };
   backend.key(FILEKEY);
   settle().check([&] {
     EXPECT_EQ(othercolors(VGA_PALETTE, 1, 22, 101, 22 + 20 * MENUS[MENU_FILE].count), 0);
-    EXPECT_EQ(othercolors(picture, 102, VIEW_TOP, VIEW_RIGHT, VIEW_BOTTOM), 0);
+    EXPECT_EQ(othercolors(picture, 102, VIEW_TOP, VIEW_LEFT + 399, VIEW_TOP + 399), 0);
   });
   backend.key(KEY_ESCAPE);
   settle().check(viewinpicture);
@@ -152,7 +177,7 @@ TEST_F(TwoPalettes, InvertedPreviewsStandOutWhateverThePalette) {
     });
     backend.release().move(630, 300);
     settle().check([colors] {
-      EXPECT_EQ(othercolors(colors, VIEW_LEFT, VIEW_TOP, VIEW_RIGHT, 400), 0) << "the view";
+      EXPECT_EQ(othercolors(colors, VIEW_LEFT, VIEW_TOP, VIEW_LEFT + 399, 400), 0) << "the view";
     });
   }
   quit();

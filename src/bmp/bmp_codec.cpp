@@ -23,6 +23,7 @@ ReadResult readbmp(const ByteSource& file, const Progress& progress, Picture& pi
   picture.height = info.height;
   picture.palette.assign(info.filecolors, info.filecolors + info.entries);
   picture.colors = info.colors;
+  picture.entries = info.kept;
   return ReadResult::DONE;
 }
 
@@ -30,11 +31,11 @@ ReadResult readbmp(const ByteSource& file, const Progress& progress, Picture& pi
 // blocks before are written; the progress as a row by row write would tell
 // it, at every tenth picture row.
 WriteResult writebmp(ByteSink& file, const uint8_t* pixels, uint32_t width, uint32_t height,
-                     const Palette& colors, const Progress& progress) {
+                     const Palette& entries, const Progress& progress) {
   BmpEncoder rows(pixels, width, height);
   if (!rows.ready()) return WriteResult::NOMEMORY;
   uint8_t header[BMP_HEADER_SIZE];
-  writebmpheader(header, width, height, colors);
+  writebmpheader(header, width, height, entries);
   if (!file.write(header, sizeof header)) return WriteResult::FAILED;
   uint32_t done = 0;  // picture rows written, from the bottom
   for (BmpEncoder::Block block; rows.next(block);) {

@@ -39,7 +39,7 @@ uint16_t getle16(const uint8_t* at) {
 }
 
 void writebmpheader(uint8_t (&header)[BMP_HEADER_SIZE], uint32_t width, uint32_t height,
-                    const Palette& colors) {
+                    const Palette& entries) {
   const uint32_t pixelbytes = bmprowlength(width) * height;
   memset(header, 0, sizeof header);
   header[0] = 'B';
@@ -54,9 +54,8 @@ void writebmpheader(uint8_t (&header)[BMP_HEADER_SIZE], uint32_t width, uint32_t
   putle32(header + 34, pixelbytes);
   putle32(header + 38, 3780);
   putle32(header + 42, 3780);
-  const Palette file = filecolors(colors);
   for (int i = 0; i < 16; i++) {
-    const uint32_t rgb = file[bmpcolor(i)];
+    const uint32_t rgb = entries[bmpcolor(i)];
     uint8_t* entry = header + 54 + 4 * i;
     entry[0] = static_cast<uint8_t>(rgb);
     entry[1] = static_cast<uint8_t>(rgb >> 8);

@@ -22,10 +22,11 @@ int bmpcolor(int col);
 // Bytes of one 4-bit file row for a picture `width` pixels wide.
 uint32_t bmprowlength(uint32_t width);
 
-// Fills `header` with the 118 header bytes of a width x height picture in
-// the colours `colors` (the file palette of filecolors, by file index).
+// Fills `header` with the 118 header bytes of a width x height picture
+// whose values have the file colours `entries` (as filecolors gives them),
+// each at its file index through the colour correspondence.
 void writebmpheader(uint8_t (&header)[BMP_HEADER_SIZE], uint32_t width, uint32_t height,
-                    const Palette& colors);
+                    const Palette& entries);
 
 // Stores `value` little-endian at `at`, and reads it back.
 void putle32(uint8_t* at, uint32_t value);

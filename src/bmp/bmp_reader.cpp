@@ -124,6 +124,7 @@ void choosecolors(BmpInfo& info) {
       file[d] = f < info.entries ? info.filecolors[f] : VGA_PALETTE[d];
     }
     info.colors = picturecolors(file);
+    info.kept = file;
   } else {
     info.colors = info.match;
   }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "format/bytes.h"
 #include "platform/palette.h"
@@ -48,6 +49,8 @@ struct BmpInfo {
   // Read: the colours of the display colours the pixels are read as, the
   // file's own palette where it is kept, else `match`.
   Palette colors = VGA_PALETTE;
+  // Read where the palette is kept: the file's colours of the values.
+  std::optional<Palette> kept;
   uint64_t pixels = 0;  // file offset of the pixel data
 };
 

@@ -1,15 +1,18 @@
+#include "bmp/bmp_format.h"
 #include "canvas/canvas.h"
 #include "files/picturefiles.h"
 #include "store/buffer.h"
 
 // Writes the picture in the format of the name (BMP unless another format
-// claims it). The file replaces an existing one only once it is complete, so
+// claims it), with the entries of the file it was opened from while its
+// colours are the ones read, else its colours in the program's file form
+// (filecolors). The file replaces an existing one only once it is complete, so
 // a failed save leaves the old file as it was.
 int Canvas::savebitmap(const char* filename, WriteFailure& failure) {
-  return savepicture(filename, buffer()->data(), width(), height(), document.palette(), progress,
-                     failure)
-             ? 1
-             : 0;
+  const Palette entries = document.fileentries().value_or(filecolors(document.palette()));
+  const bool saved =
+      savepicture(filename, buffer()->data(), width(), height(), entries, progress, failure);
+  return saved ? 1 : 0;
 }
 
 int Canvas::savebitmap(const char* filename) {
@@ -34,7 +37,7 @@ LoadResult Canvas::loadbitmap(const char* filename) {
       break;
   }
   document.replace(std::move(picture.store));
-  document.setpalette(picture.colors);
+  document.setpalette(picture.colors, picture.entries);
   xbegin = 0;
   ybegin = 0;
   return LOAD_DONE;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/palette.h"
@@ -35,7 +36,15 @@ class Document {
 
   // The colours of the pixel values 0-15, 0xRRGGBB.
   const Palette& palette() const { return palette_; }
-  void setpalette(const Palette& colors) { palette_ = colors; }
+  // The colours of the values as the file opened holds them, while the
+  // picture keeps the colours read from it: SAVE writes them back, so that a
+  // file whose colours the program reads as its own VGA ones keeps its
+  // entries. Empty for a new picture and once the colours are set again.
+  const std::optional<Palette>& fileentries() const { return fileentries_; }
+  void setpalette(const Palette& colors, const std::optional<Palette>& entries = {}) {
+    palette_ = colors;
+    fileentries_ = entries;
+  }
 
   // The file name as the user gave it (or "noname.bmp").
   const std::string& name() const { return name_; }
@@ -57,6 +66,7 @@ class Document {
   uint32_t width_ = 0;
   uint32_t height_ = 0;
   Palette palette_ = VGA_PALETTE;
+  std::optional<Palette> fileentries_;
   std::string name_;
   bool changed_ = false;
 };

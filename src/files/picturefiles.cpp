@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "bmp/bmp_format.h"
 #include "bmp/bmp_reader.h"
 #include "files/formats.h"
 #include "safewrite/replacingfile.h"
@@ -74,13 +75,13 @@ OpenResult openpicture(const char* filename, const Progress& progress, Picture& 
 }
 
 bool savepicture(const char* filename, const uint8_t* pixels, uint32_t width, uint32_t height,
-                 const Palette& colors, const Progress& progress, WriteFailure& failure) {
+                 const Palette& entries, const Progress& progress, WriteFailure& failure) {
   ReplacingFile file;
   bool saved = false;
   if (file.open(filename)) {
     ReplacingSink sink(file);
     const WriteResult result =
-        formatofname(filename).write(sink, pixels, width, height, colors, progress);
+        formatofname(filename).write(sink, pixels, width, height, entries, progress);
     if (result == WriteResult::NOMEMORY) file.giveup(WriteFailure::NO_MEMORY);
     saved = result == WriteResult::DONE && file.commit();
   }
@@ -91,7 +92,9 @@ bool savepicture(const char* filename, const uint8_t* pixels, uint32_t width, ui
 std::vector<uint8_t> encodepicture(const Format& format, const uint8_t* pixels, uint32_t width,
                                    uint32_t height, const Palette& colors) {
   MemorySink sink;
-  if (format.write(sink, pixels, width, height, colors, {}) != WriteResult::DONE) return {};
+  if (format.write(sink, pixels, width, height, filecolors(colors), {}) != WriteResult::DONE) {
+    return {};
+  }
   return std::move(sink.bytes);
 }
 

@@ -28,14 +28,15 @@ enum class OpenResult { NOTFOUND, DONE, REFUSED, NOROOM };
 // for a directory, a device or a pipe, which is never opened.
 OpenResult openpicture(const char* filename, const Progress& progress, Picture& picture);
 
-// Writes the pixels, whose colours are `colors`, to `filename` through the
-// crash-safe writer, in the format of the name; false with the reason in
-// `failure`.
+// Writes the pixels, with the file colours `entries` of their values (see
+// Format::write), to `filename` through the crash-safe writer, in the format
+// of the name; false with the reason in `failure`.
 bool savepicture(const char* filename, const uint8_t* pixels, uint32_t width, uint32_t height,
-                 const Palette& colors, const Progress& progress, WriteFailure& failure);
+                 const Palette& entries, const Progress& progress, WriteFailure& failure);
 
 // The same in memory, for the clipboard and dropped images: the bytes of a
-// file of `format` (empty when there was no memory for them), and a picture
+// file of `format` in the colours `colors` written as filecolors gives them
+// (empty when there was no memory for them), and a picture
 // read from bytes of any format in the table (its colours matched to
 // picture.match where its palette is not kept).
 std::vector<uint8_t> encodepicture(const Format& format, const uint8_t* pixels, uint32_t width,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "format/bytes.h"
@@ -28,14 +29,16 @@ constexpr size_t FORMAT_TEST_BYTES = 16;
 // where it has none, a true-colour file). A palette of at most sixteen
 // entries is the picture's own: every index is kept, and `colors` are its
 // entries (by the value each index is read as; the values without an entry
-// keep their VGA colours). The colours of any other file are matched to the
-// nearest of `match`, which become `colors`.
+// keep their VGA colours), and `entries` the file's own colours of those
+// values, which a save writes back. The colours of any other file are matched
+// to the nearest of `match`, which become `colors`.
 struct Picture {
   std::unique_ptr<Buffer> store;
   uint32_t width = 0;
   uint32_t height = 0;
   Palette match = VGA_PALETTE;  // given to the reader
   Palette colors = VGA_PALETTE;
+  std::optional<Palette> entries;
   std::vector<uint32_t> palette;
 };
 
@@ -57,8 +60,9 @@ struct Format {
   // Whether the first bytes (up to FORMAT_TEST_BYTES) are this format's.
   bool (*claims)(const uint8_t* first, size_t length);
   ReadResult (*read)(const ByteSource& file, const Progress& progress, Picture& picture);
-  // Writes `width` x `height` display colours, row 0 at the top, whose
-  // colours are `colors`.
+  // Writes `width` x `height` display colours, row 0 at the top, with the
+  // file colours `entries` of the values (filecolors gives those of a
+  // picture's colours).
   WriteResult (*write)(ByteSink& file, const uint8_t* pixels, uint32_t width, uint32_t height,
-                       const Palette& colors, const Progress& progress);
+                       const Palette& entries, const Progress& progress);
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "bmp/bmp_format.h"
@@ -78,6 +79,8 @@ class PngRows {
   bool failed() const { return failed_; }
   const std::vector<uint32_t>& palette() const { return palette_; }
   const Palette& colors() const { return colors_; }
+  // The file's colours of the values where its palette is kept.
+  const std::optional<Palette>& kept() const { return kept_; }
 
   // The file as a 4-bit indexed image, not interlaced, for the reader of
   // the program's own blocks; false for any other kind.
@@ -185,6 +188,7 @@ class PngRows {
       // An interlaced file's pixels come as colours: each is the index of its
       // entry, the first of equal ones.
       colors_ = picturecolors(file);
+      kept_ = file;
       matcher_ = ColorMatcher(colors_);
     }
     if (indexed_ && ihdr_.bit_depth == 4) pairs_ = std::make_unique<BmpPairs>(values_);
@@ -275,6 +279,7 @@ class PngRows {
   uint8_t values_[256] = {};
   std::vector<uint32_t> palette_;
   Palette colors_;
+  std::optional<Palette> kept_;
   std::unique_ptr<BmpPairs> pairs_;
   ColorMatcher matcher_;
   uint32_t next_ = 0;
@@ -326,5 +331,6 @@ ReadResult readpng(const ByteSource& file, const Progress& progress, Picture& pi
   picture.height = rows.height();
   picture.palette = rows.palette();
   picture.colors = rows.colors();
+  picture.entries = rows.kept();
   return ReadResult::DONE;
 }

@@ -3,13 +3,12 @@
 #include <new>
 #include <vector>
 
-#include "bmp/bmp_format.h"
 #include "png/png_chunks.h"
 #include "png/png_deflate.h"
 
 namespace {
 
-bool writeheader(ByteSink& file, uint32_t width, uint32_t height, const Palette& colors,
+bool writeheader(ByteSink& file, uint32_t width, uint32_t height, const Palette& entries,
                  uint64_t& offset) {
   uint8_t ihdr[13] = {};
   putbe32(ihdr, width);
@@ -17,7 +16,6 @@ bool writeheader(ByteSink& file, uint32_t width, uint32_t height, const Palette&
   ihdr[8] = 4;  // bit depth
   ihdr[9] = 3;  // indexed colour
   uint8_t plte[16 * 3];
-  const Palette entries = filecolors(colors);
   for (int c = 0; c < 16; c++) {
     plte[3 * c] = static_cast<uint8_t>(entries[c] >> 16);
     plte[3 * c + 1] = static_cast<uint8_t>(entries[c] >> 8);
@@ -32,9 +30,9 @@ bool writeheader(ByteSink& file, uint32_t width, uint32_t height, const Palette&
 }  // namespace
 
 WriteResult writepng(ByteSink& file, const uint8_t* pixels, uint32_t width, uint32_t height,
-                     const Palette& colors, const Progress& progress) {
+                     const Palette& entries, const Progress& progress) {
   uint64_t offset = 0;
-  if (!writeheader(file, width, height, colors, offset)) return WriteResult::FAILED;
+  if (!writeheader(file, width, height, entries, offset)) return WriteResult::FAILED;
   BlockStarts blocks;
   const WriteResult result = writeimagedata(file, pixels, width, height, progress, offset, blocks);
   if (result != WriteResult::DONE) return result;

@@ -92,11 +92,19 @@ std::vector<uint32_t> colours(int n) {
   return palette;
 }
 
+// The screen's VGA colours in the order the program reads a file's entries:
+// a BMP's file index f is display colour bmpcolor(f), a PNG's index its own.
+std::vector<uint32_t> vgaentries(bool png) {
+  std::vector<uint32_t> palette;
+  for (int f = 0; f < 16; f++) palette.push_back(VGA_PALETTE[png ? f : bmpcolor(f)]);
+  return palette;
+}
+
 struct Case {
   const char* name;
   std::string file;
   bool png;
-  int entries;  // the file's palette entries
+  std::vector<uint32_t> palette;  // the file's palette entries
   std::function<int(int, int)> index;
 };
 
@@ -121,18 +129,18 @@ std::vector<Case> cases() {
                 .bits = 1,
                 .palette = colours(2),
                 .pixels = bmppixels(1, twoof)}),
-       false, 2, twoof},
+       false, colours(2), twoof},
       {"BMP 4-bit, sixteen entries",
        makebmp(
            {.width = W, .height = H, .palette = colours(16), .pixels = bmppixels(4, sixteenof)}),
-       false, 16, sixteenof},
+       false, colours(16), sixteenof},
       {"BMP 4-bit, five entries",
        makebmp({.width = W,
                 .height = H,
                 .palette = colours(5),
                 .colorsused = 5,
                 .pixels = bmppixels(4, fiveof)}),
-       false, 5, fiveof},
+       false, colours(5), fiveof},
       {"BMP 8-bit, sixteen entries",
        makebmp({.width = W,
                 .height = H,
@@ -140,11 +148,19 @@ std::vector<Case> cases() {
                 .palette = colours(16),
                 .colorsused = 16,
                 .pixels = bmppixels(8, sixteenof)}),
-       false, 16, sixteenof},
-      {"PNG 1-bit", makepng(1, colours(2), twoof), true, 2, twoof},
-      {"PNG 2-bit", makepng(2, colours(4), fourof), true, 4, fourof},
-      {"PNG 4-bit", makepng(4, colours(16), sixteenof), true, 16, sixteenof},
-      {"PNG 8-bit, five entries", makepng(8, colours(5), fiveof), true, 5, fiveof},
+       false, colours(16), sixteenof},
+      {"BMP 4-bit, the screen's VGA colours",
+       makebmp({.width = W,
+                .height = H,
+                .palette = vgaentries(false),
+                .pixels = bmppixels(4, sixteenof)}),
+       false, vgaentries(false), sixteenof},
+      {"PNG 1-bit", makepng(1, colours(2), twoof), true, colours(2), twoof},
+      {"PNG 2-bit", makepng(2, colours(4), fourof), true, colours(4), fourof},
+      {"PNG 4-bit", makepng(4, colours(16), sixteenof), true, colours(16), sixteenof},
+      {"PNG 8-bit, five entries", makepng(8, colours(5), fiveof), true, colours(5), fiveof},
+      {"PNG 4-bit, the screen's VGA colours", makepng(4, vgaentries(true), sixteenof), true,
+       vgaentries(true), sixteenof},
   };
 }
 
@@ -154,22 +170,65 @@ TEST_F(BmpTest, APaletteOfSixteenEntriesOrFewerKeepsEveryIndexAndEntryThroughOpe
     writefile(name, c.file);
     Canvas canvas(0, 0, 20, 20, 3, 3);
     ASSERT_EQ(canvas.loadbitmap(name.c_str()), LOAD_DONE) << c.name;
-    EXPECT_NE(canvas.document.palette(), VGA_PALETTE) << c.name;
+    for (size_t f = 0; f < c.palette.size(); f++) {
+      const int value = c.png ? static_cast<int>(f) : bmpcolor(static_cast<int>(f));
+      EXPECT_EQ(canvas.document.palette()[value], c.palette[f]) << c.name << f;
+    }
     ASSERT_EQ(canvas.savebitmap(name.c_str()), 1) << c.name;
-    const std::vector<uint32_t> palette = colours(c.entries);
     Picture saved;
     const std::string bytes = contents(name);
     ASSERT_EQ(decodepicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), saved),
               ReadResult::DONE)
         << c.name;
     ASSERT_EQ(saved.palette.size(), 16u) << c.name;
-    for (int i = 0; i < c.entries; i++) EXPECT_EQ(saved.palette[i], palette[i]) << c.name << i;
+    for (size_t i = 0; i < c.palette.size(); i++) {
+      EXPECT_EQ(saved.palette[i], c.palette[i]) << c.name << i;
+    }
     for (int y = 0; y < H; y++) {
       for (int x = 0; x < W; x++) {
         const int index = c.png ? saved.store->data()[y * W + x] : fourbitindex(bytes, x, y);
         ASSERT_EQ(index, c.index(x, y)) << c.name << " at " << x << ", " << y;
       }
     }
+  }
+}
+
+// The program's own files save as they were, byte for byte; and once the
+// colours of a file read as the VGA ones are set again (as NEW and every
+// colour step do), SAVE writes the program's own palette, as for a new
+// picture.
+TEST_F(BmpTest, OwnFilesSaveAsTheyWereAndColoursSetAgainAreWrittenAsANewPictures) {
+  for (const char* extension : {".bmp", ".png"}) {
+    const std::string own = std::string("own") + extension;
+    const std::string again = std::string("again") + extension;
+    Canvas fresh(0, 0, 20, 20, W, H);
+    for (int i = 0; i < W * H; i++) fresh.buffer()->data()[i] = static_cast<uint8_t>(i * 7 % 16);
+    ASSERT_EQ(fresh.savebitmap(own.c_str()), 1) << extension;
+    Canvas canvas(0, 0, 20, 20, 3, 3);
+    ASSERT_EQ(canvas.loadbitmap(own.c_str()), LOAD_DONE) << extension;
+    ASSERT_EQ(canvas.savebitmap(again.c_str()), 1) << extension;
+    EXPECT_EQ(contents(again), contents(own)) << extension;
+
+    const bool png = extension == std::string(".png");
+    const std::string vga = std::string("vga") + extension;
+    writefile(vga, png ? makepng(4, vgaentries(true), sixteenof)
+                       : makebmp({.width = W,
+                                  .height = H,
+                                  .palette = vgaentries(false),
+                                  .pixels = bmppixels(4, sixteenof)}));
+    ASSERT_EQ(canvas.loadbitmap(vga.c_str()), LOAD_DONE) << extension;
+    canvas.document.setpalette(canvas.document.palette());
+    ASSERT_EQ(canvas.savebitmap(again.c_str()), 1) << extension;
+    Picture written;
+    Picture described;
+    const std::string bytes = contents(again);
+    const std::string ownbytes = contents(own);
+    ASSERT_EQ(decodepicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), written),
+              ReadResult::DONE);
+    ASSERT_EQ(decodepicture(reinterpret_cast<const uint8_t*>(ownbytes.data()), ownbytes.size(),
+                            described),
+              ReadResult::DONE);
+    EXPECT_EQ(written.palette, described.palette) << extension;
   }
 }
 
@@ -187,8 +246,8 @@ TEST_F(BmpTest, APaletteOfMoreEntriesTakesTheNearestVgaColours) {
                 .palette = palette,
                 .colorsused = 17,
                 .pixels = bmppixels(8, fourof)}),
-       false, 17, fourof},
-      {"PNG 8-bit, seventeen entries", makepng(8, palette, fourof), true, 17, fourof},
+       false, palette, fourof},
+      {"PNG 8-bit, seventeen entries", makepng(8, palette, fourof), true, palette, fourof},
   };
   for (const Case& c : more) {
     const std::string name = c.png ? "more.png" : "more.bmp";

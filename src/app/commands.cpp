@@ -9,6 +9,7 @@
 #include "app/palettesteps.h"
 #include "app/recentfiles.h"
 #include "app/reports.h"
+#include "app/sessionkeeping.h"
 #include "app/texts.h"
 #include "device/mouse.h"
 #include "dialogs/filechooser.h"
@@ -231,6 +232,8 @@ void runcommand(MainScreen& s, LoopState& st) {
   if (found == nullptr) return;
   const MenuItem& item = *found;
   if (item.kept == Kept::CHANGES) beginstep(s, item.text);
+  // The session's record names the history file before the flip changes a byte.
+  if (item.kept == Kept::FLIP && s.history.makefile()) recordthesession(s);
   const Buffer* before = s.canvas.buffer();
   const uint32_t w = s.canvas.width();
   const uint32_t h = s.canvas.height();

@@ -112,6 +112,7 @@ void drawnamebox(const MainScreen& s) {
 }
 
 void drawmainscreen(MainScreen& s) {
+  s.canvas.guard = &s.history;
   s.toolbar.setbutton(TOOL_SELECT);
   drawbutton(0, 22, 50, 461, LOOK_NORMAL);
   drawbutton(0, 0, 639, 20, LOOK_NORMAL);

@@ -11,6 +11,8 @@
 #include "widgets/button.h"
 
 class Drag;
+class History;
+enum class Involution : uint32_t;
 
 // A point of the screen, or the position of a picture pixel as the tools
 // count it (see Canvas::topicture).
@@ -60,6 +62,10 @@ class Canvas : public Button {
   // makes the screen pixels that show the picture the frame's view area, so
   // that the view beyond the picture keeps the VGA colours.
   bool ownview = false;
+  // The history that the flips and the inversion of the colours run through,
+  // so that a run ended in the middle of one is taken back (see
+  // History::runexact); without one they run directly.
+  History* guard = nullptr;
   // Called when a tool has scrolled the view itself (the text tool, zoomed,
   // follows the text), so that the scroll bars come along.
   std::function<void()> scrolled;
@@ -178,6 +184,8 @@ class Canvas : public Button {
   void invertvert();
   void invertcolors();
   void showinfo();
+  // Runs an operation that is its own inverse over the picture in place.
+  void involve(Involution op);
 
   // Raster primitives (raster.cpp).
   void line(int x0, int y0, int x1, int y1, int value);

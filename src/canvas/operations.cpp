@@ -10,6 +10,8 @@
 #include "platform/bytes16.h"
 #include "platform/graphics.h"
 #include "store/buffer.h"
+#include "store/history.h"
+#include "store/involution.h"
 
 // The menu commands that change or describe the main picture as a whole.
 // Those that change the picture's size give a new Buffer its rows as it is
@@ -20,36 +22,6 @@
 namespace {
 
 constexpr int INFO_SIZE = 256;
-
-// Sixteen bytes in the opposite order.
-Bytes16 reversed16(Bytes16 v) {
-  return __builtin_shufflevector(v, v, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-}
-
-// Reverses a row sixteen bytes at a time: the blocks at both ends change
-// places, each turned round; the few bytes left in the middle are reversed
-// one by one. Processors with a byte shuffle (SSSE3) get a build of their
-// own, chosen when the program starts.
-#if defined(__x86_64__)
-__attribute__((target_clones("default", "ssse3")))
-#endif
-void reverserow(uint8_t* row, size_t w) {
-  size_t i = 0;
-  size_t j = w;
-  while (j - i >= 32) {
-    Bytes16 front;
-    Bytes16 back;
-    std::memcpy(&front, row + i, sizeof front);
-    std::memcpy(&back, row + j - 16, sizeof back);
-    front = reversed16(front);
-    back = reversed16(back);
-    std::memcpy(row + i, &back, sizeof back);
-    std::memcpy(row + j - 16, &front, sizeof front);
-    i += 16;
-    j -= 16;
-  }
-  std::reverse(row + i, row + j);
-}
 
 // Writes each of the `count` pixels of a row twice, side by side.
 void doublerow(const uint8_t* row, uint32_t count, uint8_t* out) {
@@ -178,29 +150,25 @@ void Canvas::clear() {
               static_cast<size_t>(buffer()->width) * buffer()->height, WHITE);
 }
 
-void Canvas::inverthoriz() {
-  const uint32_t w = buffer()->width;
-  const uint32_t h = buffer()->height;
-  uint8_t* bytes = buffer()->writablerows(0, h);
-  for (uint32_t y = 0; y < h; y++) {
-    reverserow(bytes + static_cast<size_t>(y) * w, w);
+void Canvas::involve(Involution op) {
+  if (guard != nullptr) {
+    guard->runexact(*buffer(), op);
+    return;
   }
+  const uint32_t h = buffer()->height;
+  involute(op, buffer()->writablerows(0, h), buffer()->width, h, 0, involutionrows(op, h));
+}
+
+void Canvas::inverthoriz() {
+  involve(Involution::REVERSEROWS);
 }
 
 void Canvas::invertvert() {
-  const uint32_t w = buffer()->width;
-  const uint32_t h = buffer()->height;
-  uint8_t* bytes = buffer()->writablerows(0, h);
-  for (uint32_t y = 0; y < h / 2; y++) {
-    uint8_t* upper = bytes + static_cast<size_t>(y) * w;
-    std::swap_ranges(upper, upper + w, bytes + static_cast<size_t>(h - 1 - y) * w);
-  }
+  involve(Involution::MIRRORROWS);
 }
 
 void Canvas::invertcolors() {
-  const size_t total = static_cast<size_t>(buffer()->width) * buffer()->height;
-  uint8_t* bytes = buffer()->writablerows(0, buffer()->height);
-  for (size_t i = 0; i < total; i++) bytes[i] = static_cast<uint8_t>(WHITE - bytes[i]);
+  involve(Involution::INVERTVALUES);
 }
 
 void Canvas::showinfo() {

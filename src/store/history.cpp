@@ -597,6 +597,7 @@ bool History::end(const Buffer* picture, const Buffer* selection, const Place* b
 }
 
 void History::exact(int operation) {
+  exactfinishing_ = false;
   if (recording_) discard();
   drop(cursor_, steps_.size());
   commitchange();
@@ -819,6 +820,7 @@ History::Outcome History::undo(std::unique_ptr<Buffer>& picture, std::unique_ptr
   Step& s = steps_[--cursor_];
   if (s.operation != 0) {
     rewrite(cursor_, last);
+    exactfinishing_ = true;
     return {true, s.operation, nullptr, {}, false};
   }
   swapstores(s, picture, selection);
@@ -844,6 +846,7 @@ History::Outcome History::redo(std::unique_ptr<Buffer>& picture, std::unique_ptr
   Step& s = steps_[cursor_++];
   if (s.operation != 0) {
     rewrite(first, cursor_);
+    exactfinishing_ = true;
     return {true, s.operation, nullptr, {}, false};
   }
   mapvalues(s, picture.get(), true);

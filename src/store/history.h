@@ -10,8 +10,10 @@
 
 #include "platform/palette.h"
 #include "store/buffer.h"
+#include "store/involution.h"
 
 class DiskBuffer;
+struct Record;
 
 // The undo history of the picture and its selection: a list of steps, the
 // steps before the cursor undone last to first and those after it redone.
@@ -102,6 +104,15 @@ class History {
   void discard();
   // A step whose exact inverse is the caller's `operation`, its own inverse.
   void exact(int operation);
+  // Runs `op` over the picture in place, band by band, for a step kept by
+  // exact (before the step is told) or undone or redone by its operation:
+  // before a band changes, its old bytes are in the history file, so that a
+  // run ended at any moment leaves what takes the picture back to where the
+  // history says it is (takefile). Without a file it just runs.
+  void runexact(Buffer& picture, Involution op);
+  // Makes the history file now, so that the session's record names it
+  // before a step changes any byte; false when it has none on disk.
+  bool makefile() { return openfile() && slot_ >= 0; }
   // While a step is recorded: it changes the picture's colours, which were
   // `before` (the first call of the step counts). The step is kept for that
   // alone, and its undo and redo hand the colours back and forth.
@@ -222,6 +233,7 @@ class History {
   bool readtrailer(uint64_t at, Trailer& t, std::string& place) const;
   bool readsteps(std::vector<Step>& read, Buffer* picture, const Opener& open);
   void recoverunderway(uint64_t from, Buffer* picture);
+  bool recoverexact(uint64_t at, const Record& r, Buffer* picture);
   bool stepfrom(const Trailer& t, const std::string& place, uint64_t at, Step& s,
                 const Opener& open);
   bool put(uint64_t at, const uint8_t* bytes, size_t n);
@@ -263,6 +275,9 @@ class History {
   // The names of the steps read back from a file.
   std::deque<std::string> names_;
   bool triedfile_ = false;
+  // Whether the operation run next is that of a step undo or redo went
+  // through, which the history counts as done already.
+  bool exactfinishing_ = false;
   std::deque<Step> steps_;
   size_t cursor_ = 0;
   // The file's header takes its first bytes.

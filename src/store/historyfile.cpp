@@ -237,17 +237,20 @@ bool History::stepfrom(const Trailer& t, const std::string& place, uint64_t at, 
 }
 
 // Undoes, in the picture, the records from `from` on: those of the step
-// that was under way, each in the file before the bytes it keeps changed.
+// that was under way, each in the file before the bytes it keeps changed,
+// or that of an exact operation under way.
 // The first record that is not whole, or does not fit the picture, ends them.
 void History::recoverunderway(uint64_t from, Buffer* picture) {
   std::unique_ptr<uint8_t[]> bytes;
   size_t room = 0;
   for (uint64_t at = from;;) {
     Record r;
-    if (!get(at, reinterpret_cast<uint8_t*>(&r), sizeof r) ||
-        !fits(r, picture->width, picture->height)) {
+    if (!get(at, reinterpret_cast<uint8_t*>(&r), sizeof r)) return;
+    if (r.kind == EXACT) {
+      recoverexact(at, r, picture);
       return;
     }
+    if (!fits(r, picture->width, picture->height)) return;
     const size_t n = static_cast<size_t>(r.width) * r.height;
     if (n > room) {
       bytes.reset(new (std::nothrow) uint8_t[n]);

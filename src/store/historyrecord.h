@@ -18,6 +18,13 @@ struct Record {
 
 // The kind of a record of the picture's old bytes.
 constexpr uint32_t RECT = 1;
+// The kind of the record of an operation that is its own inverse band by
+// band, while it runs (see History::runexact): `which` is the operation, with
+// FINISHING when the history already counts it as done; `height` the rows of
+// a band; `row` the first of the band under way, whose old bytes follow in
+// one of two slots, by the band's number, even or odd.
+constexpr uint32_t EXACT = 3;
+constexpr uint32_t FINISHING = 1u << 8;
 
 // The bytes of a record, its head included.
 inline uint64_t recordsize(const Record& r) {

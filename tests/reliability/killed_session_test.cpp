@@ -65,10 +65,9 @@ HeadlessBackend& fill(HeadlessBackend& b, int tool, int x, int y) {
   return AppTest::choosetool(b, tool).click(x, y).idle(10);
 }
 
-// The session's steps: tools, and whole-picture commands that keep the old
-// bytes. FLIP HORIZ, FLIP VERT and INVERT COL are not among them: their undo
-// runs them again and keeps no bytes, and a kill in their middle leaves a
-// picture half done that the next start shows.
+// The session's steps: tools, whole-picture commands that keep the old
+// bytes, and the flips and INVERT COL, which keep none (their undo runs them
+// again) and are taken back band by band when a kill cuts them short.
 const struct {
   const char* name;
   Script play;
@@ -82,12 +81,15 @@ const struct {
        b.click(RED_X, RED_Y).idle(10);
        drag(b, TOOL_RECTANGLE, 120, 120, 350, 250);
      }},
+    {"FLIP HORIZ", [](HeadlessBackend& b) { menuitem(b, AppTest::IMAGEKEY, 2); }},
     {"a fill around it", [](HeadlessBackend& b) { fill(b, TOOL_FILL, 400, 400); }},
+    {"INVERT COL", [](HeadlessBackend& b) { menuitem(b, AppTest::IMAGEKEY, 4); }},
     {"a line in a third colour",
      [](HeadlessBackend& b) {
        b.click(THIRD_X, THIRD_Y).idle(10);
        drag(b, TOOL_LINE, 110, 400, 380, 130);
      }},
+    {"FLIP VERT", [](HeadlessBackend& b) { menuitem(b, AppTest::IMAGEKEY, 3); }},
     {"a spray", [](HeadlessBackend& b) { drag(b, TOOL_SPRAY, 200, 200, 260, 330); }},
 };
 constexpr int STEP_COUNT = sizeof STEPS / sizeof STEPS[0];

@@ -101,6 +101,7 @@ void Whole(benchmark::State& state) {
   BenchPlatform platform;
   Canvas c(52, 23, 622, 444, LARGE, LARGE);
   History h;
+  c.guard = &h;
   int colour = 0;
   std::vector<double> step;
   std::vector<double> undo;

@@ -9,6 +9,7 @@
 #include "canvas/canvas.h"
 #include "micro_support.h"
 #include "store/buffer.h"
+#include "store/history.h"
 
 namespace {
 
@@ -44,6 +45,40 @@ BENCHMARK(Operation<&Canvas::invertcolors>)
     ->Name("Operation/invert")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Operation<&Canvas::clear>)->Name("Operation/clear")->Unit(benchmark::kMillisecond);
+
+// The operations kept as exact steps on a 16000 x 16000 picture, run alone
+// and through the history, which keeps the old bytes of the band under way
+// in its file, side by side.
+constexpr int LARGE = 16000;
+
+template <void (Canvas::*op)(), bool guarded>
+void Exact(benchmark::State& state) {
+  BenchPlatform platform;
+  Canvas canvas(52, 23, 622, 444, LARGE, LARGE);
+  History history;
+  if (guarded) canvas.guard = &history;
+  std::memset(canvas.buffer()->data(), 5, int64_t{LARGE} * LARGE);
+  for (auto _ : state) (canvas.*op)();
+  state.SetBytesProcessed(state.iterations() * int64_t{LARGE} * LARGE);
+}
+BENCHMARK(Exact<&Canvas::inverthoriz, false>)
+    ->Name("Exact/fliph 16000 alone")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Exact<&Canvas::inverthoriz, true>)
+    ->Name("Exact/fliph 16000 kept")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Exact<&Canvas::invertvert, false>)
+    ->Name("Exact/flipv 16000 alone")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Exact<&Canvas::invertvert, true>)
+    ->Name("Exact/flipv 16000 kept")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Exact<&Canvas::invertcolors, false>)
+    ->Name("Exact/invert 16000 alone")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Exact<&Canvas::invertcolors, true>)
+    ->Name("Exact/invert 16000 kept")
+    ->Unit(benchmark::kMillisecond);
 
 // Stretch and shrink change the size, so the other one, untimed, brings the
 // picture back after each, and the store it drops is closed before the timed

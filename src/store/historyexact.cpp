@@ -23,7 +23,7 @@
 namespace {
 
 // The bytes of a band (at least one row).
-constexpr size_t BAND_BYTES = 128 << 10;
+constexpr size_t BAND_BYTES = 16 << 10;
 
 // Keeps the compiler from moving the writes of the picture and of the
 // record past each other; a run ended by a signal has done every write

@@ -1,21 +1,27 @@
 #include "store/history.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "store/buffer.h"
 #include "store/diskbuffer.h"
+#include "store/involution.h"
 #include "support/storetest.h"
 #include "support/testsupport.h"
 
@@ -420,6 +426,81 @@ TEST_F(HistoryTest, AFileLeftByARunIsTakenOverAndItsDamageEndsTheStepsBeforeIt) 
     EXPECT_EQ(history.undo(picture, selection).done, !damaged);
     EXPECT_EQ(picture->get(0), damaged ? 4 : 15);
     std::filesystem::remove_all("kept");
+  }
+}
+
+// A run killed at a random moment of an operation kept as an exact step, of
+// the step or of its undo, leaves files that take the picture back to where
+// the history says it is: as it was with no step or the step undone, the
+// operation done with the step done (or, with no step, just finished).
+TEST_F(HistoryTest, AnExactOperationKilledAnywhereComesBackWhereTheHistoryIs) {
+  constexpr uint32_t SIDE = 2000;
+  const auto pattern = [](std::vector<uint8_t>& bytes) {
+    for (size_t i = 0; i < bytes.size(); i++)
+      bytes[i] = static_cast<uint8_t>((i * 7 + i / SIDE) % 16);
+  };
+  std::mt19937 random(29);
+  for (const Involution op :
+       {Involution::REVERSEROWS, Involution::MIRRORROWS, Involution::INVERTVALUES}) {
+    std::vector<uint8_t> before(size_t{SIDE} * SIDE);
+    pattern(before);
+    std::vector<uint8_t> after = before;
+    involute(op, after.data(), SIDE, SIDE, 0, involutionrows(op, SIDE));
+    for (int round = 0; round < 8; round++) {
+      SCOPED_TRACE(testing::Message()
+                   << "operation " << static_cast<int>(op) << ", kill " << round);
+      int ready[2];
+      ASSERT_EQ(pipe(ready), 0);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        std::unique_ptr<Buffer> picture = Buffer::create(SIDE, SIDE);
+        std::unique_ptr<Buffer> selection;
+        std::copy(before.begin(), before.end(), picture->data());
+        History history;
+        if (!history.makefile()) _exit(1);
+        const std::string names =
+            std::string(picture->diskbuffer->diskbuf) + " " + history.filename() + "\n";
+        if (write(ready[1], names.data(), names.size()) < 0) _exit(1);
+        for (;;) {
+          history.runexact(*picture, op);
+          history.exact(1);
+          history.undo(picture, selection);
+          history.runexact(*picture, op);
+          history.redo(picture, selection);
+          history.runexact(*picture, op);
+          history.undo(picture, selection);
+          history.runexact(*picture, op);
+          history.clear();
+        }
+      }
+      close(ready[1]);
+      char text[64] = {};
+      ASSERT_GT(read(ready[0], text, sizeof text - 1), 0);
+      close(ready[0]);
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+      char swap[32] = {};
+      char und[32] = {};
+      ASSERT_EQ(std::sscanf(text, "%31s %31s", swap, und), 2);
+      const int here = open(".", O_RDONLY | O_DIRECTORY);
+      std::unique_ptr<Buffer> picture =
+          Buffer::adopt(SIDE, SIDE, DiskBuffer::takefile(here, swap, SIDE * SIDE));
+      ASSERT_NE(picture, nullptr);
+      History history;
+      history.takefile(here, und, picture.get(),
+                       [](const char*, uint32_t, uint32_t) { return nullptr; });
+      close(here);
+      const std::vector<uint8_t> now(picture->data(), picture->data() + before.size());
+      if (history.undoable() == 1) {
+        EXPECT_TRUE(now == after) << "the step done";
+      } else if (history.redoable() == 1) {
+        EXPECT_TRUE(now == before) << "the step undone";
+      } else {
+        EXPECT_TRUE(now == before || now == after) << "no step";
+      }
+    }
   }
 }
 

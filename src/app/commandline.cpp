@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/dirsearch.h"
+#include "platform/printable.h"
 #include "platform/statedirectory.h"
 #include "session/keptsessions.h"
 #include "session/ownfiles.h"
@@ -33,10 +34,10 @@ constexpr char USAGE[] =
 int listsessions(FILE* out) {
   const std::vector<KeptSession> kept = keptsessions();
   if (kept.empty()) {
-    std::fprintf(out, "No sessions kept in %s\n", sessionsdirectory().c_str());
+    std::fprintf(out, "No sessions kept in %s\n", printable(sessionsdirectory()).c_str());
     return 0;
   }
-  std::fprintf(out, "Sessions kept in %s, newest first:\n", sessionsdirectory().c_str());
+  std::fprintf(out, "Sessions kept in %s, newest first:\n", printable(sessionsdirectory()).c_str());
   for (const KeptSession& k : kept) {
     char when[32] = "";
     const time_t t = static_cast<time_t>(k.time / 1000000000);
@@ -44,8 +45,8 @@ int listsessions(FILE* out) {
     if (localtime_r(&t, &local) != nullptr)
       std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
     if (k.readable) {
-      std::fprintf(out, "  %s  %s  %s, %u x %u\n", k.id.c_str(), when, k.record.name.c_str(),
-                   k.record.width, k.record.height);
+      std::fprintf(out, "  %s  %s  %s, %u x %u\n", k.id.c_str(), when,
+                   printable(k.record.name).c_str(), k.record.width, k.record.height);
     } else {
       std::fprintf(out, "  %s  %s  (its record is damaged)\n", k.id.c_str(), when);
     }
@@ -60,7 +61,7 @@ int listsessions(FILE* out) {
 int removenamed(const std::string& id, FILE* out, FILE* err) {
   if (!removesession(id)) {
     std::fprintf(err, "pixra: no session '%s' to remove (pixra --sessions lists them)\n",
-                 id.c_str());
+                 printable(id).c_str());
     return 1;
   }
   std::fprintf(out, "pixra: session %s removed\n", id.c_str());
@@ -94,10 +95,10 @@ int readcommandline(int argc, const char* const* argv, FILE* out, FILE* err, std
       if (i + 1 >= argc) return usageerror(err, "--remove-session needs the name of a session");
       return removenamed(argv[i + 1], out, err);
     } else if (options && argument[0] == '-') {
-      return usageerror(err, "unknown option '" + std::string(argument) + "'");
+      return usageerror(err, "unknown option '" + printable(argument) + "'");
     } else if (named) {
       return usageerror(err,
-                        "one picture at a time: '" + std::string(argument) + "' is a second one");
+                        "one picture at a time: '" + printable(argument) + "' is a second one");
     } else {
       picture = argument;
       named = true;

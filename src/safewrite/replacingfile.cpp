@@ -14,6 +14,7 @@
 #include <new>
 #include <thread>
 
+#include "platform/printable.h"
 #include "platform/quietthread.h"
 #include "platform/swapname.h"
 #include "safewrite/filesteps.h"
@@ -81,7 +82,7 @@ ReplacingFile::~ReplacingFile() {
 bool ReplacingFile::fail(WriteFailure why) {
   if (failure_ == WriteFailure::NONE) {
     failure_ = why;
-    std::fprintf(stderr, "pixra: cannot save %s: %s\n", given_.c_str(), describe(why));
+    std::fprintf(stderr, "pixra: cannot save %s: %s\n", printable(given_).c_str(), describe(why));
   }
   return false;
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/printable.h"
 #include "platform/shutdown.h"
 #include "platform/statedirectory.h"
 #include "safewrite/filesteps.h"
@@ -242,7 +243,7 @@ void SaveRecord::abandon() {
     recordbegun = 0;
     if (!restored) {
       std::fprintf(stderr, "pixra: cannot put back the earlier bytes of %s; the next start does\n",
-                   target_.path.c_str());
+                   printable(target_.path).c_str());
       recordnamed = 0;
     }
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/printable.h"
 #include "platform/statedirectory.h"
 #include "safewrite/filesteps.h"
 #include "safewrite/saverecord.h"
@@ -99,7 +100,7 @@ void repair(int dir, const std::string& name) {
     close(fd);
     return;
   }
-  const std::string where = statedirectory() + "/" + RECORDS_DIRECTORY + "/" + name;
+  const std::string where = printable(statedirectory() + "/" + RECORDS_DIRECTORY + "/" + name);
   uint8_t header[RECORD_HEADER];
   const ssize_t got = pread(fd, header, sizeof header, 0);
   RecordedTarget target;
@@ -113,12 +114,12 @@ void repair(int dir, const std::string& name) {
     std::fprintf(stderr,
                  "pixra: a save into %s was cut short, but %s: the file is left as it is, "
                  "its earlier bytes are kept in %s\n",
-                 target.path.c_str(), refusal, where.c_str());
+                 printable(target.path).c_str(), refusal, where.c_str());
   } else {
     unlinkat(dir, name.c_str(), 0);
     syncdir(dir);
     std::fprintf(stderr, "pixra: a save into %s was cut short: its earlier bytes are put back\n",
-                 target.path.c_str());
+                 printable(target.path).c_str());
   }
   close(fd);
 }

@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "platform/dirsearch.h"
+#include "platform/printable.h"
 #include "platform/statedirectory.h"
 #include "session/ownfiles.h"
 #include "store/diskbuffer.h"
@@ -64,11 +65,12 @@ void setline(char* to, const std::string& text) {
 // The lines of the ending for a picture of name `name`.
 void composelines(const std::string& name, const std::string& dir) {
   const int next = 1 - ending.line;
-  const std::string where = sessionsdirectory() + "/" + ending.id;
+  const std::string shown = printable(name);
+  const std::string where = printable(sessionsdirectory() + "/" + ending.id);
   setline(ending.moved[next],
-          "pixra: the picture " + name + " is kept in " + where + "; pixra brings it back\n");
-  setline(ending.stayed[next], "pixra: the picture " + name + " is kept in " + where +
-                                   ", its files in " + dir + "; pixra brings it back\n");
+          "pixra: the picture " + shown + " is kept in " + where + "; pixra brings it back\n");
+  setline(ending.stayed[next], "pixra: the picture " + shown + " is kept in " + where +
+                                   ", its files in " + printable(dir) + "; pixra brings it back\n");
   ending.line = next;
 }
 

@@ -50,8 +50,9 @@ class SessionTest : public AppTest {
   }
 
   // Runs the program in a child process, its standard error in `errors`,
-  // and gives the child's wait status.
-  int runchild(const std::function<void(HeadlessBackend&)>& script) {
+  // and gives the child's wait status; `named` is the picture named at the
+  // start, if any.
+  int runchild(const std::function<void(HeadlessBackend&)>& script, const std::string& named = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
       const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -61,7 +62,7 @@ class SessionTest : public AppTest {
       DiskBuffer::resetcounters();
       b.key(' ');
       script(b);
-      std::_Exit(pixramain() == 0 && b.finished() ? 0 : 3);
+      std::_Exit(pixramain(named) == 0 && b.finished() ? 0 : 3);
     }
     ChildGuard child(pid);
     return child.wait();
@@ -340,6 +341,37 @@ TEST_F(SessionTest, TheSessionsAreListedAndRemovedByTheUser) {
   EXPECT_TRUE(fs::is_empty(state + "/pixra/sessions"));
   EXPECT_EQ(ask({"pixra", "--sessions"}, out), 0);
   EXPECT_NE(out.find("No sessions kept"), std::string::npos) << out;
+}
+
+// A picture's name with a line feed and an escape in it takes one line,
+// escaped, in the ending's line and in --sessions.
+TEST_F(SessionTest, ANameWithControlCharactersIsPrintedOnOneLine) {
+  const std::string name = "odd\n  1-2  2027-01-01 00:00  other.bmp, 9 x 9\x1b[2J.bmp";
+  const std::string shown = "odd\\n  1-2  2027-01-01 00:00  other.bmp, 9 x 9\\x1B[2J.bmp";
+  writepicture(name, 200, 200, [](int, int) { return 15; });
+  const int status = runchild(
+      [](HeadlessBackend& b) {
+        pencildot(b, DOT_X, DOT_Y);
+        b.click(625, 10);
+      },
+      name);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string said = contents(errors);
+  EXPECT_NE(said.find("pixra: the picture " + dir.path() + "/" + shown + " is kept in "),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&text, &size);
+  const char* argv[] = {"pixra", "--sessions"};
+  std::string picture;
+  EXPECT_EQ(readcommandline(2, argv, stream, stream, picture), 0);
+  std::fclose(stream);
+  const std::string out(text, size);
+  std::free(text);
+  EXPECT_NE(out.find("  " + dir.path() + "/" + shown + ", 200 x 200\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
 }
 
 }  // namespace

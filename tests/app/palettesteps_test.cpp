@@ -5,7 +5,9 @@
 
 #include "app/palettesteps.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/mainscreen.h"
@@ -14,6 +16,8 @@
 #include "platform/frame.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "store/buffer.h"
+#include "support/roomlimit.h"
 
 namespace {
 
@@ -141,6 +145,77 @@ TEST_F(PaletteSteps, ARemappingOfTheValuesPresentKeepsNoBytes) {
   });
   backend.key(UNDO);
   settle().check([before] { EXPECT_EQ(values(), *before); });
+  quit();
+  run();
+}
+
+// Colours that let two values meet: the mapped values fill a new store, and
+// the step holds the old store as it is, no copy of its bytes in the history's
+// file; undo and redo hand the two stores back and forth, each with its
+// colours and exactly its pixels.
+TEST_F(PaletteSteps, ARemappingWhereValuesMeetHoldsTheOldStore) {
+  writepicture("big.bmp", 600, 500, [](int x, int y) { return (x / 3 + y) % 16; });
+  open("big.bmp");
+  struct Sides {
+    std::vector<uint8_t> before, after;
+    const Buffer* old = nullptr;
+    const Buffer* moved = nullptr;
+  };
+  auto sides = std::make_shared<Sides>();
+  const auto filesize = [] {
+    const std::string name = runningscreen()->history.filename();
+    return name.empty() ? uintmax_t{0} : std::filesystem::file_size(name);
+  };
+  backend.check([sides, filesize] {
+    sides->before = values();
+    sides->old = runningcanvas()->buffer();
+    const uintmax_t kept = filesize();
+    remappicture(*runningscreen(), blackwhite(), "PALETTE");
+    sides->after = values();
+    sides->moved = runningcanvas()->buffer();
+    EXPECT_NE(sides->moved, sides->old);
+    EXPECT_LT(filesize(), kept + 600 * 500 / 4) << "the old bytes were copied";
+    const ColorMap map = nearestmap(VGA_PALETTE, blackwhite());
+    for (size_t i = 0; i < sides->before.size(); i++) {
+      ASSERT_EQ(sides->after[i], map[sides->before[i]]) << i;
+    }
+  });
+  backend.key(UNDO);
+  settle().check([sides] {
+    EXPECT_EQ(runningcanvas()->buffer(), sides->old);
+    EXPECT_EQ(values(), sides->before);
+    EXPECT_EQ(runningcanvas()->document.palette(), VGA_PALETTE);
+    EXPECT_EQ(picturepalette(), VGA_PALETTE);
+  });
+  backend.key(REDO);
+  settle().check([sides] {
+    EXPECT_EQ(runningcanvas()->buffer(), sides->moved);
+    EXPECT_EQ(values(), sides->after);
+    EXPECT_EQ(runningcanvas()->document.palette(), blackwhite());
+    EXPECT_EQ(picturepalette(), blackwhite());
+  });
+  quit();
+  run();
+}
+
+// Without room for a new store the values meet in place in the picture's
+// own store (here with no room for the history either, which then lets the
+// step go).
+TEST_F(PaletteSteps, ARemappingWithoutRoomForAStoreMovesTheValuesInPlace) {
+  writepicture("big.bmp", 600, 500, [](int x, int y) { return (x / 3 + y) % 16; });
+  open("big.bmp");
+  backend.check([] {
+    const std::vector<uint8_t> before = values();
+    const Buffer* old = runningcanvas()->buffer();
+    {
+      const RoomLimit limit(64 * 1024);
+      remappicture(*runningscreen(), blackwhite(), "PALETTE");
+    }
+    EXPECT_EQ(runningcanvas()->buffer(), old);
+    const ColorMap map = nearestmap(VGA_PALETTE, blackwhite());
+    const std::vector<uint8_t> after = values();
+    for (size_t i = 0; i < before.size(); i++) ASSERT_EQ(after[i], map[before[i]]) << i;
+  });
   quit();
   run();
 }

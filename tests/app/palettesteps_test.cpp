@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "store/buffer.h"
+#include "store/diskbuffer.h"
 #include "support/roomlimit.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST_F(PaletteSteps, ARemappingOfTheValuesPresentKeepsNoBytes) {
 }
 
 // Colours that let two values meet: the mapped values fill a new store, and
-// the step holds the old store as it is, no copy of its bytes in the history's
+// the step holds the old store's bytes as they are, no copy of its bytes in the history's
 // file; undo and redo hand the two stores back and forth, each with its
 // colours and exactly its pixels.
 TEST_F(PaletteSteps, ARemappingWhereValuesMeetHoldsTheOldStore) {
@@ -158,8 +159,8 @@ TEST_F(PaletteSteps, ARemappingWhereValuesMeetHoldsTheOldStore) {
   open("big.bmp");
   struct Sides {
     std::vector<uint8_t> before, after;
-    const Buffer* old = nullptr;
-    const Buffer* moved = nullptr;
+    const DiskBuffer* old = nullptr;
+    const DiskBuffer* moved = nullptr;
   };
   auto sides = std::make_shared<Sides>();
   const auto filesize = [] {
@@ -168,11 +169,11 @@ TEST_F(PaletteSteps, ARemappingWhereValuesMeetHoldsTheOldStore) {
   };
   backend.check([sides, filesize] {
     sides->before = values();
-    sides->old = runningcanvas()->buffer();
+    sides->old = runningcanvas()->buffer()->diskbuffer;
     const uintmax_t kept = filesize();
     remappicture(*runningscreen(), blackwhite(), "PALETTE");
     sides->after = values();
-    sides->moved = runningcanvas()->buffer();
+    sides->moved = runningcanvas()->buffer()->diskbuffer;
     EXPECT_NE(sides->moved, sides->old);
     EXPECT_LT(filesize(), kept + 600 * 500 / 4) << "the old bytes were copied";
     const ColorMap map = nearestmap(VGA_PALETTE, blackwhite());
@@ -182,14 +183,14 @@ TEST_F(PaletteSteps, ARemappingWhereValuesMeetHoldsTheOldStore) {
   });
   backend.key(UNDO);
   settle().check([sides] {
-    EXPECT_EQ(runningcanvas()->buffer(), sides->old);
+    EXPECT_EQ(runningcanvas()->buffer()->diskbuffer, sides->old);
     EXPECT_EQ(values(), sides->before);
     EXPECT_EQ(runningcanvas()->document.palette(), VGA_PALETTE);
     EXPECT_EQ(picturepalette(), VGA_PALETTE);
   });
   backend.key(REDO);
   settle().check([sides] {
-    EXPECT_EQ(runningcanvas()->buffer(), sides->moved);
+    EXPECT_EQ(runningcanvas()->buffer()->diskbuffer, sides->moved);
     EXPECT_EQ(values(), sides->after);
     EXPECT_EQ(runningcanvas()->document.palette(), blackwhite());
     EXPECT_EQ(picturepalette(), blackwhite());
@@ -206,12 +207,12 @@ TEST_F(PaletteSteps, ARemappingWithoutRoomForAStoreMovesTheValuesInPlace) {
   open("big.bmp");
   backend.check([] {
     const std::vector<uint8_t> before = values();
-    const Buffer* old = runningcanvas()->buffer();
+    const DiskBuffer* old = runningcanvas()->buffer()->diskbuffer;
     {
       const RoomLimit limit(64 * 1024);
       remappicture(*runningscreen(), blackwhite(), "PALETTE");
     }
-    EXPECT_EQ(runningcanvas()->buffer(), old);
+    EXPECT_EQ(runningcanvas()->buffer()->diskbuffer, old);
     const ColorMap map = nearestmap(VGA_PALETTE, blackwhite());
     const std::vector<uint8_t> after = values();
     for (size_t i = 0; i < before.size(); i++) ASSERT_EQ(after[i], map[before[i]]) << i;

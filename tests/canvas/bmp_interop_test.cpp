@@ -6,44 +6,11 @@
 #include <vector>
 
 #include "canvas/bmptest.h"
+#include "support/otherprograms.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* CONVERT = "/usr/bin/convert";
-constexpr const char* PYTHON = "/usr/bin/python3";
-
-// The standard output of a command; empty when it failed.
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char block[65536];
-  size_t got;
-  while ((got = fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
-  return pclose(pipe) == 0 ? out : std::string();
-}
-
-bool haveimagemagick() {
-  return fs::exists(CONVERT);
-}
-
-bool havepil() {
-  return fs::exists(PYTHON) && !run(std::string(PYTHON) + " -c 'import PIL; print(1)'").empty();
-}
-
-// Another program's decoding of a picture file as RGB triples.
-std::string imagemagickrgb(const std::string& path) {
-  return run(std::string(CONVERT) + " '" + path + "' -depth 8 rgb:-");
-}
-
-std::string pilrgb(const std::string& path) {
-  return run(std::string(PYTHON) +
-             " -c 'import sys; from PIL import Image; "
-             "sys.stdout.buffer.write(Image.open(sys.argv[1]).convert(\"RGB\").tobytes())' '" +
-             path + "'");
-}
 
 // Sixteen colours, most of the sixteen and some between them (so that
 // other programs write them at 4 bits), and the display colour each loads as.
@@ -134,14 +101,16 @@ TEST_F(BmpInterop, PicturesWrittenByImageMagickLoad) {
                {"BMP:", 24, false}};
   for (const auto& kind : kinds) {
     ASSERT_FALSE(
-        run(std::string(CONVERT) + " samples.ppm " + kind.options + "made.bmp && echo ok").empty());
+        commandoutput(std::string(CONVERT) + " samples.ppm " + kind.options + "made.bmp && echo ok")
+            .empty());
     ASSERT_EQ(bitsof(contents("made.bmp")), kind.bits) << kind.options;
     const LoadedColors loaded = loadcolors("made.bmp");
     EXPECT_EQ(loaded.own, kind.own) << kind.options;
     EXPECT_EQ(loaded.rgb, samplergb(kind.own)) << kind.options;
   }
   writefile("bw.pbm", "P1 5 1 1 0 1 1 0");
-  ASSERT_FALSE(run(std::string(CONVERT) + " bw.pbm -type bilevel BMP3:bw.bmp && echo ok").empty());
+  ASSERT_FALSE(
+      commandoutput(std::string(CONVERT) + " bw.pbm -type bilevel BMP3:bw.bmp && echo ok").empty());
   ASSERT_EQ(bitsof(contents("bw.bmp")), 1);
   EXPECT_EQ(load("bw.bmp"), (std::vector<uint8_t>{0, 4, 0, 0, 4}));
   EXPECT_EQ(loadcolors("bw.bmp").rgb, (std::vector<uint32_t>{0, 0xFFFFFF, 0, 0, 0xFFFFFF}));
@@ -161,15 +130,15 @@ TEST_F(BmpInterop, PicturesWrittenByPilLoad) {
                                "Image.open(\"samples.ppm\").convert(sys.argv[1], palette=1)"
                                ".save(\"made.bmp\")' " +
                                kind.mode + " && echo ok";
-    ASSERT_FALSE(run(script).empty()) << kind.mode;
+    ASSERT_FALSE(commandoutput(script).empty()) << kind.mode;
     ASSERT_EQ(bitsof(contents("made.bmp")), kind.bits) << kind.mode;
     const LoadedColors loaded = loadcolors("made.bmp");
     EXPECT_EQ(loaded.own, kind.own) << kind.mode;
     EXPECT_EQ(loaded.rgb, samplergb(kind.own)) << kind.mode;
   }
-  ASSERT_FALSE(run(std::string(PYTHON) +
-                   " -c 'from PIL import Image; im = Image.new(\"1\", (5, 1)); "
-                   "im.putdata([0, 255, 255, 0, 255]); im.save(\"bw.bmp\")' && echo ok")
+  ASSERT_FALSE(commandoutput(std::string(PYTHON) +
+                             " -c 'from PIL import Image; im = Image.new(\"1\", (5, 1)); "
+                             "im.putdata([0, 255, 255, 0, 255]); im.save(\"bw.bmp\")' && echo ok")
                    .empty());
   ASSERT_EQ(bitsof(contents("bw.bmp")), 1);
   EXPECT_EQ(load("bw.bmp"), (std::vector<uint8_t>{0, 4, 4, 0, 4}));

@@ -6,50 +6,25 @@
 #include <vector>
 
 #include "canvas/bmptest.h"
+#include "support/otherprograms.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* CONVERT = "/usr/bin/convert";
-constexpr const char* PYTHON = "/usr/bin/python3";
 const fs::path PNGSUITE = fs::path(PIXRA_TEST_DATA) / "png" / "pngsuite" / "png";
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char block[65536];
-  size_t got;
-  while ((got = fread(block, 1, sizeof block, pipe)) > 0) out.append(block, got);
-  return pclose(pipe) == 0 ? out : std::string();
-}
-
-bool havepil() {
-  return fs::exists(PYTHON) && !run(std::string(PYTHON) + " -c 'import PIL; print(1)'").empty();
-}
-
-std::string pilrgb(const std::string& path) {
-  return run(std::string(PYTHON) +
-             " -c 'import sys; from PIL import Image; "
-             "sys.stdout.buffer.write(Image.open(sys.argv[1]).convert(\"RGB\").tobytes())' '" +
-             path + "'");
-}
-
-std::string imagemagickrgb(const std::string& path) {
-  return run(std::string(CONVERT) + " '" + path + "' -depth 8 rgb:-");
-}
 
 // PIL's decoding composed over white, 16-bit grey samples reduced to 8 bits
 // first (PIL would cut them).
 std::string overwhitergb(const std::string& path) {
-  return run(std::string(PYTHON) +
-             " -c 'import sys; from PIL import Image; i = Image.open(sys.argv[1]); "
-             "i = i.convert(\"I\").point(lambda v: v / 256).convert(\"L\") "
-             "if i.mode.startswith(\"I\") else i; i = i.convert(\"RGBA\"); "
-             "w = Image.new(\"RGBA\", i.size, (255, 255, 255, 255)); "
-             "sys.stdout.buffer.write(Image.alpha_composite(w, i).convert(\"RGB\").tobytes())' '" +
-             path + "'");
+  return commandoutput(
+      std::string(PYTHON) +
+      " -c 'import sys; from PIL import Image; i = Image.open(sys.argv[1]); "
+      "i = i.convert(\"I\").point(lambda v: v / 256).convert(\"L\") "
+      "if i.mode.startswith(\"I\") else i; i = i.convert(\"RGBA\"); "
+      "w = Image.new(\"RGBA\", i.size, (255, 255, 255, 255)); "
+      "sys.stdout.buffer.write(Image.alpha_composite(w, i).convert(\"RGB\").tobytes())' '" +
+      path + "'");
 }
 
 std::vector<fs::path> suite(bool corrupt) {
